@@ -1,0 +1,107 @@
+#pragma once
+
+// The archive file (*.pak): signature, 1076-byte header, demo flag and a
+// container stream of TVelarium entries whose texts are scrambled.
+//
+//   offset 0     signature short string (capacity 10) "VL2000 1.0"
+//   offset 11    HeaderRec, 1076 bytes
+//   offset 1087  demo flag, int32
+//   offset 1091  owns-items byte, entry count int32
+//   offset 1096  303 bytes per entry: name length 9, "TVelarium", Text[256], Author[37]
+
+#include "object_container.h"
+#include "short_string.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+inline constexpr std::size_t kHeaderSize = 1076;
+inline constexpr std::size_t kEntryRecordSize = 303;
+inline constexpr std::size_t kEmptyArchiveSize = 1096;
+inline constexpr const char* kArchiveSignature = "VL2000 1.0";
+// The longest plain texts that still fit once scrambled (two bytes longer).
+inline constexpr std::size_t kMaxPlainText = 253;
+inline constexpr std::size_t kMaxPlainAuthor = 34;
+
+class TVelarium : public TObject
+{
+public:
+    TVelarium() = default;
+    // Text cut to 255 bytes, author to 36.
+    TVelarium(std::string_view text, std::string_view author);
+
+    std::string ClassName() const override { return "TVelarium"; }
+
+    void Clear();
+    virtual void SaveToStream(TStream& stream) const;
+    virtual void LoadFromStream(TStream& stream);
+
+    ShortString<255> Text;
+    ShortString<36> Author;
+};
+
+struct HeaderRec
+{
+    ShortString<255> ReservedText;   // offset 0
+    ShortString<24> Password;        // offset 256, stored as typed
+    ShortString<255> FileName;       // offset 281
+    std::array<std::uint8_t, 3> Gap{};  // offset 537
+    double ConstructedAt = 0;        // offset 540
+    ShortString<255> AuthorName;     // offset 548
+    ShortString<255> AuthorEmail;    // offset 804
+    double PackedAt = 0;             // offset 1060
+    std::array<std::uint8_t, 8> Reserved{};  // offset 1068
+
+    void write(TStream& stream) const;  // exactly kHeaderSize bytes
+    // Throws EArchiveError when a length byte exceeds its field's capacity.
+    void read(TStream& stream);
+};
+
+class TVlList : public TObjectList
+{
+public:
+    // No entries, owns them, signature "VL2000 1.0", header zeroed, ConstructedAt now,
+    // ReservedText and FileName from the arguments (cut to 255).
+    TVlList(std::string_view reservedText = {}, std::string_view fileName = {});
+
+    std::string ClassName() const override { return "TVlList"; }
+
+    void SaveToStream(TStream& stream) const override;
+    // Accepts only TVelarium items; anything else is refused as a damaged archive.
+    void LoadFromStream(TStream& stream) override;
+
+    // Reads signature and header alone into `header` and sets its FileName to fileName.
+    void ReadHeader(HeaderRec& header, const std::string& fileName);
+
+    TVelarium* Entry(std::int32_t index) const;
+
+    ShortString<10> Signature;
+    HeaderRec ArchiveHeader;
+    std::int32_t DemoFlag = 0;
+
+protected:
+    void appendLoadedItem(std::unique_ptr<TObject> item) override;
+};
+
+// Registers TVelarium and then TVlList; safe to call more than once.
+void RegisterArchiveClasses();
+
+// Date-times are days since 30 December 1899 with the time of day as fraction, local time.
+double CurrentDateTime();
+
+// A plain entry as the programs hold it (Windows-1252 bytes).
+struct PlainEntry
+{
+    std::string text;
+    std::string author;
+};
+
+// Whether the plain entry still fits its fields once scrambled.
+bool EntryFits(const PlainEntry& entry);
+
+// The plain text and author of entry `index` of a loaded archive.
+PlainEntry UnscrambledEntry(const TVlList& list, std::int32_t index);
+// Adds one entry, scrambling both fields with their keys. Throws EArchiveError
+// when the entry does not fit.
+void AddScrambledEntry(TVlList& list, const PlainEntry& entry);

@@ -1,0 +1,69 @@
+#pragma once
+
+// Small helpers both programs share: program folder, settings file path,
+// window placement text and its restore rules, splitting lines at tabs,
+// integer conversion with the platform's rules, trimming.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The path separator of this system.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+std::string AddBackslash(const std::string& path);
+// Folder of the running program's file (symlinks resolved), ending with the separator.
+std::string ProgramFolder();
+// ProgramFolder + program file name with its extension replaced by ".INI".
+std::string SettingsFilePath();
+// The same rules for a given program path (testable without a running program).
+std::string SettingsFilePathFor(const std::string& programPath);
+// The folder part of a path, ending with the separator ("" when there is none).
+std::string ExtractFilePath(const std::string& path);
+// The file-name part of a path.
+std::string ExtractFileName(const std::string& path);
+
+struct PlacementRec
+{
+    std::int32_t Top = 0;
+    std::int32_t Left = 0;
+    std::int32_t Height = 0;
+    std::int32_t Width = 0;
+    std::int32_t State = 0;  // 0 normal, 1 minimized, 2 maximized
+};
+
+enum class WindowState { Normal, Minimized, Maximized };
+
+int WindowStateToInt(WindowState state);
+WindowState IntToWindowState(int n);
+std::string PlacementToText(const PlacementRec& placement);
+// Throws EConvertError ("'%s' is not a valid integer value") for a piece that is not an integer.
+PlacementRec TextToPlacement(const std::string& text);
+
+// The pure restore rule. `window` is the window as it is now (its State is
+// ignored); the result is where and how it must stand. For "Default" the
+// window is centred and its state kept (stateChanged false).
+struct RestoredPlacement
+{
+    PlacementRec window;
+    bool stateChanged = false;  // window.State holds the new state
+    bool geometryChanged = false;  // false for state 2: position and size stay
+};
+RestoredPlacement RestorePlacement(const std::string& storedText, const PlacementRec& window, int screenWidth,
+                                   int screenHeight, int restoreSize);
+
+// Fills `list` with the tab-separated fields of one line; an empty or
+// single-space last field becomes " ".
+void SplitAtTabs(std::vector<std::string>& list, std::string text);
+
+// Removes every character of code 32 or less from both ends.
+std::string Trim(const std::string& text);
+
+// Decimal with optional sign and leading blanks, or "$hex" / "0x hex".
+// Throws EConvertError.
+std::int32_t StrToInt(const std::string& text);
+bool TryStrToInt(const std::string& text, std::int32_t& value);

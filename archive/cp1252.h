@@ -1,0 +1,17 @@
+#pragma once
+
+// Windows-1252, the code page of archive fields and text files. The five
+// undefined bytes map to the C1 controls of the same value so that every byte
+// string round-trips.
+
+#include <string>
+#include <string_view>
+
+std::string Cp1252ToUtf8(std::string_view bytes);
+// False (and `out` unspecified) when a character has no Windows-1252 byte or
+// the input is not valid UTF-8.
+bool Utf8ToCp1252(std::string_view utf8, std::string& out);
+bool IsValidUtf8(std::string_view bytes);
+bool HasNonAscii(std::string_view bytes);
+// Whether one Unicode code point can be written in Windows-1252.
+bool IsCp1252CodePoint(char32_t codePoint);

@@ -1,0 +1,96 @@
+#pragma once
+
+// A growable list of object references that streams itself, each item preceded
+// by its class name, plus the process-wide class registry that lets a reader
+// rebuild items of the right class without knowing them in advance.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+class TStream;
+
+// Root of every class that can travel in a container.
+class TObject
+{
+public:
+    virtual ~TObject() = default;
+    virtual std::string ClassName() const = 0;
+};
+
+using LoadRoutine = std::function<void(TObject&, TStream&)>;
+using StoreRoutine = std::function<void(const TObject&, TStream&)>;
+// Makes an empty instance of the registered class: all fields zero, empty or null.
+using ObjectFactory = std::function<std::unique_ptr<TObject>()>;
+
+struct tRegisterRec
+{
+    std::string className;
+    ObjectFactory create;
+    LoadRoutine load;
+    StoreRoutine store;
+};
+
+// The first registration of a name wins; later ones with the same name in any
+// letter case are ignored.
+void RegisterObjectClass(LoadRoutine load, StoreRoutine store, const std::string& className, ObjectFactory create);
+// Looks the name up by its first 63 characters, without regard to ASCII case.
+const tRegisterRec* FindRegistration(const std::string& name);
+// EClassNotFound "Class <%s> not registered" when there is no registration.
+std::pair<std::unique_ptr<TObject>, LoadRoutine> CreateRegistered(const std::string& name);
+std::unique_ptr<TObject> ReadObject(TStream& stream);
+void WriteObject(const TObject* object, TStream& stream);
+
+class TObjectList : public TObject
+{
+public:
+    static constexpr std::int32_t MaxCapacity = 65534;
+
+    TObjectList();
+    ~TObjectList() override;
+    TObjectList(const TObjectList&) = delete;
+    TObjectList& operator=(const TObjectList&) = delete;
+
+    std::string ClassName() const override { return "TObjectList"; }
+
+    [[noreturn]] virtual void Error(long long value) const;
+    virtual void Grow();
+    virtual void Put(std::int32_t index, TObject* item);
+    virtual void FreeItem(TObject* item);
+    virtual std::int32_t Add(TObject* item);
+    virtual void Clear();
+    virtual std::int32_t IndexOf(const TObject* item) const;
+    virtual void Insert(std::int32_t index, TObject* item);
+    virtual void LoadFromStream(TStream& stream);
+    virtual void SaveToStream(TStream& stream) const;
+    virtual TObject* First() const;
+    virtual TObject* Last() const;
+    virtual TObject* Neighbour(const TObject* item, bool forward) const;
+
+    void FreeAll();
+    TObject* Get(std::int32_t index) const;
+    void SetCapacity(std::int32_t n);
+    void SetCount(std::int32_t n);
+    std::int32_t Count() const { return m_count; }
+    std::int32_t Capacity() const { return m_capacity; }
+    bool OwnsItems() const { return m_ownsItems; }
+    void SetOwnsItems(bool owns) { m_ownsItems = owns; }
+
+    // Whole-file I/O. SaveToFile replaces the target atomically: on failure the
+    // old file is untouched and no partial file remains.
+    void LoadFromFile(const std::string& fileName);
+    void SaveToFile(const std::string& fileName) const;
+
+protected:
+    // Reads the items of a container stream after the owns-items byte and count
+    // have been read; for subclasses that validate each item.
+    virtual void appendLoadedItem(std::unique_ptr<TObject> item);
+
+private:
+    bool m_ownsItems = true;
+    std::unique_ptr<TObject*[]> m_items;
+    std::int32_t m_count = 0;
+    std::int32_t m_capacity = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+// The editor's text file: one entry per line, text TAB author, Windows-1252,
+// CR LF. Lines end at CR LF, lone CR or lone LF; a NUL ends the readable text;
+// a final line end adds no empty line. A file that is valid UTF-8 and holds
+// non-ASCII characters is taken as UTF-8 (files made by Linux editors) and
+// converted to Windows-1252; a character with no Windows-1252 byte then fails.
+
+#include "archive_file.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Splits file bytes into Windows-1252 lines. Throws EArchiveError naming the
+// line when UTF-8 input holds a character that Windows-1252 cannot hold.
+std::vector<std::string> SplitTextLines(std::string_view fileBytes);
+
+// One line to one entry: fields by SplitAtTabs, text the first field, author
+// the second, both trimmed; a line without a TAB is all text with an empty
+// author. `rawAuthor` receives the second field as split (untrimmed, " " for
+// an empty one, empty when there is none).
+PlainEntry ParseTextLine(const std::string& line, std::string* rawAuthor = nullptr);
+
+// "text TAB author CR LF" for each entry, as given.
+std::string FormatTextLines(const std::vector<PlainEntry>& entries);
