@@ -51,7 +51,7 @@ QString quoteExecArgument(const QString& argument)
     return quoted;
 }
 
-}  // namespace
+} // namespace
 
 QString autostartFolder()
 {
@@ -61,9 +61,15 @@ QString autostartFolder()
     return config + u"/autostart"_s;
 }
 
-QString autostartFilePath(const QString& name) { return autostartFolder() + u'/' + name + u".desktop"_s; }
+QString autostartFilePath(const QString& name)
+{
+    return autostartFolder() + u'/' + name + u".desktop"_s;
+}
 
-bool autostartEntryExists(const QString& name) { return QFile::exists(autostartFilePath(name)); }
+bool autostartEntryExists(const QString& name)
+{
+    return QFile::exists(autostartFilePath(name));
+}
 
 QString autostartFileText(const AutostartEntry& entry)
 {
@@ -86,10 +92,13 @@ void writeAutostartEntry(const AutostartEntry& entry)
         if (!QDir().mkpath(autostartFolder()))
             throw Exception("Write error.");
         writeFileAtomically(toNative(autostartFilePath(entry.name)),
-                            [&bytes](TStream& stream) { stream.WriteBuffer(bytes.constData(), std::size_t(bytes.size())); });
+            [&bytes](TStream& stream) { stream.WriteBuffer(bytes.constData(), std::size_t(bytes.size())); });
     } catch (const EStreamError&) {
         throw Exception("Write error.");
     }
 }
 
-void removeAutostartEntry(const QString& name) { QFile::remove(autostartFilePath(name)); }
+void removeAutostartEntry(const QString& name)
+{
+    QFile::remove(autostartFilePath(name));
+}

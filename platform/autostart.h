@@ -8,11 +8,11 @@
 
 struct AutostartEntry
 {
-    QString name;     // also the file name: "<name>.desktop"
+    QString name; // also the file name: "<name>.desktop"
     QString comment;
-    QString program;  // full path of the program file
-    QString folder;   // working folder
-    QString icon;     // icon file path (may be empty)
+    QString program; // full path of the program file
+    QString folder; // working folder
+    QString icon; // icon file path (may be empty)
 };
 
 QString autostartFolder();

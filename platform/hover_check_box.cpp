@@ -2,7 +2,8 @@
 
 #include <QEnterEvent>
 
-HoverCheckBox::HoverCheckBox(QWidget* parent) : QCheckBox(parent)
+HoverCheckBox::HoverCheckBox(QWidget* parent)
+    : QCheckBox(parent)
 {
     setAutoFillBackground(false);
     applyColor();
@@ -20,7 +21,10 @@ void HoverCheckBox::setEnterColor(const QColor& color)
     applyColor();
 }
 
-QColor HoverCheckBox::shownColor() const { return m_hovered ? m_enterColor : m_textColor; }
+QColor HoverCheckBox::shownColor() const
+{
+    return m_hovered ? m_enterColor : m_textColor;
+}
 
 void HoverCheckBox::applyColor()
 {

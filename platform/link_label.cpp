@@ -6,13 +6,17 @@
 
 using namespace Qt::StringLiterals;
 
-LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent)
+LinkLabel::LinkLabel(QWidget* parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
 }
 
-void LinkLabel::setLink(const QUrl& link) { m_link = link; }
+void LinkLabel::setLink(const QUrl& link)
+{
+    m_link = link;
+}
 
 QUrl LinkLabel::target() const
 {

@@ -12,11 +12,17 @@ namespace {
 
 constexpr char kSoundFont[] = "/usr/share/sounds/sf2/default-GM.sf2";
 
-Mix_Music* asMusic(void* music) { return static_cast<Mix_Music*>(music); }
+Mix_Music* asMusic(void* music)
+{
+    return static_cast<Mix_Music*>(music);
+}
 
-}  // namespace
+} // namespace
 
-MusicPlayer::~MusicPlayer() { stop(); }
+MusicPlayer::~MusicPlayer()
+{
+    stop();
+}
 
 bool MusicPlayer::start(const QString& path)
 {
@@ -63,4 +69,7 @@ void MusicPlayer::stop()
     }
 }
 
-bool MusicPlayer::isPlaying() const { return m_music && Mix_PlayingMusic() != 0; }
+bool MusicPlayer::isPlaying() const
+{
+    return m_music && Mix_PlayingMusic() != 0;
+}

@@ -23,6 +23,6 @@ public:
     bool isPlaying() const;
 
 private:
-    void* m_music = nullptr;  // Mix_Music
+    void* m_music = nullptr; // Mix_Music
     bool m_audioOpen = false;
 };

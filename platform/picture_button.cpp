@@ -4,7 +4,8 @@
 #include <QEnterEvent>
 #include <QPainter>
 
-PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent)
+PictureButton::PictureButton(QWidget* parent)
+    : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -18,7 +19,10 @@ void PictureButton::setPicture(State state, const QPixmap& picture)
     update();
 }
 
-QPixmap PictureButton::picture(State state) const { return m_pictures[int(state)]; }
+QPixmap PictureButton::picture(State state) const
+{
+    return m_pictures[int(state)];
+}
 
 void PictureButton::setWhiteTransparent(bool on)
 {

@@ -3,8 +3,8 @@
 #include "seams.h"
 
 #include <QLinearGradient>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QRegion>
 #include <QVariantAnimation>
 
@@ -13,9 +13,10 @@ namespace {
 constexpr int kAnimationMs = 160;
 constexpr int kTextIndent = 8;
 
-}  // namespace
+} // namespace
 
-StyledPopupMenu::StyledPopupMenu(QWidget* parent) : QMenu(parent)
+StyledPopupMenu::StyledPopupMenu(QWidget* parent)
+    : QMenu(parent)
 {
     m_bandFont = font();
     m_bandFont.setBold(true);
@@ -198,16 +199,21 @@ void StyledPopupMenu::startAnimation()
         const int w = qMax(1, int(width() * t));
         const int h = qMax(1, int(height() * t));
         switch (kind) {
-        case Animation::UnrollDown: setMask(QRegion(0, 0, width(), h)); break;
-        case Animation::UnrollRight: setMask(QRegion(0, 0, w, height())); break;
+        case Animation::UnrollDown:
+            setMask(QRegion(0, 0, width(), h));
+            break;
+        case Animation::UnrollRight:
+            setMask(QRegion(0, 0, w, height()));
+            break;
         case Animation::Diagonal: {
             // A triangle growing from the top-left corner until it covers the menu.
             const int reach = int((width() + height()) * t);
-            setMask(QRegion(QPolygon({QPoint(0, 0), QPoint(reach, 0), QPoint(0, reach)})) |
-                    QRegion(0, 0, qMin(width(), reach / 2), qMin(height(), reach / 2)));
+            setMask(QRegion(QPolygon({QPoint(0, 0), QPoint(reach, 0), QPoint(0, reach)}))
+                | QRegion(0, 0, qMin(width(), reach / 2), qMin(height(), reach / 2)));
             break;
         }
-        case Animation::None: break;
+        case Animation::None:
+            break;
         }
     });
     // Nothing shows before the first frame of the animation.

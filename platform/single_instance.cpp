@@ -28,12 +28,13 @@ QString fileSafe(const QString& name)
     return safe;
 }
 
-}  // namespace
+} // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), m_folder(runtimeFolder()), m_baseName(fileSafe(name))
-{
-}
+    : QObject(parent)
+    , m_folder(runtimeFolder())
+    , m_baseName(fileSafe(name))
+{ }
 
 SingleInstance::~SingleInstance()
 {
@@ -43,9 +44,15 @@ SingleInstance::~SingleInstance()
         m_lock->unlock();
 }
 
-QString SingleInstance::lockFilePath() const { return m_folder + u'/' + m_baseName + u".lock"_s; }
+QString SingleInstance::lockFilePath() const
+{
+    return m_folder + u'/' + m_baseName + u".lock"_s;
+}
 
-QString SingleInstance::serverPath() const { return m_folder + u'/' + m_baseName + u".socket"_s; }
+QString SingleInstance::serverPath() const
+{
+    return m_folder + u'/' + m_baseName + u".socket"_s;
+}
 
 bool SingleInstance::claim()
 {

@@ -5,11 +5,10 @@
 // taken, sends a wake-up over the socket and leaves without touching anything.
 // A lock left by a copy that crashed is taken over.
 
+#include <memory>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
-
-#include <memory>
 
 class QLocalServer;
 

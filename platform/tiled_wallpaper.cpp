@@ -1,9 +1,11 @@
 #include "tiled_wallpaper.h"
 
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
 
-TiledWallpaper::TiledWallpaper(QWidget* parent) : QWidget(parent) {}
+TiledWallpaper::TiledWallpaper(QWidget* parent)
+    : QWidget(parent)
+{ }
 
 void TiledWallpaper::setPicture(const QPixmap& picture)
 {

@@ -1,6 +1,7 @@
 #include "wrap_label.h"
 
-WrapLabel::WrapLabel(QWidget* parent) : QLabel(parent)
+WrapLabel::WrapLabel(QWidget* parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
