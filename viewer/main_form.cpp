@@ -380,10 +380,11 @@ void TMainForm::LClick() { }
 
 void TMainForm::keyPressEvent(QKeyEvent* event)
 {
-    // Keys reach the window itself only when no control has the focus; keys a
-    // focused control passes on are not the window's.
-    QWidget* focused = QApplication::focusWidget();
-    if (focused && focused != this) {
+    // Keys belong to the window only when no control has the focus; keys a
+    // focused control passes on are not the window's. Pages and labels that
+    // merely hold the focus for the window count as the window.
+    QWidget* focused = focusWidget();
+    if (focused && focused != this && focused->isVisible() && focused->focusPolicy() != Qt::NoFocus) {
         QWidget::keyPressEvent(event);
         return;
     }
