@@ -77,7 +77,8 @@ std::string temporaryNameFor(const std::string& path)
     thread_local std::mt19937 random{std::random_device{}()};
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Part of the target's name keeps the file recognisable; cut so that long names still fit.
+    const std::string name = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 64);
     return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
            std::to_string(random() % 1000000) + ".tmp";
 }

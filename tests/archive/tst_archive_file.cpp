@@ -1,6 +1,7 @@
 #include "archive_file.h"
 #include "byte_stream.h"
 #include "day_of_year.h"
+#include "file_size_limit.h"
 #include "scrambler.h"
 #include "test_support.h"
 
@@ -312,14 +313,24 @@ private slots:
         }
     }
 
-    void failedSaveKeepsThePreviousArchive()
+    void diskFullKeepsThePreviousArchive()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"velaria.pak"_s);
         QVERIFY(QFile::copy(kData + u"/small.pak"_s, path));
         TVlList list;
-        list.Add(new TVelarium("a", "b"));
-        list.Add(nullptr);  // fails half way through the entries
+        for (int i = 0; i < 100; ++i)
+            AddScrambledEntry(list, {"Entry " + std::to_string(i), "Author"});
+        {
+            FileSizeLimit limit(8192);
+            QVERIFY(limit.active());
+            QCOMPARE(thrownText<EWriteError>([&] { list.SaveToFile(stdPath(path)); }), QByteArray("Stream write error"));
+        }
+        QCOMPARE(readFileBytes(path), goldenSmall());
+        QCOMPARE(folderEntries(dir.path()), QStringList{u"velaria.pak"_s});
+
+        // A failure inside the entries (here an item that cannot be written) is no different.
+        list.Add(nullptr);
         QCOMPARE(thrownText<EClassNotFound>([&] { list.SaveToFile(stdPath(path)); }), QByteArray("Nil Source Class!"));
         QCOMPARE(readFileBytes(path), goldenSmall());
         QCOMPARE(folderEntries(dir.path()), QStringList{u"velaria.pak"_s});
