@@ -217,6 +217,7 @@ private:
     std::function<void()> m_systemMove;
     bool m_shown = false;
     bool m_placementRestored = false;
+    bool m_systemMoveRunning = false;
     std::optional<QPoint> m_pendingPosition;
     bool m_closingDone = false;
 };

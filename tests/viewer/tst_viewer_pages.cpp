@@ -304,6 +304,25 @@ private slots:
         QCOMPARE(moves, drags ? 1 : 0);
     }
 
+    void onePressStartsOneDrag()
+    {
+        auto form = startViewer(false, false, 60);
+        int moves = 0;
+        form->setSystemMoveHandler([&moves] { ++moves; });
+        auto send = [&form](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            const QPointF at(10, 5);
+            QMouseEvent event(type, at, form->FxImage->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(form->FxImage, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton); // already queued when the move began
+        QCOMPARE(moves, 1);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(moves, 2);
+    }
+
     void everyWayOfClosingStoresPositionAndSettings_data()
     {
         QTest::addColumn<int>("how");
