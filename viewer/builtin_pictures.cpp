@@ -206,12 +206,15 @@ QPixmap okButton(bool pressed)
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(body.adjusted(2, 2, -2, -2), 4, 4);
 
-    QFont font(u"Comic Sans MS"_s);
-    font.setPixelSize(13);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(kCream);
-    p.drawText(QRectF(0, 0, 75, 25).translated(pressed ? 1 : 0, pressed ? 1 : 0), Qt::AlignCenter, u"OK"_s);
+    // The letters are drawn as strokes: the button needs no font to be made.
+    const double d = pressed ? 1 : 0;
+    QPen letters(kCream, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(letters);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(27.5 + d, 7.5 + d, 9, 10));
+    p.drawLine(QPointF(41.5 + d, 7.5 + d), QPointF(41.5 + d, 17.5 + d));
+    p.drawLine(QPointF(47.5 + d, 7.5 + d), QPointF(42 + d, 12.8 + d));
+    p.drawLine(QPointF(43.5 + d, 11.5 + d), QPointF(48 + d, 17.5 + d));
     return pixmap;
 }
 
@@ -245,12 +248,13 @@ QPixmap disabled(const QPixmap& picture)
 {
     QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c == QColor(Qt::white))
+            const QRgb c = line[x];
+            if ((c & 0xffffff) == 0xffffff)
                 continue; // the see-through white stays white
-            const int grey = qGray(c.rgb()) / 2 + 110;
-            image.setPixelColor(x, y, QColor(grey, grey, grey, c.alpha()));
+            const int grey = qGray(c) / 2 + 110;
+            line[x] = qRgba(grey, grey, grey, qAlpha(c));
         }
     }
     return QPixmap::fromImage(image);

@@ -4,18 +4,13 @@
 #include <QVariant>
 
 namespace {
+
 constexpr char kDesignedBox[] = "designedBox";
-}
+constexpr char kFitPending[] = "fitPending";
 
-namespace LabelFit {
-
-void remember(QLabel* label)
+void fitNow(QLabel* label)
 {
-    label->setProperty(kDesignedBox, label->geometry());
-}
-
-void fit(QLabel* label)
-{
+    label->setProperty(kFitPending, false);
     const QVariant stored = label->property(kDesignedBox);
     if (!stored.isValid() || label->wordWrap())
         return;
@@ -31,6 +26,31 @@ void fit(QLabel* label)
     else if (horizontal & Qt::AlignHCenter)
         fitted.moveLeft(box.left() - (width - box.width()) / 2);
     label->setGeometry(fitted);
+}
+
+} // namespace
+
+namespace LabelFit {
+
+void remember(QLabel* label)
+{
+    label->setProperty(kDesignedBox, label->geometry());
+}
+
+void fit(QLabel* label)
+{
+    if (label->isVisible())
+        fitNow(label);
+    else
+        label->setProperty(kFitPending, true);
+}
+
+void fitPending(QWidget* container)
+{
+    for (QLabel* label : container->findChildren<QLabel*>()) {
+        if (label->property(kFitPending).toBool())
+            fitNow(label);
+    }
 }
 
 } // namespace LabelFit

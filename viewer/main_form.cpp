@@ -3,6 +3,7 @@
 #include "application.h"
 #include "archive_file.h"
 #include "autostart.h"
+#include "builtin_pictures.h"
 #include "common_utils.h"
 #include "day_of_year.h"
 #include "frame_image.h"
@@ -43,6 +44,9 @@ namespace {
 constexpr int kDragBand = 30;
 // How long after showing a reported position may still be a window manager's stale one.
 constexpr int kPlacementSettleMs = 2000;
+// Should the window not be painted at once (it may start minimized), the
+// work waiting for its first frame is done after this long.
+constexpr int kFirstFrameFallbackMs = 1000;
 constexpr std::int32_t kLongestCloseDelay = 86400;
 
 QString runningProgramFile()
@@ -97,6 +101,10 @@ TMainForm::~TMainForm()
 
 void TMainForm::connectHandlers()
 {
+    connect(Notebook, &QStackedWidget::currentChanged, this, [this] {
+        if (isVisible())
+            preparePage(Notebook->currentWidget());
+    });
     connect(MenuBtn, &QAbstractButton::clicked, this, guarded(this, &TMainForm::MenuBtnClick));
     connect(CloseBtn, &QAbstractButton::clicked, this, guarded(this, &TMainForm::CloseBtnClick));
     connect(OK0Btn, &QAbstractButton::clicked, this, guarded(this, &TMainForm::OK0BtnClick));
@@ -134,6 +142,15 @@ int TMainForm::currentPage() const
 void TMainForm::showPage(Page page)
 {
     Notebook->setCurrentIndex(page);
+}
+
+void TMainForm::preparePage(QWidget* page)
+{
+    // Work for pages not yet seen waits until they are shown.
+    if (page == Emu->parentWidget() && Emu->pixmap().isNull())
+        Emu->setPixmap(BuiltinPictures::emblem());
+    applyDeferredFonts(page);
+    LabelFit::fitPending(page);
 }
 
 // ---------------------------------------------------------------------------
@@ -224,6 +241,8 @@ void TMainForm::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    preparePage(Notebook->currentWidget());
+    QTimer::singleShot(kFirstFrameFallbackMs, this, [this] { runAfterFirstFrame(); });
     if (m_placementRestored) {
         m_pendingPosition = pos();
         QTimer::singleShot(kPlacementSettleMs, this, [this] { m_pendingPosition.reset(); });
@@ -411,6 +430,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonRelease:
             m_systemMoveRunning = false;
             break;
+        case QEvent::Paint:
+            if (!m_firstFramePaintSeen) {
+                m_firstFramePaintSeen = true;
+                // Runs once this paint has reached the screen.
+                QTimer::singleShot(0, this, [this] { runAfterFirstFrame(); });
+            }
+            break;
         case QEvent::MouseMove: {
             const auto* move = static_cast<QMouseEvent*>(event);
             FxImageMouseMove(FxImage->mapTo(this, move->position().toPoint()), move->buttons());
@@ -465,11 +491,30 @@ void TMainForm::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
+void TMainForm::afterFirstFrame(std::function<void()> work)
+{
+    if (m_firstFramePainted)
+        work();
+    else
+        m_afterFirstFrame.push_back(std::move(work));
+}
+
+void TMainForm::runAfterFirstFrame()
+{
+    m_firstFramePainted = true;
+    auto work = std::move(m_afterFirstFrame);
+    m_afterFirstFrame.clear();
+    for (const auto& step : work)
+        Application::runGuarded(step);
+}
+
 void TMainForm::FormDestroy()
 {
     if (m_closingDone)
         return;
     m_closingDone = true;
+    // Whatever still waits for the first frame is done now (the music excepted).
+    runAfterFirstFrame();
     CloseTimer->stop();
     Timer1->stop();
     // A failing step is shown once; the later steps are skipped and the program still ends.

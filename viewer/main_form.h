@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 class FrameImage;
 class HoverCheckBox;
@@ -62,7 +63,7 @@ public:
     std::string programFolder() const { return m_programFolder; }
     std::string settingsFile() const { return m_settingsFile; }
     int currentPage() const;
-    bool musicPlaying() const { return m_music.isPlaying(); }
+    const MusicPlayer& music() const { return m_music; }
 
     // Replaces the hand-over to the system's move loop (tests record it instead).
     void setSystemMoveHandler(std::function<void()> handler);
@@ -202,11 +203,16 @@ private:
     void connectHandlers();
 
     void showPage(Page page);
+    void preparePage(QWidget* page);
+    void applyDeferredFonts(QWidget* page);
     void restartCloseTimer();
     void FormKeyPress(QChar key);
     void FxImageMouseMove(const QPoint& windowPos, Qt::MouseButtons buttons);
     void setArchiveFileLabel();
     void setAudioFileLabel();
+    // Work that can wait until the window has been painted once.
+    void afterFirstFrame(std::function<void()> work);
+    void runAfterFirstFrame();
 
     ViewerOptions m_options;
     QString m_programFile;
@@ -218,6 +224,9 @@ private:
     bool m_shown = false;
     bool m_placementRestored = false;
     bool m_systemMoveRunning = false;
+    bool m_firstFramePaintSeen = false;
+    bool m_firstFramePainted = false;
+    std::vector<std::function<void()>> m_afterFirstFrame;
     std::optional<QPoint> m_pendingPosition;
     bool m_closingDone = false;
 };

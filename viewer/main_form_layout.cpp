@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -24,6 +25,31 @@ using namespace Qt::StringLiterals;
 using namespace ViewerTexts;
 
 namespace {
+
+// An edit box drawn flat: a single dark line instead of a sunken border.
+class FlatLineEdit : public QLineEdit
+{
+public:
+    explicit FlatLineEdit(QWidget* parent)
+        : QLineEdit(parent)
+    {
+        setFrame(false);
+        setTextMargins(2, 1, 2, 1);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
 
 const QColor kMaroon(128, 0, 0);
 const QColor kMenuMaroon(128, 64, 64);
@@ -109,6 +135,13 @@ HoverCheckBox* makeCheckBox(QWidget* page, const QString& name, const QRect& geo
     return box;
 }
 
+constexpr char kDeferredFont[] = "deferredFont";
+
+void deferFont(QWidget* widget, const QFont& font)
+{
+    widget->setProperty(kDeferredFont, font);
+}
+
 // A page whose background always covers it, whatever size the page set takes.
 class NotebookPage : public QWidget
 {
@@ -139,6 +172,17 @@ TiledWallpaper* addWallpaper(NotebookPage* page, const QString& name)
 }
 
 } // namespace
+
+void TMainForm::applyDeferredFonts(QWidget* page)
+{
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        const QVariant font = widget->property(kDeferredFont);
+        if (font.isValid()) {
+            widget->setFont(font.value<QFont>());
+            widget->setProperty(kDeferredFont, QVariant());
+        }
+    }
+}
 
 void TMainForm::buildWindow()
 {
@@ -250,13 +294,14 @@ void TMainForm::buildSettingsPage(QWidget* page)
     CB1 = makeCheckBox(page, u"CB1"_s, QRect(22, 153, 278, 17), u"Mostra un velarium nuovo all'avvio del sistema"_s);
     CB2 = makeCheckBox(page, u"CB2"_s, QRect(22, 179, 170, 17), u"Chiudi automaticamente dopo"_s);
 
-    EdT = new QLineEdit(page);
+    // An edit box measures its text as soon as it exists, loading its font.
+    // Made under the aphorism's font, which the first frame needs anyway, it
+    // loads nothing more; its own font comes when the page is first shown.
+    page->setFont(pixelFont(u"Comic Sans MS"_s, 16));
+    EdT = new FlatLineEdit(page);
     EdT->setObjectName(u"EdT"_s);
     EdT->setGeometry(196, 178, 45, 19);
-    EdT->setFont(pixelFont(u"MS Sans Serif"_s, 11));
-    // Flat: a single dark line instead of a sunken border.
-    EdT->setFrame(false);
-    EdT->setStyleSheet(u"QLineEdit { border: 1px solid black; background: white; padding: 0 1px; }"_s);
+    deferFont(EdT, pixelFont(u"MS Sans Serif"_s, 11));
     EdT->setText(u"60"_s);
 
     L03 = makeLabel(page, u"L03"_s, QRect(246, 178, 39, 15), u"secondi"_s, pixelFont(u"Comic Sans MS"_s, 11), Qt::black,
@@ -278,7 +323,6 @@ void TMainForm::buildInformationPage(QWidget* page)
     Emu = new QLabel(page);
     Emu->setObjectName(u"Emu"_s);
     Emu->setGeometry(50, 20, 80, 74);
-    Emu->setPixmap(BuiltinPictures::emblem());
 
     ProgL = makeLabel(page, u"ProgL"_s, QRect(141, 24, 120, 24), kProgramName, pixelFont(u"MS Sans Serif"_s, 19, true),
         kMaroon, Qt::AlignLeft);

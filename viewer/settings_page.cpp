@@ -86,7 +86,11 @@ void TMainForm::UpdateStartupShortcut()
 
 void TMainForm::StartMusic()
 {
-    m_music.start(fromNative(m_settings.AudioFile));
+    // The window comes first: the music starts right after its first frame.
+    afterFirstFrame([this] {
+        if (!m_closingDone)
+            m_music.start(fromNative(m_settings.AudioFile));
+    });
 }
 
 void TMainForm::StopMusic()

@@ -95,6 +95,7 @@ private slots:
         writeToneWav(path, 0.2);
         MusicPlayer player;
         QVERIFY(player.start(path));
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
     }
 
@@ -120,6 +121,7 @@ private slots:
         if (content.isEmpty())
             QVERIFY(!started);
         // Whatever the mixer made of the file, nothing is heard and nothing fails.
+        QTRY_VERIFY_WITH_TIMEOUT(player.startFinished(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 5000);
         QVERIFY(!heardSound());
         player.stop();

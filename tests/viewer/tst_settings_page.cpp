@@ -162,6 +162,13 @@ private slots:
         QCOMPARE(m_dialogs->errors.size(), 1);
     }
 
+    void theSecondsBoxWearsItsOwnFont()
+    {
+        auto form = startViewer();
+        QCOMPARE(form->EdT->font().family(), u"MS Sans Serif"_s);
+        QCOMPARE(form->EdT->font().pixelSize(), 11);
+    }
+
     void theBoxesSetTheirValues()
     {
         auto form = startViewer();

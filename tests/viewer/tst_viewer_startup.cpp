@@ -64,7 +64,9 @@ private slots:
         folder.writeSettings("[Impostazioni]\nFile audio=" + folder.path(u"tone.wav"_s).toUtf8() + "\n");
         auto form = makeForm(folder);
         QCOMPARE(m_dialogs->errors.size(), 1); // the missing archive
-        QVERIFY(form->musicPlaying());
+        QVERIFY(form->music().isIdle()); // the window comes first
+        form->show();
+        QTRY_VERIFY(form->music().isPlaying());
     }
 
     void theMusicStaysOffWhenSwitchedOff()
@@ -74,13 +76,19 @@ private slots:
         folder.writeSettings(
             "[Impostazioni]\nRiproduci musica=0\nFile audio=" + folder.path(u"tone.wav"_s).toUtf8() + "\n");
         auto form = makeForm(folder);
-        QVERIFY(!form->musicPlaying());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+        QVERIFY(form->music().isIdle());
     }
 
     void theUserStoreValuesAreWrittenAtEveryStart()
     {
         ProgramFolder folder;
         auto form = makeForm(folder);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
         const QSettings store(QSettings::NativeFormat, QSettings::UserScope, u"Quorvan"_s, u"Velaria 2000"_s);
         QCOMPARE(store.value(u"Path"_s).toString(), folder.dir.path() + u'/');
         QCOMPARE(store.value(u"Version"_s).toString(), u"1.0"_s);
