@@ -176,7 +176,10 @@ void TMainForm::FormCreate()
         showPage(MainPage);
         DemoArchive = false;
 
-        writeUserStore(kOrganization, kTitle, {{u"Path"_s, fromNative(m_programFolder)}, {u"Version"_s, kVersion}});
+        // Nothing reads these values back, so their disk write need not hold up the window.
+        afterFirstFrame([this] {
+            writeUserStore(kOrganization, kTitle, {{u"Path"_s, fromNative(m_programFolder)}, {u"Version"_s, kVersion}});
+        });
 
         setArchiveFileLabel();
         if (m_settings.PlayMusic)

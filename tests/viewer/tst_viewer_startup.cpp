@@ -57,7 +57,7 @@ private slots:
         QVERIFY(form->settings().PlayMusic);
     }
 
-    void theMusicStartsBeforeTheArchiveIsRead()
+    void theMusicPlaysEvenWhenTheArchiveFails()
     {
         ProgramFolder folder;
         writeToneWav(folder.path(u"tone.wav"_s), 3);
