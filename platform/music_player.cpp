@@ -19,6 +19,7 @@ constexpr char kSoundFont[] = "/usr/share/sounds/sf2/default-GM.sf2";
 // them on the music's own thread, so the window comes up just as fast.
 struct Mixer
 {
+    decltype(&SDL_SetHint) setHint = nullptr;
     decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
     decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
     decltype(&Mix_Init) init = nullptr;
@@ -49,12 +50,13 @@ Mixer openMixer()
         return m;
     // The libraries stay loaded for the rest of the run: the mixer's own
     // threads may outlive any one player.
-    m.ok = bind(sdl, "SDL_InitSubSystem", m.initSubSystem) && bind(sdl, "SDL_QuitSubSystem", m.quitSubSystem)
-        && bind(mixer, "Mix_Init", m.init) && bind(mixer, "Mix_Quit", m.quit)
-        && bind(mixer, "Mix_SetSoundFonts", m.setSoundFonts) && bind(mixer, "Mix_OpenAudio", m.openAudio)
-        && bind(mixer, "Mix_CloseAudio", m.closeAudio) && bind(mixer, "Mix_LoadMUS", m.loadMusic)
-        && bind(mixer, "Mix_FreeMusic", m.freeMusic) && bind(mixer, "Mix_PlayMusic", m.playMusic)
-        && bind(mixer, "Mix_HaltMusic", m.haltMusic) && bind(mixer, "Mix_PlayingMusic", m.playingMusic);
+    m.ok = bind(sdl, "SDL_SetHint", m.setHint) && bind(sdl, "SDL_InitSubSystem", m.initSubSystem)
+        && bind(sdl, "SDL_QuitSubSystem", m.quitSubSystem) && bind(mixer, "Mix_Init", m.init)
+        && bind(mixer, "Mix_Quit", m.quit) && bind(mixer, "Mix_SetSoundFonts", m.setSoundFonts)
+        && bind(mixer, "Mix_OpenAudio", m.openAudio) && bind(mixer, "Mix_CloseAudio", m.closeAudio)
+        && bind(mixer, "Mix_LoadMUS", m.loadMusic) && bind(mixer, "Mix_FreeMusic", m.freeMusic)
+        && bind(mixer, "Mix_PlayMusic", m.playMusic) && bind(mixer, "Mix_HaltMusic", m.haltMusic)
+        && bind(mixer, "Mix_PlayingMusic", m.playingMusic);
     return m;
 }
 
@@ -88,7 +90,14 @@ bool MusicPlayer::start(const QString& path)
 void MusicPlayer::load(std::string path)
 {
     const Mixer& mix = mixer();
-    if (!mix.ok || mix.initSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!mix.ok) {
+        m_state = Failed;
+        return;
+    }
+    // SDL would otherwise take over SIGINT and SIGTERM, and the program could
+    // no longer be ended by them (at logout, for one).
+    mix.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (mix.initSubSystem(SDL_INIT_AUDIO) != 0) {
         m_state = Failed;
         return;
     }

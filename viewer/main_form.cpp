@@ -245,7 +245,6 @@ void TMainForm::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     preparePage(Notebook->currentWidget());
-    QTimer::singleShot(kFirstFrameFallbackMs, this, [this] { runAfterFirstFrame(); });
     if (m_placementRestored) {
         m_pendingPosition = pos();
         QTimer::singleShot(kPlacementSettleMs, this, [this] { m_pendingPosition.reset(); });
@@ -496,10 +495,15 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::afterFirstFrame(std::function<void()> work)
 {
-    if (m_firstFramePainted)
+    if (m_firstFramePainted) {
         work();
-    else
-        m_afterFirstFrame.push_back(std::move(work));
+        return;
+    }
+    // Should no frame come soon (an error box may hold up the window, or it
+    // may start minimized), the work is done all the same.
+    if (m_afterFirstFrame.empty())
+        QTimer::singleShot(kFirstFrameFallbackMs, this, [this] { runAfterFirstFrame(); });
+    m_afterFirstFrame.push_back(std::move(work));
 }
 
 void TMainForm::runAfterFirstFrame()

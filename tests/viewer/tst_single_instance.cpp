@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,6 +29,12 @@ private:
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         env.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
         return env;
+    }
+
+    static QByteArray loadedLibraries(qint64 pid)
+    {
+        QFile maps(u"/proc/%1/maps"_s.arg(pid));
+        return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
     }
 
     static QByteArray fingerprint(const QString& path)
@@ -91,9 +98,16 @@ private slots:
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[Impostazioni]\nChiudi automaticamente=0\n");
         ini.close();
+        writeToneWav(folder.filePath(u"music.mid"_s), 30);
         const QByteArray before = fingerprint(settings);
 
         QProcess first;
+        const auto stopFirst = qScopeGuard([&first] {
+            if (first.state() != QProcess::NotRunning) {
+                first.kill();
+                first.waitForFinished();
+            }
+        });
         first.setProcessEnvironment(isolatedEnvironment());
         first.start(program, {});
         QVERIFY(first.waitForStarted());
@@ -108,9 +122,11 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
         QCOMPARE(fingerprint(settings), before);
-        QCOMPARE(
-            QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"velaria"_s, u"velaria.INI"_s}));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{u"music.mid"_s, u"velaria"_s, u"velaria.INI"_s}));
 
+        // Playing music must not keep the program from ending on a plain SIGTERM (as at logout).
+        QTRY_VERIFY_WITH_TIMEOUT(loadedLibraries(first.processId()).contains("libSDL2_mixer"), 10000);
         first.terminate();
         QVERIFY(first.waitForFinished(10000));
     }
