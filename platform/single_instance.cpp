@@ -1,9 +1,15 @@
 #include "single_instance.h"
 
+#include "qt_text.h"
+
+#include <cstring>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +34,18 @@ QString fileSafe(const QString& name)
     return safe;
 }
 
+// False when the path does not fit a socket address.
+bool socketAddress(const QString& path, sockaddr_un& address)
+{
+    const std::string native = toNative(path);
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (native.empty() || native.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, native.data(), native.size());
+    return true;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
@@ -38,8 +56,7 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    closeServer();
     if (m_lock)
         m_lock->unlock();
 }
@@ -66,36 +83,70 @@ bool SingleInstance::claim()
         m_lock.reset();
         return false;
     }
-    // We own the name, so any socket file left behind belongs to a dead copy.
-    QLocalServer::removeServer(serverPath());
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+
     // Without a socket the program still runs alone; it just cannot be woken.
-    m_server->listen(serverPath());
+    sockaddr_un address;
+    if (!socketAddress(serverPath(), address))
+        return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return true;
+    // We own the name, so any socket file left behind belongs to a dead copy.
+    ::unlink(address.sun_path);
+    const mode_t previous = ::umask(077); // only this user may wake us
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::umask(previous);
+    if (!bound || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return true;
+    }
+    m_listener = fd;
+    m_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::onConnection);
     return true;
+}
+
+void SingleInstance::closeServer()
+{
+    if (m_listener < 0)
+        return;
+    delete m_notifier;
+    m_notifier = nullptr;
+    ::close(m_listener);
+    m_listener = -1;
+    sockaddr_un address;
+    if (socketAddress(serverPath(), address))
+        ::unlink(address.sun_path);
 }
 
 bool SingleInstance::wakeRunning(int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverPath());
-    if (!socket.waitForConnected(timeoutMs))
+    sockaddr_un address;
+    if (!socketAddress(serverPath(), address))
         return false;
-    socket.write(kWakeUp);
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    bool sent = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (sent)
+        sent = ::send(fd, kWakeUp, sizeof kWakeUp - 1, MSG_NOSIGNAL) == ssize_t(sizeof kWakeUp - 1);
+    ::close(fd);
     return sent;
 }
 
-void SingleInstance::onNewConnection()
+void SingleInstance::onConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            // Whatever arrives counts as one wake-up; nothing from outside is interpreted.
-            socket->readAll();
-            emit wakeUpRequested();
-        });
+    // Each connection counts as one wake-up; nothing it sends is read or interpreted.
+    bool woken = false;
+    for (;;) {
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client < 0)
+            break;
+        ::close(client);
+        woken = true;
     }
+    if (woken)
+        emit wakeUpRequested();
 }

@@ -1,16 +1,18 @@
 #pragma once
 
 // One running copy per user. The first copy holds a lock file in the user's
-// runtime folder and listens on a local socket; a later copy finds the lock
-// taken, sends a wake-up over the socket and leaves without touching anything.
-// A lock left by a copy that crashed is taken over.
+// runtime folder and listens on a local (Unix domain) socket beside it; a
+// later copy finds the lock taken, sends a wake-up over the socket and leaves
+// without touching anything. A lock left by a copy that crashed is taken over.
+// The socket is a plain one watched by the event loop, which keeps the
+// network library out of the program's start.
 
 #include <memory>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 class SingleInstance : public QObject
 {
@@ -35,10 +37,12 @@ signals:
     void wakeUpRequested();
 
 private:
-    void onNewConnection();
+    void onConnection();
+    void closeServer();
 
     QString m_folder;
     QString m_baseName;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier* m_notifier = nullptr;
 };

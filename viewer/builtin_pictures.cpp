@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRadialGradient>
 
 using namespace Qt::StringLiterals;
@@ -162,7 +163,7 @@ QPixmap emblem()
     return pixmap;
 }
 
-QPixmap menuButton(bool highlighted)
+static QPixmap drawMenuButton(bool highlighted)
 {
     QPixmap pixmap = blank(20, 20, Qt::white);
     QPainter p(&pixmap);
@@ -177,7 +178,7 @@ QPixmap menuButton(bool highlighted)
     return pixmap;
 }
 
-QPixmap closeButton(bool highlighted)
+static QPixmap drawCloseButton(bool highlighted)
 {
     QPixmap pixmap = blank(20, 20, Qt::white);
     QPainter p(&pixmap);
@@ -190,7 +191,7 @@ QPixmap closeButton(bool highlighted)
     return pixmap;
 }
 
-QPixmap okButton(bool pressed)
+static QPixmap drawOkButton(bool pressed)
 {
     QPixmap pixmap = blank(75, 25, kCream);
     QPainter p(&pixmap);
@@ -218,7 +219,7 @@ QPixmap okButton(bool pressed)
     return pixmap;
 }
 
-QPixmap fileButton(bool pressed)
+static QPixmap drawFileButton(bool pressed)
 {
     QPixmap pixmap = blank(25, 25, kCream);
     QPainter p(&pixmap);
@@ -244,7 +245,7 @@ QPixmap fileButton(bool pressed)
     return pixmap;
 }
 
-QPixmap disabled(const QPixmap& picture)
+static QPixmap drawDisabled(const QPixmap& picture)
 {
     QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -258,6 +259,42 @@ QPixmap disabled(const QPixmap& picture)
         }
     }
     return QPixmap::fromImage(image);
+}
+
+// Every button of a kind wears the same pictures: each is drawn once and shared.
+template <typename Draw> static QPixmap cached(const QString& key, Draw draw)
+{
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = draw();
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
+}
+
+QPixmap menuButton(bool highlighted)
+{
+    return cached(u"velaria-menu-%1"_s.arg(highlighted), [=] { return drawMenuButton(highlighted); });
+}
+
+QPixmap closeButton(bool highlighted)
+{
+    return cached(u"velaria-close-%1"_s.arg(highlighted), [=] { return drawCloseButton(highlighted); });
+}
+
+QPixmap okButton(bool pressed)
+{
+    return cached(u"velaria-ok-%1"_s.arg(pressed), [=] { return drawOkButton(pressed); });
+}
+
+QPixmap fileButton(bool pressed)
+{
+    return cached(u"velaria-file-%1"_s.arg(pressed), [=] { return drawFileButton(pressed); });
+}
+
+QPixmap disabled(const QPixmap& picture)
+{
+    return cached(u"velaria-disabled-%1"_s.arg(picture.cacheKey()), [&] { return drawDisabled(picture); });
 }
 
 } // namespace BuiltinPictures
