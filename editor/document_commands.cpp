@@ -61,6 +61,10 @@ void TMainForm::ShowProgress(const QString& message)
         return;
     }
     m_progress->centreOn(frameGeometry());
+    // A percentage changes about once in fifty entries: repainting the same
+    // text again would only cost time.
+    if (m_progress->L->text() == message)
+        return;
     m_progress->L->setText(message);
     m_progress->L->repaint();
 }
@@ -99,6 +103,8 @@ void TMainForm::LoadBtnClick()
 
     m_document.DocHeader = HeaderRec{};
     ResetDocument();
+    // Show the emptied list at once: a password prompt may stand over it.
+    redrawList();
     m_document.DocName = fromNative(ExtractFileName(native));
     m_document.DocFolder = fromNative(ExtractFilePath(native));
 

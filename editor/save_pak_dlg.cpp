@@ -57,7 +57,8 @@ QString pakFileNameFor(const QString& documentPath)
     return documentPath + u".pak"_s;
 }
 
-TSavePakDlg::TSavePakDlg(QWidget* parent) : QDialog(parent)
+TSavePakDlg::TSavePakDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"SavePakDlg"_s);
     setWindowTitle(u"Crazione archivio velaria"_s);
