@@ -1,23 +1,21 @@
 // New, Load (text files and archives), Save as text and the progress window.
 
-#include "main_form.h"
-
 #include "application.h"
 #include "atomic_file.h"
 #include "byte_stream.h"
 #include "common_utils.h"
+#include "main_form.h"
 #include "qt_text.h"
 #include "seams.h"
 #include "slot_model.h"
 #include "small_msg.h"
 #include "text_format.h"
 
+#include <cmath>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTableView>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +37,7 @@ QString extensionOf(const QString& fileName)
     return dot < 0 ? QString() : fileName.mid(dot);
 }
 
-}  // namespace
+} // namespace
 
 QString loadingMessage(int index, int total)
 {
@@ -94,8 +92,7 @@ void TMainForm::LoadBtnClick()
         m_document.DocFolder = m_paths.programFolder;
     // The dialog starts on the file chosen last, if any.
     const QString start = m_document.DocFolder + m_lastOpenedName;
-    const QString chosen =
-        Seams::dialogs().openFileName(this, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s);
+    const QString chosen = Seams::dialogs().openFileName(this, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s);
     if (chosen.isEmpty())
         return;
     const std::string native = toNative(chosen);
@@ -149,16 +146,15 @@ void TMainForm::tellLeftOut(int total, bool archive)
     const int leftOut = total - SlotCount;
     const QString what = archive ? u"L'archivio contiene %1 voci"_s : u"Il file contiene %1 righe"_s;
     Seams::dialogs().information(this, applicationTitle(),
-                                 what.arg(total) + u": sono state caricate le prime %1, %2 non sono state caricate."_s
-                                                       .arg(SlotCount)
-                                                       .arg(leftOut));
+        what.arg(total)
+            + u": sono state caricate le prime %1, %2 non sono state caricate."_s.arg(SlotCount).arg(leftOut));
 }
 
 void TMainForm::loadTextFile(const QString& path)
 {
     const std::vector<std::uint8_t> bytes = readWholeFile(toNative(path));
-    const std::vector<std::string> lines =
-        SplitTextLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::vector<std::string> lines
+        = SplitTextLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     m_leftOutTotal = int(std::min<std::size_t>(lines.size(), std::size_t(INT32_MAX)));
     const int count = std::min(m_leftOutTotal, SlotCount);
 
@@ -188,8 +184,8 @@ bool TMainForm::loadArchive(const QString& path)
 
     if (!header.Password.empty()) {
         bool ok = false;
-        const QString typed = Seams::dialogs().inputText(this, u"Archivio protetto da password"_s,
-                                                         u"Inserire la password"_s, QLineEdit::Password, 0, &ok);
+        const QString typed = Seams::dialogs().inputText(
+            this, u"Archivio protetto da password"_s, u"Inserire la password"_s, QLineEdit::Password, 0, &ok);
         if (!ok) {
             redrawList();
             return false;
@@ -228,9 +224,8 @@ bool TMainForm::loadArchive(const QString& path)
 
 void TMainForm::SaveBtnClick()
 {
-    const QString chosen = Seams::dialogs().saveFileName(this, u"Salva con nome"_s, m_document.DocName,
-                                                         m_document.DocFolder, qtFileFilter(kTextFilter), u"txt"_s,
-                                                         true);
+    const QString chosen = Seams::dialogs().saveFileName(
+        this, u"Salva con nome"_s, m_document.DocName, m_document.DocFolder, qtFileFilter(kTextFilter), u"txt"_s, true);
     if (chosen.isEmpty())
         return;
     const std::string bytes = FormatTextLines(m_document.filledEntries());

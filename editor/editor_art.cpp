@@ -29,7 +29,7 @@ void drawPage(QPainter& p, int x, int y)
     p.drawLine(QPointF(x + 9.5, y + 4.5), QPointF(x + 12.5, y + 4.5));
 }
 
-}  // namespace
+} // namespace
 
 QPixmap toolbarTile()
 {
@@ -125,7 +125,10 @@ QIcon cancelPicture()
     return deletePicture();
 }
 
-TiledStrip::TiledStrip(QWidget* parent) : QWidget(parent), m_tile(toolbarTile()) {}
+TiledStrip::TiledStrip(QWidget* parent)
+    : QWidget(parent)
+    , m_tile(toolbarTile())
+{ }
 
 void TiledStrip::paintEvent(QPaintEvent*)
 {

@@ -3,12 +3,11 @@
 #include "common_utils.h"
 #include "cp1252.h"
 
-#include <QDate>
-#include <QLocale>
-
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <QDate>
+#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +26,7 @@ std::array<char16_t, 256> makeCp1252Table()
     return table;
 }
 
-}  // namespace
+} // namespace
 
 QString slotString(const std::string& bytes)
 {
@@ -39,12 +38,15 @@ QString slotString(const std::string& bytes)
     return text;
 }
 
-CaseInsensitiveCollator::CaseInsensitiveCollator() : m_collator(QLocale())
+CaseInsensitiveCollator::CaseInsensitiveCollator()
+    : m_collator(QLocale())
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
-AuthorList::AuthorList() : m_seen(Less{&m_collator}) {}
+AuthorList::AuthorList()
+    : m_seen(Less{&m_collator})
+{ }
 
 bool AuthorList::add(const QString& author)
 {

@@ -5,13 +5,12 @@
 
 #include "archive_file.h"
 
+#include <functional>
+#include <memory>
 #include <QCollator>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,7 +60,7 @@ private:
 // the direction.
 struct SortState
 {
-    int SortColumn = 0;  // 0 none yet, 1 text, 2 author
+    int SortColumn = 0; // 0 none yet, 1 text, 2 author
     bool SortAscending = true;
 };
 

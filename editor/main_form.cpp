@@ -76,7 +76,7 @@ std::string toSlotBytes(const QString& text)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 EditorPaths EditorPaths::ofProgram()
 {
@@ -89,7 +89,9 @@ EditorPaths EditorPaths::inFolder(const QString& folder)
     return {withSeparator, withSeparator + u"vledit.INI"_s};
 }
 
-TMainForm::TMainForm(const EditorPaths& paths, QWidget* parent) : QMainWindow(parent), m_paths(paths)
+TMainForm::TMainForm(const EditorPaths& paths, QWidget* parent)
+    : QMainWindow(parent)
+    , m_paths(paths)
 {
     setObjectName(u"MainForm"_s);
     setWindowTitle(kCaption);
@@ -161,7 +163,7 @@ QWidget* TMainForm::buildFontStrip()
     SizeCB->setCompleter(nullptr);
     SizeCB->setMaxVisibleItems(8);
     SizeCB->addItems({u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"14"_s, u"16"_s, u"18"_s, u"20"_s, u"22"_s, u"24"_s,
-                      u"28"_s, u"36"_s});
+        u"28"_s, u"36"_s});
     SizeCB->setGeometry(290, 2, 64, 22);
     connect(FontCB, &RecentFontComboBox::familyChosen, this, &TMainForm::FontCBChange);
     connect(SizeCB, &QComboBox::activated, this, &TMainForm::SizeCBChange);
@@ -315,9 +317,8 @@ void TMainForm::buildStatusBar()
 void TMainForm::FormCreate()
 {
     // Each step on its own: a bad stored placement is reported and the editor still works.
-    Application::runGuarded([this] {
-        RestoreWindowPlacement(this, m_paths.settingsFile, u"Generale"_s, u"Posizione"_s, 1);
-    });
+    Application::runGuarded(
+        [this] { RestoreWindowPlacement(this, m_paths.settingsFile, u"Generale"_s, u"Posizione"_s, 1); });
     Application::runGuarded([this] { LoadEditorSettings(); });
     m_document.Modified = false;
     m_document.DocName.clear();
@@ -430,8 +431,8 @@ int TMainForm::selectedRow() const
 
 void TMainForm::selectRow(int row)
 {
-    LB->selectionModel()->setCurrentIndex(m_model->index(row, 0),
-                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    LB->selectionModel()->setCurrentIndex(
+        m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TMainForm::LBClick()

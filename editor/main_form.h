@@ -6,11 +6,10 @@
 
 #include "editor_document.h"
 
-#include <QMainWindow>
-#include <QString>
-
 #include <array>
 #include <memory>
+#include <QMainWindow>
+#include <QString>
 
 class MemoEdit;
 class QComboBox;
@@ -28,7 +27,7 @@ class TSmallMsg;
 // file dialogs and of New) and its settings file.
 struct EditorPaths
 {
-    QString programFolder;  // ends with the path separator
+    QString programFolder; // ends with the path separator
     QString settingsFile;
 
     // The running program's folder and settings file.
@@ -129,10 +128,10 @@ private:
     EditorDocument m_document;
     SlotListModel* m_model = nullptr;
     std::unique_ptr<TSmallMsg> m_progress;
-    bool m_filling = false;  // the program, not the user, is filling the memo or the author box
+    bool m_filling = false; // the program, not the user, is filling the memo or the author box
     bool m_destroyed = false;
     QString m_lastOpenedName;
-    int m_leftOutTotal = 0;  // lines or entries in the file last loaded
+    int m_leftOutTotal = 0; // lines or entries in the file last loaded
 };
 
 // "Caricamento....p%" for item i of n (rounded half to even).

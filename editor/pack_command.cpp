@@ -1,8 +1,7 @@
 // "Salva archivio": the document's filled slots, trimmed and scrambled, into a new archive.
 
-#include "main_form.h"
-
 #include "common_utils.h"
+#include "main_form.h"
 #include "qt_text.h"
 #include "save_pak_dlg.h"
 #include "seams.h"
@@ -16,7 +15,9 @@ namespace {
 class ProgressCloser
 {
 public:
-    explicit ProgressCloser(TMainForm& form) : m_form(form) {}
+    explicit ProgressCloser(TMainForm& form)
+        : m_form(form)
+    { }
     ~ProgressCloser() { m_form.CloseProgress(); }
     ProgressCloser(const ProgressCloser&) = delete;
     ProgressCloser& operator=(const ProgressCloser&) = delete;
@@ -25,7 +26,7 @@ private:
     TMainForm& m_form;
 };
 
-}  // namespace
+} // namespace
 
 void TMainForm::PackBtnClick()
 {
@@ -33,8 +34,7 @@ void TMainForm::PackBtnClick()
     // before anything is asked or written.
     const std::vector<int> tooLong = m_document.rowsTooLongToPack();
     if (!tooLong.empty()) {
-        Seams::dialogs().warning(
-            this, QCoreApplication::applicationName(),
+        Seams::dialogs().warning(this, QCoreApplication::applicationName(),
             u"L'archivio non è stato creato: il testo o l'autore di alcune voci è troppo lungo per l'archivio "
             "(al massimo %1 caratteri per il testo e %2 per l'autore).\nAccorciare: %3."_s.arg(kMaxPlainText)
                 .arg(kMaxPlainAuthor)
@@ -45,8 +45,8 @@ void TMainForm::PackBtnClick()
     {
         TSavePakDlg dialog(this);
         dialog.PakHeader = m_document.DocHeader;
-        dialog.PakFileName = pakFileNameFor(fromNative(AddBackslash(toNative(m_document.DocFolder))) +
-                                            m_document.DocName);
+        dialog.PakFileName
+            = pakFileNameFor(fromNative(AddBackslash(toNative(m_document.DocFolder))) + m_document.DocName);
         if (dialog.exec() != QDialog::Accepted)
             return;
         m_document.DocHeader = dialog.PakHeader;

@@ -3,7 +3,8 @@
 #include <QSignalBlocker>
 #include <QStringListModel>
 
-RecentFontComboBox::RecentFontComboBox(QWidget* parent) : QFontComboBox(parent)
+RecentFontComboBox::RecentFontComboBox(QWidget* parent)
+    : QFontComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

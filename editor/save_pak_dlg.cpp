@@ -46,7 +46,7 @@ std::string fieldBytes(const QString& text)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 QString pakFileNameFor(const QString& documentPath)
 {
@@ -137,9 +137,8 @@ void TSavePakDlg::FormShow()
 void TSavePakDlg::SpeedButton1Click()
 {
     const QString folder = fromNative(ExtractFilePath(toNative(PakFileName)));
-    const QString chosen =
-        Seams::dialogs().saveFileName(this, u"Salva con nome"_s, PakFileName, folder,
-                                      qtFileFilter(u"Database velaria (*.pak)|*.pak"_s), u"pak"_s, true);
+    const QString chosen = Seams::dialogs().saveFileName(this, u"Salva con nome"_s, PakFileName, folder,
+        qtFileFilter(u"Database velaria (*.pak)|*.pak"_s), u"pak"_s, true);
     if (!chosen.isEmpty())
         FED->setText(chosen);
 }
@@ -147,8 +146,8 @@ void TSavePakDlg::SpeedButton1Click()
 void TSavePakDlg::BitBtn1Click()
 {
     const QString path = FED->text();
-    if (!path.isEmpty() && QFileInfo::exists(path) &&
-        !Seams::dialogs().question(this, u"Conferma"_s, u"Il file esiste già, lo sostituisco?"_s))
+    if (!path.isEmpty() && QFileInfo::exists(path)
+        && !Seams::dialogs().question(this, u"Conferma"_s, u"Il file esiste già, lo sostituisco?"_s))
         return;
     PakFileName = path;
     PakHeader.AuthorName.assign(fieldBytes(AEd->text()));

@@ -11,7 +11,8 @@ void SlotRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QRect cell = option.rect;
 
     painter->save();
-    painter->fillRect(cell, selected ? option.palette.color(QPalette::Highlight) : SlotListModel::rowColor(index.row()));
+    painter->fillRect(
+        cell, selected ? option.palette.color(QPalette::Highlight) : SlotListModel::rowColor(index.row()));
 
     QColor ink;
     if (selected)

@@ -7,9 +7,9 @@
 using namespace Qt::StringLiterals;
 
 SlotListModel::SlotListModel(EditorDocument& document, QObject* parent)
-    : QAbstractTableModel(parent), m_document(document)
-{
-}
+    : QAbstractTableModel(parent)
+    , m_document(document)
+{ }
 
 int SlotListModel::rowCount(const QModelIndex& parent) const
 {
@@ -33,13 +33,18 @@ QVariant SlotListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case NumberColumn: return QString::number(index.row() + 1);
-        case TextColumn: return slotString(m_document.slot(index.row()).Text.str());
-        case AuthorColumn: return slotString(m_document.slot(index.row()).Author.str());
+        case NumberColumn:
+            return QString::number(index.row() + 1);
+        case TextColumn:
+            return slotString(m_document.slot(index.row()).Text.str());
+        case AuthorColumn:
+            return slotString(m_document.slot(index.row()).Author.str());
         }
         break;
-    case Qt::BackgroundRole: return rowColor(index.row());
-    default: break;
+    case Qt::BackgroundRole:
+        return rowColor(index.row());
+    default:
+        break;
     }
     return {};
 }
@@ -49,9 +54,12 @@ QVariant SlotListModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case NumberColumn: return u"N."_s;
-    case TextColumn: return u"Velarium"_s;
-    case AuthorColumn: return u"Autore"_s;
+    case NumberColumn:
+        return u"N."_s;
+    case TextColumn:
+        return u"Velarium"_s;
+    case AuthorColumn:
+        return u"Autore"_s;
     }
     return {};
 }

@@ -17,7 +17,7 @@ bool isLineBreak(char32_t c)
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
-}  // namespace
+} // namespace
 
 bool isEntryCharacter(char32_t c)
 {
@@ -50,7 +50,8 @@ QString entryCharacters(const QString& text, bool keepLineBreaks, int* refused)
     return kept;
 }
 
-MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent)
+MemoEdit::MemoEdit(QWidget* parent)
+    : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
 }
@@ -77,7 +78,7 @@ void MemoEdit::keyPressEvent(QKeyEvent* event)
     bool printable = !typed.isEmpty();
     for (const QChar c : typed) {
         if (c.unicode() < 0x20 && c != u'\r' && c != u'\n')
-            printable = false;  // shortcuts and editing keys
+            printable = false; // shortcuts and editing keys
     }
     if (printable && !isReadOnly()) {
         int refused = 0;
@@ -134,9 +135,9 @@ void MemoEdit::insertFromMimeData(const QMimeData* source)
 }
 
 EntryTextValidator::EntryTextValidator(std::function<void()> onRefused, QObject* parent)
-    : QValidator(parent), m_onRefused(std::move(onRefused))
-{
-}
+    : QValidator(parent)
+    , m_onRefused(std::move(onRefused))
+{ }
 
 QValidator::State EntryTextValidator::validate(QString& input, int&) const
 {

@@ -5,11 +5,10 @@
 // characters (a TAB or a NUL would split or cut an entry in the text file).
 // Line breaks in the memo are accepted; they are joined away when stored.
 
+#include <functional>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QValidator>
-
-#include <functional>
 
 // Whether one character may be typed into an entry.
 bool isEntryCharacter(char32_t codePoint);

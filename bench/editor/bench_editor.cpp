@@ -8,16 +8,14 @@
 #include "scripted_dialogs.h"
 
 #include <benchmark/benchmark.h>
-
+#include <cstdlib>
+#include <memory>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <cstdlib>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -26,10 +24,9 @@ namespace {
 // 5000 aphorism-like lines: texts of 40 to 250 characters, 300 authors.
 QByteArray collection()
 {
-    static const char* const words[] = {"la",     "vita",   "breve",  "arte",   "lunga",     "tempo",  "saggio",
-                                        "chi",    "non",    "sa",     "nulla",  "virtù",     "amico",  "fortuna",
-                                        "animo",  "verità", "sempre", "mai",    "pensiero",  "cuore",  "mondo",
-                                        "è",      "della",  "più",    "ogni",   "giorno",    "parola", "silenzio"};
+    static const char* const words[] = {"la", "vita", "breve", "arte", "lunga", "tempo", "saggio", "chi", "non", "sa",
+        "nulla", "virtù", "amico", "fortuna", "animo", "verità", "sempre", "mai", "pensiero", "cuore", "mondo", "è",
+        "della", "più", "ogni", "giorno", "parola", "silenzio"};
     QRandomGenerator random(2000);
     QByteArray file;
     for (int i = 0; i < 5000; ++i) {
@@ -41,7 +38,7 @@ QByteArray collection()
             text += QByteArray(words[random.bounded(int(std::size(words)))]);
         }
         text.truncate(length);
-        text = QString::fromUtf8(text).toLatin1();  // Windows-1252 on disk
+        text = QString::fromUtf8(text).toLatin1(); // Windows-1252 on disk
         file += text.trimmed() + '\t' + "Autore " + QByteArray::number(random.bounded(300)) + "\r\n";
     }
     return file;
@@ -49,7 +46,8 @@ QByteArray collection()
 
 struct Editor
 {
-    Editor() : dialogs(ScriptedDialogs::install())
+    Editor()
+        : dialogs(ScriptedDialogs::install())
     {
         form = std::make_unique<TMainForm>(EditorPaths::inFolder(dir.path()));
         form->show();
@@ -98,9 +96,23 @@ void BM_SortByHeader5000(benchmark::State& state)
     editor.loadText();
     const int column = int(state.range(0));
     for (auto _ : state)
-        editor.form->HeaderSectionClick(column);  // each click turns the order round
+        editor.form->HeaderSectionClick(column); // each click turns the order round
 }
 BENCHMARK(BM_SortByHeader5000)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The sort alone, without the list and memo updates of a header click.
+void BM_SortSlots5000(benchmark::State& state)
+{
+    Editor editor;
+    editor.loadText();
+    EditorDocument& document = editor.form->document();
+    const int column = int(state.range(0));
+    for (auto _ : state) {
+        document.headerClick(column);
+        document.sortSlots();
+    }
+}
+BENCHMARK(BM_SortSlots5000)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ProgressMessages5000(benchmark::State& state)
 {
@@ -140,7 +152,7 @@ void BM_Pack5000(benchmark::State& state)
     Editor editor;
     editor.loadText();
     const QString archive = editor.dir.filePath(u"nuovo.pak"_s);
-    editor.dialogs.onQuestion = [](const QString&) { return true; };  // replace the archive of the last round
+    editor.dialogs.onQuestion = [](const QString&) { return true; }; // replace the archive of the last round
     for (auto _ : state) {
         // The dialog is confirmed from inside its own modal loop, as soon as it shows.
         QTimer::singleShot(0, qApp, [&archive] {
@@ -156,7 +168,7 @@ void BM_Pack5000(benchmark::State& state)
 }
 BENCHMARK(BM_Pack5000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -12,19 +12,18 @@
 
 #include "seams.h"
 
+#include <functional>
+#include <memory>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-#include <memory>
 
 class ScriptedDialogs : public Dialogs
 {
 public:
     struct Message
     {
-        QString kind;  // "question", "error", "warning", "information"
+        QString kind; // "question", "error", "warning", "information"
         QString title;
         QString text;
     };
@@ -60,8 +59,8 @@ public:
     }
 
     // Scripts, consumed first in, first out.
-    QList<bool> questionAnswers;  // true Yes, false No (Escape answers No too)
-    QStringList openAnswers;      // empty text: cancelled
+    QList<bool> questionAnswers; // true Yes, false No (Escape answers No too)
+    QStringList openAnswers; // empty text: cancelled
     QStringList saveAnswers;
     QList<InputAnswer> inputAnswers;
     // When set, answers questions instead of questionAnswers (runs while the box would be open).
@@ -69,7 +68,7 @@ public:
     std::function<QString(const FileRequest&)> onSave;
 
     // Records.
-    QList<Message> messages;  // every box, questions included, in order
+    QList<Message> messages; // every box, questions included, in order
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;
     QList<InputRequest> inputRequests;
@@ -113,7 +112,7 @@ public:
         messages.append({QStringLiteral("information"), title, text});
     }
     QString openFileName(QWidget*, const QString& caption, const QString& directory, const QString& filter,
-                         const QString& defaultSuffix) override
+        const QString& defaultSuffix) override
     {
         openRequests.append({caption, QString(), directory, filter, defaultSuffix, false});
         if (openAnswers.isEmpty()) {
@@ -123,7 +122,7 @@ public:
         return openAnswers.takeFirst();
     }
     QString saveFileName(QWidget*, const QString& caption, const QString& fileName, const QString& directory,
-                         const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) override
+        const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) override
     {
         const FileRequest request{caption, fileName, directory, filter, defaultSuffix, confirmOverwrite};
         saveRequests.append(request);
@@ -136,7 +135,7 @@ public:
         return saveAnswers.takeFirst();
     }
     QString inputText(QWidget*, const QString& title, const QString& label, QLineEdit::EchoMode echo, int maxLength,
-                      bool* ok) override
+        bool* ok) override
     {
         inputRequests.append({title, label, echo, maxLength});
         InputAnswer answer{QString(), false};

@@ -13,25 +13,26 @@
 #include "slot_model.h"
 #include "text_input.h"
 
+#include <functional>
+#include <memory>
 #include <QAbstractButton>
-#include <QPushButton>
-#include <QToolButton>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <functional>
-#include <memory>
+#include <QToolButton>
 
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(QDateTime moment) : m_moment(std::move(moment)) {}
+    explicit FixedClock(QDateTime moment)
+        : m_moment(std::move(moment))
+    { }
     QDateTime now() const override { return m_moment; }
 
 private:
@@ -73,7 +74,8 @@ struct EditorFixture
 {
     static QDateTime fixedMoment() { return QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)); }
 
-    EditorFixture() : dialogs(ScriptedDialogs::install())
+    EditorFixture()
+        : dialogs(ScriptedDialogs::install())
     {
         Seams::setClock(std::make_unique<FixedClock>(fixedMoment()));
         form = std::make_unique<TMainForm>(EditorPaths::inFolder(dir.path()));
@@ -137,7 +139,7 @@ inline void whenPakDialogOpens(std::function<void(TSavePakDlg&)> act, bool* open
 
 // Fills the pack dialog and presses "Salva".
 inline void packAs(EditorFixture& fixture, const QString& file, const QString& author = {}, const QString& email = {},
-                   const QString& password = {}, bool* opened = nullptr)
+    const QString& password = {}, bool* opened = nullptr)
 {
     whenPakDialogOpens(
         [=](TSavePakDlg& dialog) {
@@ -151,7 +153,7 @@ inline void packAs(EditorFixture& fixture, const QString& file, const QString& a
     click(fixture.form->PackBtn);
 }
 
-#define EDITOR_TEST_MAIN(TestClass)                                                                                   \
+#define EDITOR_TEST_MAIN(TestClass)                                                                                    \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         Application app(argc, argv);                                                                                   \

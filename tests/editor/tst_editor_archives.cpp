@@ -1,7 +1,6 @@
 // Opening archives in the editor and packing the document into archives.
 
 #include "editor_fixture.h"
-
 #include "file_size_limit.h"
 #include "scrambler.h"
 
@@ -30,7 +29,7 @@ struct ArchiveSpec
 };
 
 ArchiveSpec archiveOf(std::vector<PlainEntry> entries, std::string password = {}, std::string authorName = {},
-                      std::string authorEmail = {})
+    std::string authorEmail = {})
 {
     ArchiveSpec spec;
     spec.entries = std::move(entries);
@@ -76,7 +75,7 @@ QStringList plainAuthors(const TVlList& list)
     return authors;
 }
 
-}  // namespace
+} // namespace
 
 class TestEditorArchives : public QObject
 {
@@ -148,7 +147,7 @@ private slots:
         f.setSlot(0, "  spazi intorno \t", "  autore  ");
         f.setSlot(1, "senza autore", "");
         f.setSlot(2, "   ", "solo autore");
-        f.setSlot(3, QByteArray(253, 'x'), QByteArray(34, 'y'));  // the longest that fit
+        f.setSlot(3, QByteArray(253, 'x'), QByteArray(34, 'y')); // the longest that fit
         packAs(f, f.path(u"t.pak"_s));
         const auto list = readArchive(f.path(u"t.pak"_s));
         QCOMPARE(plainTexts(*list), (QStringList{u"spazi intorno"_s, u"senza autore"_s, QString(253, u'x')}));
@@ -189,7 +188,7 @@ private slots:
             click(dialog.BitBtn1);
         });
         click(f.form->PackBtn);
-        QCOMPARE(shownFile, source);  // the archive's own name is proposed
+        QCOMPARE(shownFile, source); // the archive's own name is proposed
         QCOMPARE(shownAuthor, u"Autrice"_s);
         QCOMPARE(shownEmail, u"autrice@example.org"_s);
         QCOMPARE(shownPassword, u"Segreto"_s);
@@ -218,7 +217,10 @@ private slots:
         });
         click(f.form->PackBtn);
         const QByteArray bytes = readBytes(f.path(u"b.pak"_s));
-        QCOMPARE(bytes.mid(267, 25), QByteArray("\x02" "ab") + QByteArray(22, '\0'));
+        QCOMPARE(bytes.mid(267, 25),
+            QByteArray("\x02"
+                       "ab")
+                + QByteArray(22, '\0'));
     }
 
     void passwordCases_data()
@@ -352,7 +354,7 @@ private slots:
         EditorFixture f;
         writeArchive(f.path(u"d.pak"_s), archiveOf({{"uno", "A"}, {"due", "B"}}));
         QByteArray bytes = readBytes(f.path(u"d.pak"_s));
-        bytes[1096 + 10 + 2] = char(bytes[1096 + 10 + 2] + 1);  // first entry's text
+        bytes[1096 + 10 + 2] = char(bytes[1096 + 10 + 2] + 1); // first entry's text
         writeBytes(f.path(u"d.pak"_s), bytes);
         f.load(f.path(u"d.pak"_s));
         QCOMPARE(f.text(0), QString());
@@ -372,10 +374,10 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(f.dialogs.warnings().size(), 1);
         QVERIFY2(f.dialogs.warnings().constFirst().contains(u"righe 5, 10 (2 in tutto)"_s),
-                 qPrintable(f.dialogs.warnings().constFirst()));
+            qPrintable(f.dialogs.warnings().constFirst()));
         QVERIFY(!QFile::exists(f.path(u"no.pak"_s)));
         QCOMPARE(f.form->document().DocName, QString());
-        QTest::qWait(0);  // the pending dialog action finds no dialog
+        QTest::qWait(0); // the pending dialog action finds no dialog
     }
 
     void failedWriteLeavesTheOldArchive()
@@ -386,7 +388,7 @@ private slots:
         const QByteArray old = readBytes(target);
         for (int i = 0; i < 100; ++i)
             f.setSlot(i, "voce " + QByteArray::number(i), "A");
-        f.dialogs.questionAnswers << true;  // replace it
+        f.dialogs.questionAnswers << true; // replace it
         {
             FileSizeLimit limit(4000);
             QVERIFY(limit.active());
@@ -396,7 +398,7 @@ private slots:
         QCOMPARE(f.dialogs.errors().size(), 1);
         QCOMPARE(readBytes(target), old);
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{u"vecchio.pak"_s});
+            QStringList{u"vecchio.pak"_s});
         QVERIFY(!f.form->progressWindow());
     }
 
@@ -460,7 +462,7 @@ private slots:
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
         click(f.form->PackBtn);
-        QCOMPARE(proposed, u".pak"_s);  // nothing loaded yet
+        QCOMPARE(proposed, u".pak"_s); // nothing loaded yet
         QCOMPARE(size, QSize(446, 230));
         QCOMPARE(caption, u"Crazione archivio velaria"_s);
         QCOMPARE(focused ? focused->objectName() : QString(), u"BitBtn1"_s);

@@ -1,9 +1,8 @@
 // The document on its own: slots, filled count, authors, sort order, the list
 // model, and the small pure helpers of the commands.
 
-#include "editor_fixture.h"
-
 #include "editor_document.h"
+#include "editor_fixture.h"
 #include "save_pak_dlg.h"
 #include "slot_model.h"
 
@@ -71,10 +70,8 @@ private slots:
         QTest::addColumn<int>("clicks");
         QTest::addColumn<QStringList>("expected");
         // Slots: texts "banana", "Apple", "", "cherry", " zeta"; authors "b", "", "a", "C", "".
-        QTest::newRow("text ascending") << 1 << 1
-                                        << QStringList{u" zeta"_s, u"Apple"_s, u"banana"_s, u"cherry"_s};
-        QTest::newRow("text descending") << 1 << 2
-                                         << QStringList{u"cherry"_s, u"banana"_s, u"Apple"_s, u" zeta"_s};
+        QTest::newRow("text ascending") << 1 << 1 << QStringList{u" zeta"_s, u"Apple"_s, u"banana"_s, u"cherry"_s};
+        QTest::newRow("text descending") << 1 << 2 << QStringList{u"cherry"_s, u"banana"_s, u"Apple"_s, u" zeta"_s};
         QTest::newRow("text third click ascending")
             << 1 << 3 << QStringList{u" zeta"_s, u"Apple"_s, u"banana"_s, u"cherry"_s};
         QTest::newRow("author ascending") << 2 << 1 << QStringList{u"a"_s, u"b"_s, u"C"_s};
@@ -123,7 +120,7 @@ private slots:
         document.headerClick(2);
         QCOMPARE(document.sortState().SortColumn, 2);
         QVERIFY(document.sortState().SortAscending);
-        document.headerClick(0);  // "N." is not a sort column
+        document.headerClick(0); // "N." is not a sort column
         QCOMPARE(document.sortState().SortColumn, 2);
     }
 
@@ -151,7 +148,7 @@ private slots:
         document.slot(4000).Text.assign(tooLongText);
         document.slot(4001).Text.assign("t");
         document.slot(4001).Author.assign(tooLongAuthor);
-        document.slot(4002).Author.assign(longestAuthor);  // not filled: never packed
+        document.slot(4002).Author.assign(longestAuthor); // not filled: never packed
         const std::vector<PlainEntry> entries = document.entriesToPack();
         QCOMPARE(entries.size(), std::size_t(5));
         QCOMPARE(entries[0].text, std::string("spazi"));
@@ -173,10 +170,10 @@ private slots:
         QTest::addColumn<int>("total");
         QTest::addColumn<QString>("message");
         QTest::newRow("first") << 0 << 5000 << u"Caricamento....0%"_s;
-        QTest::newRow("half down to even") << 1 << 200 << u"Caricamento....0%"_s;    // 0.5
-        QTest::newRow("half up to even") << 3 << 200 << u"Caricamento....2%"_s;      // 1.5
-        QTest::newRow("two and a half") << 5 << 200 << u"Caricamento....2%"_s;       // 2.5
-        QTest::newRow("last of 5000") << 4999 << 5000 << u"Caricamento....100%"_s;  // 99.98
+        QTest::newRow("half down to even") << 1 << 200 << u"Caricamento....0%"_s; // 0.5
+        QTest::newRow("half up to even") << 3 << 200 << u"Caricamento....2%"_s; // 1.5
+        QTest::newRow("two and a half") << 5 << 200 << u"Caricamento....2%"_s; // 2.5
+        QTest::newRow("last of 5000") << 4999 << 5000 << u"Caricamento....100%"_s; // 99.98
         QTest::newRow("last of 3") << 2 << 3 << u"Caricamento....67%"_s;
     }
     void loadingMessageRoundsHalvesToEven()

@@ -1,7 +1,6 @@
 // Loading and saving the editor's text files through the real window.
 
 #include "editor_fixture.h"
-
 #include "file_size_limit.h"
 #include "small_msg.h"
 
@@ -18,7 +17,7 @@ QByteArray line(const QByteArray& text, const QByteArray& author)
     return text + '\t' + author + "\r\n";
 }
 
-}  // namespace
+} // namespace
 
 class TestEditorTextFiles : public QObject
 {
@@ -44,20 +43,19 @@ private slots:
         QTest::newRow("empty line in the middle")
             << QByteArray("uno\tA\r\n\r\ntre\tC\r\n") << QStringList{u"uno"_s, u""_s, u"tre"_s}
             << QStringList{u"A"_s, u""_s, u"C"_s} << QStringList{u"A"_s, u"C"_s};
-        QTest::newRow("NUL ends the text") << QByteArray("uno\tA\r\ndu\0e\tB\r\ntre\tC\r\n", 22)
-                                           << QStringList{u"uno"_s, u"du"_s} << QStringList{u"A"_s, u""_s}
-                                           << QStringList{u"A"_s};
-        QTest::newRow("TAB then author") << QByteArray("\tSeneca\r\n") << QStringList{u""_s}
-                                         << QStringList{u"Seneca"_s} << QStringList{u"Seneca"_s};
+        QTest::newRow("NUL ends the text")
+            << QByteArray("uno\tA\r\ndu\0e\tB\r\ntre\tC\r\n", 22) << QStringList{u"uno"_s, u"du"_s}
+            << QStringList{u"A"_s, u""_s} << QStringList{u"A"_s};
+        QTest::newRow("TAB then author") << QByteArray("\tSeneca\r\n") << QStringList{u""_s} << QStringList{u"Seneca"_s}
+                                         << QStringList{u"Seneca"_s};
         QTest::newRow("text then TAB") << QByteArray("solo testo\t\r\n") << QStringList{u"solo testo"_s}
                                        << QStringList{u""_s} << QStringList{u" "_s};
-        QTest::newRow("no TAB") << QByteArray("tutto testo\r\n") << QStringList{u"tutto testo"_s}
-                                << QStringList{u""_s} << QStringList();
-        QTest::newRow("blanks trimmed, list untrimmed")
-            << QByteArray("  uno  \t  A  \r\n") << QStringList{u"uno"_s} << QStringList{u"A"_s}
-            << QStringList{u"  A  "_s};
-        QTest::newRow("further fields ignored") << QByteArray("uno\tA\tx\ty\r\n") << QStringList{u"uno"_s}
-                                                << QStringList{u"A"_s} << QStringList{u"A"_s};
+        QTest::newRow("no TAB") << QByteArray("tutto testo\r\n") << QStringList{u"tutto testo"_s} << QStringList{u""_s}
+                                << QStringList();
+        QTest::newRow("blanks trimmed, list untrimmed") << QByteArray("  uno  \t  A  \r\n") << QStringList{u"uno"_s}
+                                                        << QStringList{u"A"_s} << QStringList{u"  A  "_s};
+        QTest::newRow("further fields ignored")
+            << QByteArray("uno\tA\tx\ty\r\n") << QStringList{u"uno"_s} << QStringList{u"A"_s} << QStringList{u"A"_s};
         QTest::newRow("long text and author cut")
             << line(QByteArray(300, 't'), QByteArray(40, 'a')) << QStringList{QString(255, u't')}
             << QStringList{QString(36, u'a')} << QStringList{QString(40, u'a')};
@@ -78,7 +76,7 @@ private slots:
 
         EditorFixture f;
         f.form->Memo->setFocus();
-        QTest::keyClicks(f.form->Memo, u"prima"_s);  // something to discard
+        QTest::keyClicks(f.form->Memo, u"prima"_s); // something to discard
         QVERIFY(f.form->document().Modified);
         f.dialogs.questionAnswers << true;
         writeBytes(f.path(u"raccolta.txt"_s), file);
@@ -86,7 +84,8 @@ private slots:
 
         QCOMPARE(f.dialogs.unexpected, QStringList());
         QCOMPARE(f.dialogs.errors(), QStringList());
-        QCOMPARE(f.dialogs.questions(), QStringList{u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s});
+        QCOMPARE(f.dialogs.questions(),
+            QStringList{u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s});
         for (int i = 0; i < texts.size(); ++i) {
             QCOMPARE(f.text(i), texts[i]);
             QCOMPARE(f.author(i), authors[i]);
@@ -125,7 +124,7 @@ private slots:
 
     void unreadableFilesLeaveTheDocumentEmpty_data()
     {
-        QTest::addColumn<QByteArray>("file");  // empty: no file at all
+        QTest::addColumn<QByteArray>("file"); // empty: no file at all
         QTest::addColumn<QString>("error");
         QTest::newRow("missing") << QByteArray() << u"Cannot open file"_s;
         QTest::newRow("UTF-8 beyond Windows-1252") << QByteArray("uno\tA\r\ndue \xc5\x82\tB\r\n") << u"2"_s;
@@ -165,13 +164,12 @@ private slots:
     void openDialogStartsInDocumentFolder()
     {
         EditorFixture f;
-        f.dialogs.openAnswers << QString();  // cancelled
+        f.dialogs.openAnswers << QString(); // cancelled
         click(f.form->LoadBtn);
         QCOMPARE(f.dialogs.openRequests.size(), 1);
         const auto& request = f.dialogs.openRequests.constFirst();
         QCOMPARE(request.directory, f.form->paths().programFolder);
-        QCOMPARE(request.filter,
-                 u"Tutti i tipi (*.txt *.pak);;File di testo (*.txt);;Database velaria (*.pak)"_s);
+        QCOMPARE(request.filter, u"Tutti i tipi (*.txt *.pak);;File di testo (*.txt);;Database velaria (*.pak)"_s);
         QCOMPARE(f.form->document().DocFolder, f.form->paths().programFolder);
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000"_s);
 
@@ -187,15 +185,15 @@ private slots:
     void saveRoundTripIsByteExact()
     {
         EditorFixture f;
-        const QByteArray file = line(QByteArray(255, 'x'), QByteArray(36, 'y')) + line("Perch\xe8 no", "Anonimo") +
-                                line("senza autore", " ") + line(" spazi ", " intorno ");
+        const QByteArray file = line(QByteArray(255, 'x'), QByteArray(36, 'y')) + line("Perch\xe8 no", "Anonimo")
+            + line("senza autore", " ") + line(" spazi ", " intorno ");
         writeBytes(f.path(u"in.txt"_s), file);
         f.load(f.path(u"in.txt"_s));
         f.saveText(f.path(u"out.txt"_s));
         QCOMPARE(f.dialogs.unexpected, QStringList());
         // Stored texts are trimmed on reading, so the blanks around fields go; the rest is exact.
-        const QByteArray expected = line(QByteArray(255, 'x'), QByteArray(36, 'y')) + line("Perch\xe8 no", "Anonimo") +
-                                    line("senza autore", "") + line("spazi", "intorno");
+        const QByteArray expected = line(QByteArray(255, 'x'), QByteArray(36, 'y')) + line("Perch\xe8 no", "Anonimo")
+            + line("senza autore", "") + line("spazi", "intorno");
         QCOMPARE(readBytes(f.path(u"out.txt"_s)), expected);
         QCOMPARE(f.form->document().DocName, u"out.txt"_s);
 
@@ -268,7 +266,8 @@ private slots:
         }
         QCOMPARE(f.dialogs.errors().size(), 1);
         QCOMPARE(readBytes(target), QByteArray("vecchio\tV\r\n"));
-        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"vecchio.txt"_s});
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{u"vecchio.txt"_s});
         QVERIFY(f.form->document().Modified);
         QCOMPARE(f.form->document().DocName, QString());
     }
@@ -285,14 +284,14 @@ private slots:
         QCOMPARE(progress->L->text(), u"Caricamento....0%"_s);
         QCOMPARE(progress->L->geometry(), QRect(23, 14, 226, 40));
         const QRect outer = f.form->frameGeometry();
-        QCOMPARE(progress->pos(), QPoint(outer.left() + (outer.width() - 272) / 2,
-                                         outer.top() + (outer.height() - 84) / 2));
+        QCOMPARE(
+            progress->pos(), QPoint(outer.left() + (outer.width() - 272) / 2, outer.top() + (outer.height() - 84) / 2));
         f.form->move(300, 200);
         f.form->ShowProgress(u"Caricamento....50%"_s);
-        QCOMPARE(f.form->progressWindow(), progress);  // one window, updated
+        QCOMPARE(f.form->progressWindow(), progress); // one window, updated
         const QRect moved = f.form->frameGeometry();
-        QCOMPARE(progress->pos(), QPoint(moved.left() + (moved.width() - 272) / 2,
-                                         moved.top() + (moved.height() - 84) / 2));
+        QCOMPARE(
+            progress->pos(), QPoint(moved.left() + (moved.width() - 272) / 2, moved.top() + (moved.height() - 84) / 2));
         QCOMPARE(progress->L->text(), u"Caricamento....50%"_s);
         f.form->CloseProgress();
         QVERIFY(!f.form->progressWindow());

@@ -1,9 +1,8 @@
 // The main window driven as a user would: start-up, settings, editing through
 // the memo and the author box, deleting, sorting, drawing, fonts, questions.
 
-#include "editor_fixture.h"
-
 #include "editor_art.h"
+#include "editor_fixture.h"
 #include "ini_file.h"
 #include "recent_font_combo.h"
 #include "text_input.h"
@@ -32,7 +31,7 @@ void clickRow(TMainForm& form, int row)
 void clickHeader(TMainForm& form, int section)
 {
     QTest::mouseClick(form.Header->viewport(), Qt::LeftButton, {},
-                      QPoint(form.Header->sectionViewportPosition(section) + 5, form.Header->height() / 2));
+        QPoint(form.Header->sectionViewportPosition(section) + 5, form.Header->height() / 2));
 }
 
 QByteArray lines(int count)
@@ -43,7 +42,7 @@ QByteArray lines(int count)
     return file;
 }
 
-}  // namespace
+} // namespace
 
 class TestEditorWindow : public QObject
 {
@@ -56,8 +55,7 @@ private slots:
         TMainForm& form = *f.form;
         QCOMPARE(form.windowTitle(), u"Editor Velaira 2000"_s);
         for (const QString& name : {u"NewBtn"_s, u"LoadBtn"_s, u"SaveBtn"_s, u"PackBtn"_s, u"FontCB"_s, u"SizeCB"_s,
-                                    u"Memo"_s, u"AutorCB"_s, u"Splitter1"_s, u"DeleBtn"_s, u"Header"_s, u"LB"_s,
-                                    u"StatusBar"_s})
+                 u"Memo"_s, u"AutorCB"_s, u"Splitter1"_s, u"DeleBtn"_s, u"Header"_s, u"LB"_s, u"StatusBar"_s})
             QVERIFY2(form.findChild<QWidget*>(name), qPrintable(name));
         QCOMPARE(form.NewBtn->text(), u"Nuovo"_s);
         QCOMPARE(form.NewBtn->geometry(), QRect(6, 5, 85, 25));
@@ -148,7 +146,7 @@ private slots:
             form.Memo->setFocus();
             QTest::keyClicks(form.Memo, u"non salvato"_s);
             form.move(40, 30);
-            form.close();  // asks nothing, stores placement and fonts
+            form.close(); // asks nothing, stores placement and fonts
         }
         QCOMPARE(dialogs.messages.size(), 0);
         const IniFile stored(paths.settingsFile.toStdString());
@@ -188,7 +186,7 @@ private slots:
         QCOMPARE(f.text(2), u"Chi va piano"_s);
         QVERIFY(f.form->document().Modified);
         QCOMPARE(f.panel(2), u" Modificato "_s);
-        QCOMPARE(f.panel(4), u"0 "_s);  // counted when the memo is left
+        QCOMPARE(f.panel(4), u"0 "_s); // counted when the memo is left
 
         clickRow(*f.form, 4);
         QCOMPARE(f.panel(4), u"1 "_s);
@@ -262,7 +260,7 @@ private slots:
         QVERIFY(f.form->document().Modified);
         QCOMPARE(f.form->slotModel()->index(2, 2).data().toString(), u"Marco Aurelio"_s);
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(f.form->AutorCB->count(), 3);  // "Seneca", "Cicerone", " ": typed authors are not added
+        QCOMPARE(f.form->AutorCB->count(), 3); // "Seneca", "Cicerone", " ": typed authors are not added
 
         typeText(edit, u"\u0142"_s);
         QCOMPARE(edit->text(), u"Marco Aurelio"_s);
@@ -325,18 +323,18 @@ private slots:
             click(f.form->NewBtn);
         }
         QCOMPARE(f.dialogs.questions(),
-                 QStringList{u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s});
+            QStringList{u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s});
         QCOMPARE(f.dialogs.unexpected, QStringList());
         if (answer) {
             QVERIFY(!f.form->document().Modified);
             QCOMPARE(f.text(1), load ? u"testo 2"_s : QString());
             QCOMPARE(f.form->windowTitle(),
-                     load ? u"Editor Velaira 2000 - a.txt"_s : u"Editor Velaira 2000 - Senza nome.txt"_s);
+                load ? u"Editor Velaira 2000 - a.txt"_s : u"Editor Velaira 2000 - Senza nome.txt"_s);
         } else {
             QVERIFY(f.form->document().Modified);
             QCOMPARE(f.text(1), u"testo 2!"_s);
             QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - a.txt"_s);
-            QCOMPARE(f.dialogs.openRequests.size(), 1);  // only the first load
+            QCOMPARE(f.dialogs.openRequests.size(), 1); // only the first load
         }
     }
 
@@ -381,27 +379,27 @@ private slots:
         f.setSlot(9, "Gamma", "seneca");
         f.setSlot(19, "alfa", "Cicerone");
         f.setSlot(29, "Beta", "");
-        f.setSlot(39, "", "Zenone");  // author only: not filled
+        f.setSlot(39, "", "Zenone"); // author only: not filled
         clickRow(*f.form, 0);
 
-        clickHeader(*f.form, 2);  // "Autore" ascending
+        clickHeader(*f.form, 2); // "Autore" ascending
         QCOMPARE((QStringList{f.author(0), f.author(1), f.author(2), f.author(3)}),
-                 (QStringList{u"Cicerone"_s, u"seneca"_s, u"Zenone"_s, u""_s}));
-        clickHeader(*f.form, 2);  // descending, empty authors still last
+            (QStringList{u"Cicerone"_s, u"seneca"_s, u"Zenone"_s, u""_s}));
+        clickHeader(*f.form, 2); // descending, empty authors still last
         QCOMPARE((QStringList{f.author(0), f.author(1), f.author(2), f.author(3)}),
-                 (QStringList{u"Zenone"_s, u"seneca"_s, u"Cicerone"_s, u""_s}));
-        clickHeader(*f.form, 2);  // a third click turns round again
+            (QStringList{u"Zenone"_s, u"seneca"_s, u"Cicerone"_s, u""_s}));
+        clickHeader(*f.form, 2); // a third click turns round again
         QCOMPARE(f.author(0), u"Cicerone"_s);
 
-        clickHeader(*f.form, 1);  // "Velarium": another column starts ascending
+        clickHeader(*f.form, 1); // "Velarium": another column starts ascending
         QCOMPARE((QStringList{f.text(0), f.text(1), f.text(2), f.text(3)}),
-                 (QStringList{u"alfa"_s, u"Beta"_s, u"Gamma"_s, u""_s}));
+            (QStringList{u"alfa"_s, u"Beta"_s, u"Gamma"_s, u""_s}));
         for (int i = 3; i < SlotCount; ++i)
             QVERIFY(f.text(i).isEmpty());
         QCOMPARE(f.form->document().CountFilled(), 3);
 
         const QString before = f.text(0);
-        clickHeader(*f.form, 0);  // "N." sorts nothing
+        clickHeader(*f.form, 0); // "N." sorts nothing
         QCOMPARE(f.text(0), before);
         QCOMPARE(f.form->document().sortState().SortColumn, 1);
         QVERIFY(!f.form->document().Modified);
@@ -438,7 +436,7 @@ private slots:
         auto colours = [&](int row) {
             const QImage image = f.form->LB->viewport()->grab().toImage();
             const QRect cell = f.form->LB->visualRect(f.form->slotModel()->index(row, 1));
-            const int y = cell.top() + 1;  // above any letter
+            const int y = cell.top() + 1; // above any letter
             return std::pair{image.pixelColor(cell.right() - 2, y), image};
         };
         const QColor highlight = f.form->LB->palette().color(QPalette::Highlight);
@@ -459,7 +457,7 @@ private slots:
         QVERIFY(inkBefore);
         QVERIFY(!inkInMargin);
 
-        clickHeader(*f.form, 2);  // sort by author: the colours stay with the rows
+        clickHeader(*f.form, 2); // sort by author: the colours stay with the rows
         QCOMPARE(f.author(1), u"B"_s);
         QCOMPARE(colours(1).first, QColor(255, 255, 223));
         QCOMPARE(colours(2).first, QColor(Qt::white));
@@ -491,7 +489,7 @@ private slots:
         QCOMPARE(fonts->recentFamilies(), (QStringList{second, first}));
         QCOMPARE(fonts->itemText(0), second);
         QCOMPARE(fonts->itemText(1), first);
-        QCOMPARE(f.form->LB->font().family(), u"Ms Sans Serif"_s);  // the list keeps its font
+        QCOMPARE(f.form->LB->font().family(), u"Ms Sans Serif"_s); // the list keeps its font
 
         f.form->SizeCB->setFocus();
         QTest::keyClick(f.form->SizeCB, Qt::Key_Down);
