@@ -275,8 +275,13 @@ private slots:
     void progressWindowIsCentredOnTheMainWindow()
     {
         EditorFixture f;
+        f.form->Memo->setFocus();
         f.form->move(100, 80);
         f.form->ShowProgress(u"Caricamento....0%"_s);
+        // On a real display the editor keeps the focus, so nothing leaves the
+        // memo while a file is read (the offscreen platform activates every window).
+        if (QGuiApplication::platformName() != u"offscreen"_s)
+            QVERIFY(f.form->Memo->hasFocus());
         TSmallMsg* progress = f.form->progressWindow();
         QVERIFY(progress);
         QVERIFY(progress->isVisible());
