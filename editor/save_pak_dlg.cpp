@@ -102,6 +102,8 @@ TSavePakDlg::TSavePakDlg(QWidget* parent)
     BitBtn1 = new QPushButton(confirmPicture(), u"Salva"_s, this);
     BitBtn1->setObjectName(u"BitBtn1"_s);
     BitBtn1->setGeometry(268, 184, 75, 25);
+    // Enter in any box saves.
+    BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(cancelPicture(), u"Annulla"_s, this);
     BitBtn2->setObjectName(u"BitBtn2"_s);
     BitBtn2->setGeometry(351, 184, 75, 25);

@@ -134,6 +134,9 @@ inline void whenPakDialogOpens(std::function<void(TSavePakDlg&)> act, bool* open
         if (opened)
             *opened = true;
         act(*dialog);
+        // A check that failed inside `act` returned early: never leave the modal loop running.
+        if (dialog->isVisible())
+            dialog->reject();
     });
 }
 

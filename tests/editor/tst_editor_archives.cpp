@@ -486,16 +486,19 @@ private slots:
         QCOMPARE(proposed, f.path(u"lista.pak"_s));
     }
 
-    void pastedPasswordKeeps24Characters()
+    void pastedPasswordKeeps24CharactersAndEnterSaves()
     {
         EditorFixture f;
         f.setSlot(0, "uno", "");
         whenPakDialogOpens([&](TSavePakDlg& dialog) {
             dialog.FED->setText(f.path(u"p.pak"_s));
-            dialog.PED->setFocus();
+            // From "Salva" through "Annulla" and round to the password box, as a user tabs.
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QCOMPARE(dialog.focusWidget(), dialog.PED);
             QGuiApplication::clipboard()->setText(QString(30, u'k'));
             dialog.PED->paste();
-            click(dialog.BitBtn1);
+            QTest::keyClick(dialog.PED, Qt::Key_Return); // Enter saves
         });
         click(f.form->PackBtn);
         QCOMPARE(readArchive(f.path(u"p.pak"_s))->ArchiveHeader.Password.str(), std::string(24, 'k'));
