@@ -267,10 +267,73 @@ void TObjectList::SetCount(std::int32_t n)
     m_count = n;
 }
 
+namespace {
+
+// Reads a file through one small buffer that stays in the cache, so a large
+// archive costs little more than reading its bytes.
+class BufferedFileReader : public TStream
+{
+public:
+    explicit BufferedFileReader(const std::string& path) : m_file(path, TFileStream::Mode::OpenRead) {}
+
+    std::size_t Read(void* buffer, std::size_t count) override
+    {
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        std::size_t done = 0;
+        while (done < count) {
+            if (m_position == m_end && !refill())
+                break;
+            const std::size_t n = std::min(count - done, m_end - m_position);
+            std::memcpy(out + done, m_buffer.get() + m_position, n);
+            m_position += n;
+            done += n;
+        }
+        return done;
+    }
+
+    std::size_t Write(const void*, std::size_t) override { return 0; }
+
+    const std::uint8_t* ReadInPlace(std::size_t count) override
+    {
+        if (m_end - m_position < count) {
+            if (count > kBufferSize)
+                return nullptr;
+            // Move the unread rest to the front and top the buffer up behind it.
+            std::memmove(m_buffer.get(), m_buffer.get() + m_position, m_end - m_position);
+            m_end -= m_position;
+            m_position = 0;
+            while (m_end < count) {
+                const std::size_t n = m_file.Read(m_buffer.get() + m_end, kBufferSize - m_end);
+                if (n == 0)
+                    return nullptr;
+                m_end += n;
+            }
+        }
+        const std::uint8_t* bytes = m_buffer.get() + m_position;
+        m_position += count;
+        return bytes;
+    }
+
+private:
+    bool refill()
+    {
+        m_position = 0;
+        m_end = m_file.Read(m_buffer.get(), kBufferSize);
+        return m_end > 0;
+    }
+
+    static constexpr std::size_t kBufferSize = 128 * 1024;
+    TFileStream m_file;
+    std::unique_ptr<std::uint8_t[]> m_buffer{new std::uint8_t[kBufferSize]};
+    std::size_t m_position = 0;
+    std::size_t m_end = 0;
+};
+
+} // namespace
+
 void TObjectList::LoadFromFile(const std::string& fileName)
 {
-    const std::vector<std::uint8_t> bytes = readWholeFile(fileName);
-    TByteViewStream stream(bytes.data(), bytes.size());
+    BufferedFileReader stream(fileName);
     LoadFromStream(stream);
 }
 

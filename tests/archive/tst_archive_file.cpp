@@ -240,6 +240,32 @@ private slots:
         QCOMPARE(list.Count(), entriesKept);
     }
 
+    void largeArchiveThroughTheFile()
+    {
+        // Far larger than the reader's buffer, so entries straddle every refill.
+        TVlList list;
+        for (int i = 0; i < 5000; ++i)
+            AddScrambledEntry(list, {std::string(static_cast<std::size_t>(i % 254), char('a' + i % 26)),
+                                     "Autore " + std::to_string(i)});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"large.pak"_s);
+        list.SaveToFile(stdPath(path));
+        const QByteArray bytes = readFileBytes(path);
+        QCOMPARE(bytes, saved(list));
+
+        TVlList copy;
+        copy.LoadFromFile(stdPath(path));
+        QCOMPARE(copy.Count(), 5000);
+        QCOMPARE(saved(copy), bytes);
+        QCOMPARE(qbytes(UnscrambledEntry(copy, 4999).author), QByteArray("Autore 4999"));
+
+        const qsizetype cut = 1096 + 303 * 1234 + 150;
+        QVERIFY(writeFileBytes(path, bytes.left(cut)));
+        TVlList partial;
+        QCOMPARE(thrownText<EReadError>([&] { partial.LoadFromFile(stdPath(path)); }), QByteArray("Stream read error"));
+        QCOMPARE(partial.Count(), 1234);
+    }
+
     void damagedFieldUnscramblesEmpty()
     {
         QByteArray bytes = goldenSmall();
