@@ -100,19 +100,6 @@ void BM_LoadAndUnscrambleAll(benchmark::State& state)
 }
 BENCHMARK(BM_LoadAndUnscrambleAll);
 
-void BM_SaveToStream(benchmark::State& state)
-{
-    RegisterArchiveClasses();
-    TVlList list;
-    fillArchive(list);
-    for (auto _ : state) {
-        TMemoryStream stream;
-        list.SaveToStream(stream);
-        benchmark::DoNotOptimize(stream.bytes().data());
-    }
-}
-BENCHMARK(BM_SaveToStream);
-
 // Includes flushing to the disk and the rename, as every save does.
 void BM_SaveToFile(benchmark::State& state)
 {
