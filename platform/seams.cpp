@@ -1,0 +1,152 @@
+#include "seams.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RealDialogs final : public Dialogs
+{
+public:
+    bool question(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+        QPushButton* yes = box.addButton(u"&Sì"_s, QMessageBox::YesRole);
+        QPushButton* no = box.addButton(u"&No"_s, QMessageBox::NoRole);
+        box.setEscapeButton(no);
+        box.setDefaultButton(yes);
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+    void error(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox::critical(parent, title, text);
+    }
+    void warning(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox::warning(parent, title, text);
+    }
+    void information(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox::information(parent, title, text);
+    }
+    QString openFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
+                         const QString& defaultSuffix) override
+    {
+        QFileDialog dialog(parent, caption, directory, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& fileName, const QString& directory,
+                         const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) override
+    {
+        QFileDialog dialog(parent, caption, directory, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(defaultSuffix);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+        if (!fileName.isEmpty())
+            dialog.selectFile(fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+    QString inputText(QWidget* parent, const QString& title, const QString& label, QLineEdit::EchoMode echo,
+                      int maxLength, bool* ok) override
+    {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(label);
+        dialog.setTextEchoMode(echo);
+        dialog.setOkButtonText(u"OK"_s);
+        dialog.setCancelButtonText(u"Annulla"_s);
+        if (maxLength > 0) {
+            if (auto* edit = dialog.findChild<QLineEdit*>())
+                edit->setMaxLength(maxLength);
+        }
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (ok)
+            *ok = accepted;
+        return accepted ? dialog.textValue() : QString();
+    }
+};
+
+class RealClock final : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class RealRandom final : public Random
+{
+public:
+    // Seeded from the system at each start, so every start draws anew.
+    int bounded(int bound) override { return bound > 0 ? int(m_generator.bounded(quint32(bound))) : 0; }
+
+private:
+    QRandomGenerator m_generator{QRandomGenerator::securelySeeded()};
+};
+
+class RealScreen final : public Screen
+{
+public:
+    QSize primarySize() const override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().size() : QSize(1024, 768);
+    }
+};
+
+template <typename T, typename Real>
+T& slot(std::unique_ptr<T>& holder)
+{
+    if (!holder)
+        holder = std::make_unique<Real>();
+    return *holder;
+}
+
+std::unique_ptr<Dialogs> g_dialogs;
+std::unique_ptr<Clock> g_clock;
+std::unique_ptr<Random> g_random;
+std::unique_ptr<Screen> g_screen;
+
+}  // namespace
+
+namespace Seams {
+Dialogs& dialogs() { return slot<Dialogs, RealDialogs>(g_dialogs); }
+Clock& clock() { return slot<Clock, RealClock>(g_clock); }
+Random& random() { return slot<Random, RealRandom>(g_random); }
+Screen& screen() { return slot<Screen, RealScreen>(g_screen); }
+
+void setDialogs(std::unique_ptr<Dialogs> dialogs) { g_dialogs = std::move(dialogs); }
+void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
+void setRandom(std::unique_ptr<Random> random) { g_random = std::move(random); }
+void setScreen(std::unique_ptr<Screen> screen) { g_screen = std::move(screen); }
+}  // namespace Seams
+
+QString qtFileFilter(const QString& windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(u';', u' ');
+        QString description = parts.at(i);
+        // Descriptions that already show their patterns keep only the name part.
+        const qsizetype paren = description.indexOf(u'(');
+        if (paren > 0)
+            description = description.left(paren).trimmed();
+        filters << description + u" ("_s + patterns + u')';
+    }
+    return filters.join(u";;"_s);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// Everything a test needs to replace lives behind these small interfaces:
+// message boxes, file dialogs, the input box, the clock, randomness and the
+// screen size. Production code reaches them through Seams only.
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // Yes/No confirmation; Escape answers No. True for Yes.
+    virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
+
+    // Filters in Qt form ("Name (*.a *.b);;Other (*.c)"); empty result on cancel.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                 const QString& filter, const QString& defaultSuffix) = 0;
+    // `confirmOverwrite`: ask before replacing an existing file.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& fileName,
+                                 const QString& directory, const QString& filter, const QString& defaultSuffix,
+                                 bool confirmOverwrite) = 0;
+    // Input box; `ok` false on cancel.
+    virtual QString inputText(QWidget* parent, const QString& title, const QString& label, QLineEdit::EchoMode echo,
+                              int maxLength, bool* ok) = 0;
+};
+
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+class Random
+{
+public:
+    virtual ~Random() = default;
+    // Uniform in [0, bound); 0 when bound <= 0.
+    virtual int bounded(int bound) = 0;
+};
+
+class Screen
+{
+public:
+    virtual ~Screen() = default;
+    // Size of the primary display in pixels.
+    virtual QSize primarySize() const = 0;
+};
+
+namespace Seams {
+Dialogs& dialogs();
+Clock& clock();
+Random& random();
+Screen& screen();
+
+// Tests install replacements; passing null restores the real one.
+void setDialogs(std::unique_ptr<Dialogs> dialogs);
+void setClock(std::unique_ptr<Clock> clock);
+void setRandom(std::unique_ptr<Random> random);
+void setScreen(std::unique_ptr<Screen> screen);
+}  // namespace Seams
+
+// "Desc|*.a;*.b|Other|*.c" (the form the programs' texts use) to Qt's filter form.
+QString qtFileFilter(const QString& windowsFilter);
