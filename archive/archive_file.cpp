@@ -189,7 +189,7 @@ void* TVelarium::operator new(std::size_t size)
     return ::operator new(size);
 }
 
-void TVelarium::operator delete(void* block, std::size_t size) noexcept
+void TVelarium::operator delete(void* block, [[maybe_unused]] std::size_t size) noexcept
 {
 #if VELARIA_ENTRY_POOL
     if (size <= EntryPool::kBlockSize) {
@@ -197,7 +197,7 @@ void TVelarium::operator delete(void* block, std::size_t size) noexcept
         return;
     }
 #endif
-    ::operator delete(block, size);
+    ::operator delete(block);
 }
 
 TVelarium::TVelarium(std::string_view text, std::string_view author)
