@@ -11,20 +11,19 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <type_traits>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 EArchiveError lengthError(const char* field, unsigned length, std::size_t capacity)
 {
-    return EArchiveError(std::string("Archivio danneggiato: il campo ") + field + " dichiara " +
-                         std::to_string(length) + " caratteri (massimo " + std::to_string(capacity) + ")");
+    return EArchiveError(std::string("Archivio danneggiato: il campo ") + field + " dichiara " + std::to_string(length)
+        + " caratteri (massimo " + std::to_string(capacity) + ")");
 }
 
-template <std::size_t N>
-void putShortString(std::uint8_t*& out, const ShortString<N>& s)
+template <std::size_t N> void putShortString(std::uint8_t*& out, const ShortString<N>& s)
 {
     *out++ = s.length;
     std::memcpy(out, s.chars.data(), N);
@@ -32,8 +31,7 @@ void putShortString(std::uint8_t*& out, const ShortString<N>& s)
 }
 
 // A length byte past the field's capacity would make readers read past the field.
-template <std::size_t N>
-void getShortString(const std::uint8_t*& in, ShortString<N>& s, const char* field)
+template <std::size_t N> void getShortString(const std::uint8_t*& in, ShortString<N>& s, const char* field)
 {
     const std::uint8_t length = *in++;
     if (length > N)
@@ -44,8 +42,7 @@ void getShortString(const std::uint8_t*& in, ShortString<N>& s, const char* fiel
 }
 
 // A short string from its stored bytes (length byte first), made without the zero fill.
-template <std::size_t N>
-ShortString<N> shortStringFrom(const std::uint8_t* stored)
+template <std::size_t N> ShortString<N> shortStringFrom(const std::uint8_t* stored)
 {
     static_assert(sizeof(ShortString<N>) == N + 1 && std::is_trivially_copyable_v<ShortString<N>>);
     std::array<std::uint8_t, N + 1> bytes;
@@ -104,8 +101,8 @@ namespace {
 class EntryPool
 {
 public:
-    static constexpr std::size_t kBlockSize = (sizeof(TVelarium) + alignof(std::max_align_t) - 1) /
-                                              alignof(std::max_align_t) * alignof(std::max_align_t);
+    static constexpr std::size_t kBlockSize
+        = (sizeof(TVelarium) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
     static constexpr std::size_t kBlocksPerSlab = 1024;
 
     void* take()
@@ -374,22 +371,20 @@ void TVlList::appendLoadedItem(std::unique_ptr<TObject> item)
 
 void RegisterArchiveClasses()
 {
-    RegisterObjectClass([](TObject& object, TStream& stream) { static_cast<TVelarium&>(object).LoadFromStream(stream); },
-                        [](const TObject& object, TStream& stream) {
-                            static_cast<const TVelarium&>(object).SaveToStream(stream);
-                        },
-                        "TVelarium", [] { return std::make_unique<TVelarium>(); });
+    RegisterObjectClass(
+        [](TObject& object, TStream& stream) { static_cast<TVelarium&>(object).LoadFromStream(stream); },
+        [](const TObject& object, TStream& stream) { static_cast<const TVelarium&>(object).SaveToStream(stream); },
+        "TVelarium", [] { return std::make_unique<TVelarium>(); });
     RegisterObjectClass([](TObject& object, TStream& stream) { static_cast<TVlList&>(object).LoadFromStream(stream); },
-                        [](const TObject& object, TStream& stream) {
-                            static_cast<const TVlList&>(object).SaveToStream(stream);
-                        },
-                        "TVlList", [] {
-                            // An empty instance: the reader fills every field.
-                            auto list = std::make_unique<TVlList>();
-                            list->Signature = {};
-                            list->ArchiveHeader = {};
-                            return list;
-                        });
+        [](const TObject& object, TStream& stream) { static_cast<const TVlList&>(object).SaveToStream(stream); },
+        "TVlList",
+        [] {
+            // An empty instance: the reader fills every field.
+            auto list = std::make_unique<TVlList>();
+            list->Signature = {};
+            list->ArchiveHeader = {};
+            return list;
+        });
 }
 
 double CurrentDateTime()
@@ -401,7 +396,7 @@ double CurrentDateTime()
     const auto sinceEpoch = now.time_since_epoch();
     const auto msec = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
     return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                          std::min(local.tm_sec, 59), static_cast<int>(msec < 0 ? msec + 1000 : msec));
+        std::min(local.tm_sec, 59), static_cast<int>(msec < 0 ? msec + 1000 : msec));
 }
 
 bool EntryFits(const PlainEntry& entry)
@@ -420,13 +415,13 @@ PlainEntry UnscrambledEntry(const TVlList& list, std::int32_t index)
 void AddScrambledEntry(TVlList& list, const PlainEntry& entry)
 {
     if (entry.text.size() > kMaxPlainText)
-        throw EArchiveError("Testo troppo lungo: " + std::to_string(entry.text.size()) + " caratteri (massimo " +
-                            std::to_string(kMaxPlainText) + ")");
+        throw EArchiveError("Testo troppo lungo: " + std::to_string(entry.text.size()) + " caratteri (massimo "
+            + std::to_string(kMaxPlainText) + ")");
     if (entry.author.size() > kMaxPlainAuthor)
-        throw EArchiveError("Autore troppo lungo: " + std::to_string(entry.author.size()) + " caratteri (massimo " +
-                            std::to_string(kMaxPlainAuthor) + ")");
-    auto item = std::make_unique<TVelarium>(ScrambleText(entry.text, kAphorismKey),
-                                            ScrambleText(entry.author, kAuthorKey));
+        throw EArchiveError("Autore troppo lungo: " + std::to_string(entry.author.size()) + " caratteri (massimo "
+            + std::to_string(kMaxPlainAuthor) + ")");
+    auto item
+        = std::make_unique<TVelarium>(ScrambleText(entry.text, kAphorismKey), ScrambleText(entry.author, kAuthorKey));
     list.Add(item.get());
     item.release();
 }

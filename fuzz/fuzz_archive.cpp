@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             list.LoadFromStream(stream);
             loaded = true;
-        } catch (const Exception&) {
-        }
+        } catch (const Exception&) { }
         // What was read writes back as many bytes, and writing is stable from then on
         // (class names may come back in another letter case, as the lookup ignores case).
         if (loaded && data[1091] <= 1) {
@@ -54,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::uint8_t signature[11];
             stream.ReadBuffer(signature, sizeof signature);
             header.read(stream);
-        } catch (const Exception&) {
-        }
+        } catch (const Exception&) { }
     }
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         window.Width = 400;
         window.Height = 300;
         RestorePlacement(placement, window, 1024, 768, 1);
-    } catch (const EConvertError&) {
-    }
+    } catch (const EConvertError&) { }
     (void)ini.ReadInteger("Impostazioni", "Effetto", 3);
     (void)ini.ReadBool("Impostazioni", "Riproduci musica", true);
     (void)ini.SectionExists("Setup");

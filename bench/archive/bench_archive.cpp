@@ -5,7 +5,6 @@
 #include "byte_stream.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
