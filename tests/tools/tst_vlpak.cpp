@@ -3,11 +3,15 @@
 #include "archive_file.h"
 #include "day_of_year.h"
 
+#include <poll.h>
+#include <pty.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -184,6 +188,59 @@ private slots:
 
         // The viewer shows protected archives, and so does today.
         QCOMPARE(run({u"today"_s, u"--date=2024-01-01"_s, u"out.pak"_s}).status, 0);
+    }
+
+    void passwordPromptOnTheTerminal_data()
+    {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<int>("status");
+        QTest::newRow("right") << QByteArray("Segreto") << 0;
+        QTest::newRow("wrong") << QByteArray("segreto") << 1;
+    }
+
+    // The password is asked on the terminal with echo off and never shows.
+    void passwordPromptOnTheTerminal()
+    {
+        QFETCH(QByteArray, typed);
+        QFETCH(int, status);
+        QCOMPARE(run({u"pack"_s, u"--password-stdin"_s, u"in.txt"_s, u"out.pak"_s}, "Segreto\n").status, 0);
+        const QByteArray program = QByteArray(VELARIA_BIN_DIR) + "/vlpak";
+        const QByteArray archive = path(u"out.pak"_s).toUtf8();
+        int terminal = -1;
+        const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            execl(program.constData(), "vlpak", "unpack", archive.constData(), "-", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Reads what the program writes, waiting at most a few seconds for each piece.
+        auto readSome = [&](QByteArray& into) {
+            pollfd p{terminal, POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0)
+                return false;
+            char chunk[4096];
+            const ssize_t n = ::read(terminal, chunk, sizeof chunk);
+            if (n <= 0)
+                return false;
+            into.append(chunk, n);
+            return true;
+        };
+        QByteArray shown;
+        while (!shown.contains("Password: ") && readSome(shown)) { }
+        QVERIFY2(shown.contains("Password: "), shown.constData());
+        termios settings{};
+        QCOMPARE(tcgetattr(terminal, &settings), 0);
+        QVERIFY(!(settings.c_lflag & ECHO));
+        QCOMPARE(::write(terminal, typed.constData(), typed.size()), ssize_t(typed.size()));
+        QCOMPARE(::write(terminal, "\n", 1), ssize_t(1));
+        while (readSome(shown)) { }
+        int result = 0;
+        QCOMPARE(waitpid(child, &result, 0), child);
+        ::close(terminal);
+        QVERIFY(WIFEXITED(result));
+        QCOMPARE(WEXITSTATUS(result), status);
+        QVERIFY(!shown.contains(typed));
+        QCOMPARE(shown.contains("Chi va piano"), status == 0);
     }
 
     void tooLongEntriesAreRefusedByLine()
