@@ -1,0 +1,18 @@
+// The viewer's own start, up to its first painted frame. argv[1] is the
+// program folder to run in (its archive, music and settings file).
+
+#include "first_frame.h"
+#include "main_form.h"
+#include "viewer_main.h"
+
+#include <QString>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    ViewerRunOptions run;
+    run.options.programFile = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/velaria");
+    run.created = [](TMainForm& form) { form.installEventFilter(new FirstFrameReporter(&form)); };
+    return runViewer(argc, argv, run);
+}
