@@ -81,6 +81,7 @@ public:
     std::int32_t DemoFlag = 0;
 
 protected:
+    std::unique_ptr<TObject> readItem(TStream& stream) override;
     void appendLoadedItem(std::unique_ptr<TObject> item) override;
 };
 

@@ -84,8 +84,10 @@ public:
     void SaveToFile(const std::string& fileName) const;
 
 protected:
-    // Reads the items of a container stream after the owns-items byte and count
-    // have been read; for subclasses that validate each item.
+    // Reads one item record of a container stream; subclasses that accept only
+    // some classes check the class name here, before anything is built.
+    virtual std::unique_ptr<TObject> readItem(TStream& stream);
+    // Adds one item read from a container stream; for subclasses that validate each item.
     virtual void appendLoadedItem(std::unique_ptr<TObject> item);
 
 private:

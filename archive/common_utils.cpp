@@ -1,0 +1,236 @@
+#include "common_utils.h"
+
+#include "errors.h"
+
+#include <filesystem>
+#include <system_error>
+
+std::string AddBackslash(const std::string& path)
+{
+    if (path.empty() || path.back() == kPathSeparator)
+        return path;
+    return path + kPathSeparator;
+}
+
+std::string ExtractFilePath(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of(kPathSeparator);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string ExtractFileName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of(kPathSeparator);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+namespace {
+
+std::string programPath()
+{
+    std::error_code ec;
+    const auto path = std::filesystem::canonical("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+}
+
+} // namespace
+
+std::string ProgramFolder()
+{
+    return AddBackslash(ExtractFilePath(programPath()));
+}
+
+std::string SettingsFilePathFor(const std::string& programPath)
+{
+    std::string name = ExtractFileName(programPath);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.resize(dot);
+    return ExtractFilePath(programPath) + name + ".INI";
+}
+
+std::string SettingsFilePath()
+{
+    return ProgramFolder() + ExtractFileName(SettingsFilePathFor(programPath()));
+}
+
+int WindowStateToInt(WindowState state)
+{
+    switch (state) {
+    case WindowState::Minimized:
+        return 1;
+    case WindowState::Maximized:
+        return 2;
+    case WindowState::Normal:
+        break;
+    }
+    return 0;
+}
+
+WindowState IntToWindowState(int n)
+{
+    return n == 1 ? WindowState::Minimized : (n == 2 ? WindowState::Maximized : WindowState::Normal);
+}
+
+std::string PlacementToText(const PlacementRec& placement)
+{
+    if (placement.State == 2)
+        return "2";
+    return std::to_string(placement.State) + ' ' + std::to_string(placement.Top) + ' ' + std::to_string(placement.Left) +
+           ' ' + std::to_string(placement.Height) + ' ' + std::to_string(placement.Width);
+}
+
+namespace {
+
+// Substring by 1-based start and count, empty when the range is empty.
+std::string copyText(const std::string& text, long long start, long long count)
+{
+    if (start < 1)
+        start = 1;
+    if (count <= 0 || start > static_cast<long long>(text.size()))
+        return {};
+    return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+}
+
+} // namespace
+
+PlacementRec TextToPlacement(const std::string& text)
+{
+    PlacementRec placement;
+    placement.State = StrToInt(text.substr(0, 1));
+    if (placement.State == 2)
+        return placement;
+
+    // 1-based positions of the first four spaces; the last character never separates.
+    long long p[4] = {0, 0, 0, 0};
+    int found = 0;
+    for (std::size_t i = 0; i + 1 < text.size() && found < 4; ++i)
+        if (text[i] == ' ')
+            p[found++] = static_cast<long long>(i) + 1;
+
+    const std::int32_t top = StrToInt(copyText(text, p[0] + 1, p[1] - p[0] - 1));
+    const std::int32_t left = StrToInt(copyText(text, p[1] + 1, p[2] - p[1] - 1));
+    const std::int32_t height = StrToInt(copyText(text, p[2] + 1, p[3] - p[2] - 1));
+    const std::int32_t width = StrToInt(copyText(text, p[3] + 1, static_cast<long long>(text.size())));
+    placement.Top = top;
+    placement.Left = left;
+    placement.Height = height;
+    placement.Width = width;
+    return placement;
+}
+
+RestoredPlacement RestorePlacement(const std::string& storedText, const PlacementRec& window, int screenWidth,
+                                   int screenHeight, int restoreSize)
+{
+    RestoredPlacement result;
+    result.window = window;
+    PlacementRec& w = result.window;
+    if (storedText == "Default") {
+        w.Left = static_cast<std::int32_t>((static_cast<long long>(screenWidth) - window.Width) / 2);
+        w.Top = static_cast<std::int32_t>((static_cast<long long>(screenHeight) - window.Height) / 2);
+        result.geometryChanged = true;
+        return result;
+    }
+
+    const PlacementRec saved = TextToPlacement(storedText);
+    w.State = WindowStateToInt(IntToWindowState(saved.State));
+    result.stateChanged = true;
+    if (saved.State == 2)
+        return result;
+
+    result.geometryChanged = true;
+    w.Top = saved.Top < screenHeight ? saved.Top : 0;
+    w.Left = saved.Left < screenWidth ? saved.Left : 0;
+    if (restoreSize == 1) {
+        w.Width = saved.Width;
+        w.Height = saved.Height;
+    }
+    if (static_cast<long long>(w.Left) + w.Width > screenWidth)
+        w.Left = 0;
+    if (static_cast<long long>(w.Top) + w.Height > screenHeight)
+        w.Top = 0;
+    if (w.Width > screenWidth)
+        w.Width = screenWidth - 10;
+    if (w.Height > screenHeight)
+        w.Height = screenHeight - 10;
+    return result;
+}
+
+void SplitAtTabs(std::vector<std::string>& list, std::string text)
+{
+    list.clear();
+    std::size_t start = 0;
+    for (std::size_t tab = text.find('\t'); tab != std::string::npos; tab = text.find('\t', start)) {
+        list.push_back(text.substr(start, tab - start));
+        start = tab + 1;
+    }
+    std::string rest = text.substr(start);
+    if (rest.empty() || rest == " ")
+        rest = " ";
+    list.push_back(std::move(rest));
+}
+
+std::string Trim(const std::string& text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32)
+        --last;
+    return text.substr(first, last - first);
+}
+
+bool TryStrToInt(const std::string& text, std::int32_t& value)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < text.size() && text[i] == '$') {
+        hex = true;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == text.size())
+        return false;
+
+    // Decimal stays within the signed range; hexadecimal may use all 32 bits, as $FFFFFFFF is -1.
+    const unsigned long long limit = hex ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
+    unsigned long long magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        magnitude = magnitude * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+        if (magnitude > limit)
+            return false;
+    }
+    std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+    if (negative)
+        bits = 0u - bits;
+    value = static_cast<std::int32_t>(bits);
+    return true;
+}
+
+std::int32_t StrToInt(const std::string& text)
+{
+    std::int32_t value = 0;
+    if (!TryStrToInt(text, value))
+        throw EConvertError::notAnInteger(text);
+    return value;
+}

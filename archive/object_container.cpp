@@ -1,0 +1,280 @@
+#include "object_container.h"
+
+#include "atomic_file.h"
+#include "byte_stream.h"
+#include "errors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxClassName = 63;
+
+int compareNoCase(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+        const int ca = fold(static_cast<unsigned char>(a[i]));
+        const int cb = fold(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Sorted by class name without regard to case; owns its records for the life of the process.
+std::vector<std::unique_ptr<tRegisterRec>>& registry()
+{
+    static std::vector<std::unique_ptr<tRegisterRec>> records;
+    return records;
+}
+
+const tRegisterRec* findRegistration(std::string_view name)
+{
+    name = name.substr(0, std::min(name.size(), kMaxClassName));
+    const auto& records = registry();
+    const auto it = std::lower_bound(records.begin(), records.end(), name,
+                                     [](const auto& rec, std::string_view key) { return compareNoCase(rec->className, key) < 0; });
+    if (it != records.end() && compareNoCase((*it)->className, name) == 0)
+        return it->get();
+    return nullptr;
+}
+
+std::unique_ptr<TObject> readRegisteredObject(std::string_view name, TStream& stream)
+{
+    const tRegisterRec* rec = findRegistration(name);
+    if (!rec)
+        throw EClassNotFound("Class <" + std::string(name) + "> not registered");
+    std::unique_ptr<TObject> object = rec->create();
+    rec->load(*object, stream);
+    return object;
+}
+
+} // namespace
+
+void RegisterObjectClass(LoadRoutine load, StoreRoutine store, const std::string& className, ObjectFactory create)
+{
+    auto& records = registry();
+    const auto it = std::lower_bound(records.begin(), records.end(), className, [](const auto& rec, const std::string& key) {
+        return compareNoCase(rec->className, key) < 0;
+    });
+    if (it != records.end() && compareNoCase((*it)->className, className) == 0)
+        return;
+    records.insert(it, std::make_unique<tRegisterRec>(
+                           tRegisterRec{className, std::move(create), std::move(load), std::move(store)}));
+}
+
+const tRegisterRec* FindRegistration(const std::string& name)
+{
+    return findRegistration(name);
+}
+
+std::pair<std::unique_ptr<TObject>, LoadRoutine> CreateRegistered(const std::string& name)
+{
+    const tRegisterRec* rec = findRegistration(name);
+    if (!rec)
+        throw EClassNotFound("Class <" + name + "> not registered");
+    return {rec->create(), rec->load};
+}
+
+std::unique_ptr<TObject> ReadObject(TStream& stream)
+{
+    const std::uint8_t length = stream.readU8();
+    char name[256];
+    // The whole stored name is read, so the stream stays in step even past 63 characters.
+    stream.ReadBuffer(name, length);
+    return readRegisteredObject(std::string_view(name, length), stream);
+}
+
+void WriteObject(const TObject* object, TStream& stream)
+{
+    if (!object)
+        throw EClassNotFound("Nil Source Class!");
+    std::string name = object->ClassName();
+    if (name.size() > kMaxClassName)
+        name.resize(kMaxClassName);
+    const tRegisterRec* rec = findRegistration(name);
+    if (!rec)
+        throw EClassNotFound("Source Class <" + name + "> not registered");
+    stream.writeU8(static_cast<std::uint8_t>(name.size()));
+    stream.WriteBuffer(name.data(), name.size());
+    rec->store(*object, stream);
+}
+
+TObjectList::TObjectList() = default;
+
+TObjectList::~TObjectList()
+{
+    FreeAll();
+    Clear();
+}
+
+void TObjectList::Error(long long value) const
+{
+    throw EListError::indexOutOfBounds(value);
+}
+
+void TObjectList::Grow()
+{
+    const std::int32_t delta = m_capacity > 8 ? 16 : (m_capacity > 4 ? 8 : 4);
+    SetCapacity(m_capacity + delta);
+}
+
+void TObjectList::Put(std::int32_t index, TObject* item)
+{
+    if (index < 0 || index >= m_count)
+        Error(index);
+    m_items[index] = item;
+}
+
+void TObjectList::FreeItem(TObject* item)
+{
+    if (m_ownsItems)
+        delete item;
+}
+
+std::int32_t TObjectList::Add(TObject* item)
+{
+    if (m_count == m_capacity)
+        Grow();
+    m_items[m_count] = item;
+    return m_count++;
+}
+
+void TObjectList::Clear()
+{
+    SetCount(0);
+    SetCapacity(0);
+}
+
+std::int32_t TObjectList::IndexOf(const TObject* item) const
+{
+    for (std::int32_t i = 0; i < m_count; ++i)
+        if (m_items[i] == item)
+            return i;
+    return -1;
+}
+
+void TObjectList::Insert(std::int32_t index, TObject* item)
+{
+    if (index < 0 || index > m_count)
+        Error(index);
+    if (m_count == m_capacity)
+        Grow();
+    std::copy_backward(m_items.get() + index, m_items.get() + m_count, m_items.get() + m_count + 1);
+    m_items[index] = item;
+    ++m_count;
+}
+
+std::unique_ptr<TObject> TObjectList::readItem(TStream& stream)
+{
+    return ReadObject(stream);
+}
+
+void TObjectList::appendLoadedItem(std::unique_ptr<TObject> item)
+{
+    Add(item.get());
+    item.release();
+}
+
+void TObjectList::LoadFromStream(TStream& stream)
+{
+    m_ownsItems = stream.readU8() != 0;
+    const std::int32_t n = stream.readI32();
+    // Sized once from the stored count, so a count past the limit fails before any item is read.
+    if (static_cast<long long>(m_capacity) - m_count < n) {
+        const long long needed = static_cast<long long>(m_count) + n;
+        if (needed > MaxCapacity)
+            Error(needed);
+        SetCapacity(static_cast<std::int32_t>(needed));
+    }
+    for (std::int32_t i = 0; i < n; ++i)
+        appendLoadedItem(readItem(stream));
+}
+
+void TObjectList::SaveToStream(TStream& stream) const
+{
+    stream.writeU8(m_ownsItems ? 1 : 0);
+    stream.writeI32(m_count);
+    for (std::int32_t i = 0; i < m_count; ++i)
+        WriteObject(m_items[i], stream);
+}
+
+TObject* TObjectList::First() const
+{
+    return Get(0);
+}
+
+TObject* TObjectList::Last() const
+{
+    return Get(m_count - 1);
+}
+
+TObject* TObjectList::Neighbour(const TObject* item, bool forward) const
+{
+    if (!item)
+        return forward ? First() : Last();
+    std::int32_t i = IndexOf(item);
+    if (i < 0)
+        throw EListError("tObject " + item->ClassName() + " not in item list");
+    i += forward ? 1 : -1;
+    if (i < 0 || i >= m_count)
+        return nullptr;
+    return m_items[i];
+}
+
+void TObjectList::FreeAll()
+{
+    for (std::int32_t i = 0; i < m_count; ++i)
+        FreeItem(m_items[i]);
+    Clear();
+}
+
+TObject* TObjectList::Get(std::int32_t index) const
+{
+    if (index < 0 || index >= m_count)
+        Error(index);
+    return m_items[index];
+}
+
+void TObjectList::SetCapacity(std::int32_t n)
+{
+    if (n == m_capacity)
+        return;
+    if (n < m_count || n > MaxCapacity)
+        Error(n);
+    std::unique_ptr<TObject*[]> items;
+    if (n > 0) {
+        items = std::make_unique<TObject*[]>(static_cast<std::size_t>(n));
+        std::copy_n(m_items.get(), m_count, items.get());
+    }
+    m_items = std::move(items);
+    m_capacity = n;
+}
+
+void TObjectList::SetCount(std::int32_t n)
+{
+    if (n < 0 || n > MaxCapacity)
+        Error(n);
+    if (n > m_capacity)
+        SetCapacity(n);
+    for (std::int32_t i = m_count; i < n; ++i)
+        m_items[i] = nullptr;
+    m_count = n;
+}
+
+void TObjectList::LoadFromFile(const std::string& fileName)
+{
+    const std::vector<std::uint8_t> bytes = readWholeFile(fileName);
+    TByteViewStream stream(bytes.data(), bytes.size());
+    LoadFromStream(stream);
+}
+
+void TObjectList::SaveToFile(const std::string& fileName) const
+{
+    writeFileAtomically(fileName, [this](TStream& stream) { SaveToStream(stream); });
+}

@@ -1,0 +1,67 @@
+#include "scrambler.h"
+
+#include <random>
+
+namespace {
+
+int effectiveKey(int key)
+{
+    return key < 1 || key > 20 ? kDefaultKey : key;
+}
+
+char checkByte(std::string_view bytes)
+{
+    unsigned long sum = 0;
+    for (const char c : bytes)
+        sum += static_cast<unsigned char>(c);
+    return static_cast<char>(sum % 190 + 64);
+}
+
+} // namespace
+
+std::string ScrambleText(std::string_view plain, int key)
+{
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> draw(0, 19);
+    return ScrambleText(plain, key, draw(generator));
+}
+
+std::string ScrambleText(std::string_view plain, int key, int r)
+{
+    key = effectiveKey(key);
+    std::string out;
+    out.reserve(plain.size() + 2);
+    out.push_back(static_cast<char>(64 + r));
+    int period = 0;
+    for (const char c : plain) {
+        if (++period > key)
+            period = 1;
+        const int value = static_cast<unsigned char>(c) + key + r + period;
+        out.push_back(static_cast<char>(((value % 256) + 256) % 256));
+    }
+    out.push_back(checkByte(out));
+    return out;
+}
+
+std::string UnscrambleText(std::string_view scrambled, int key)
+{
+    if (scrambled.empty())
+        return {};
+    key = effectiveKey(key);
+    const std::size_t m = scrambled.size();
+    if (checkByte(scrambled.substr(0, m - 1)) != scrambled[m - 1])
+        return {};
+    const int base = static_cast<unsigned char>(scrambled[0]) - 64 + key;
+    std::string out;
+    if (m <= 2)
+        return out;
+    out.reserve(m - 2);
+    int period = 0;
+    for (std::size_t j = 1; j + 1 < m; ++j) {
+        if (++period > key)
+            period = 1;
+        const int value = static_cast<unsigned char>(scrambled[j]) - base - period;
+        out.push_back(static_cast<char>(((value % 256) + 256) % 256));
+    }
+    return out;
+}

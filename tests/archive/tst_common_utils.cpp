@@ -1,0 +1,250 @@
+#include "common_utils.h"
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(PlacementRec)
+
+namespace {
+
+PlacementRec rec(int state, int top, int left, int height, int width)
+{
+    PlacementRec p;
+    p.State = state;
+    p.Top = top;
+    p.Left = left;
+    p.Height = height;
+    p.Width = width;
+    return p;
+}
+
+QString show(const PlacementRec& p)
+{
+    return u"state %1 top %2 left %3 height %4 width %5"_s.arg(p.State).arg(p.Top).arg(p.Left).arg(p.Height).arg(p.Width);
+}
+
+QStringList toList(const std::vector<std::string>& fields)
+{
+    QStringList out;
+    for (const auto& f : fields)
+        out << QString::fromStdString(f);
+    return out;
+}
+
+} // namespace
+
+class TestCommonUtils : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addBackslash()
+    {
+        QCOMPARE(AddBackslash("/opt/velaria"), std::string("/opt/velaria/"));
+        QCOMPARE(AddBackslash("/opt/velaria/"), std::string("/opt/velaria/"));
+        QCOMPARE(AddBackslash(""), std::string());
+    }
+
+    void pathParts()
+    {
+        QCOMPARE(ExtractFilePath("/opt/v/velaria"), std::string("/opt/v/"));
+        QCOMPARE(ExtractFileName("/opt/v/velaria"), std::string("velaria"));
+        QCOMPARE(ExtractFilePath("velaria"), std::string());
+        QCOMPARE(SettingsFilePathFor("/opt/v/velaria"), std::string("/opt/v/velaria.INI"));
+        QCOMPARE(SettingsFilePathFor("/opt/v/VlEdit.exe"), std::string("/opt/v/VlEdit.INI"));
+        QCOMPARE(SettingsFilePathFor("/opt/v.d/vledit"), std::string("/opt/v.d/vledit.INI"));
+    }
+
+    void programFolderIsTheRealExecutablesFolder()
+    {
+        const QString expected = QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath() + u'/';
+        QCOMPARE(QString::fromStdString(ProgramFolder()), expected);
+        QCOMPARE(QString::fromStdString(SettingsFilePath()), expected + u"tst_common_utils.INI"_s);
+    }
+
+    void placementText_data()
+    {
+        QTest::addColumn<PlacementRec>("placement");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("normal") << rec(0, 120, 200, 324, 421) << QByteArray("0 120 200 324 421");
+        QTest::newRow("minimized, negative") << rec(1, -8, -1200, 300, 400) << QByteArray("1 -8 -1200 300 400");
+        QTest::newRow("maximized") << rec(2, 10, 20, 30, 40) << QByteArray("2");
+    }
+
+    void placementText()
+    {
+        QFETCH(PlacementRec, placement);
+        QFETCH(QByteArray, text);
+        QCOMPARE(qbytes(PlacementToText(placement)), text);
+        const PlacementRec back = TextToPlacement(text.toStdString());
+        const PlacementRec expected = placement.State == 2 ? rec(2, 0, 0, 0, 0) : placement;
+        QCOMPARE(show(back), show(expected));
+    }
+
+    void malformedPlacement_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("lower-case marker") << QByteArray("default") << QByteArray("'d' is not a valid integer value");
+        QTest::newRow("single 0") << QByteArray("0") << QByteArray("'' is not a valid integer value");
+        QTest::newRow("single 1") << QByteArray("1") << QByteArray("'' is not a valid integer value");
+        QTest::newRow("three spaces") << QByteArray("0 1 2 3") << QByteArray("'' is not a valid integer value");
+        QTest::newRow("final space") << QByteArray("0 1 2 3 ") << QByteArray("'' is not a valid integer value");
+        QTest::newRow("word") << QByteArray("0 1 x 3 4") << QByteArray("'x' is not a valid integer value");
+        QTest::newRow("width with tail") << QByteArray("0 1 2 3 4 5") << QByteArray("'4 5' is not a valid integer value");
+        QTest::newRow("empty") << QByteArray() << QByteArray("'' is not a valid integer value");
+    }
+
+    void malformedPlacement()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, message);
+        QCOMPARE(thrownText<EConvertError>([&] { TextToPlacement(text.toStdString()); }), message);
+        QCOMPARE(thrownText<EConvertError>([&] { RestorePlacement(text.toStdString(), rec(0, 1, 2, 3, 4), 800, 600, 1); }),
+                 message);
+    }
+
+    void restore_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<PlacementRec>("window");
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<int>("screenHeight");
+        QTest::addColumn<int>("restoreSize");
+        QTest::addColumn<PlacementRec>("expected");
+        QTest::addColumn<bool>("stateChanged");
+        QTest::addColumn<bool>("geometryChanged");
+
+        QTest::newRow("default centres") << QByteArray("Default") << rec(1, 5, 5, 301, 421) << 1024 << 768 << 0
+                                         << rec(1, 233, 301, 301, 421) << false << true;
+        QTest::newRow("default centres, truncating") << QByteArray("Default") << rec(0, 0, 0, 100, 1100) << 1024
+                                                     << 769 << 0 << rec(0, 334, -38, 100, 1100) << false << true;
+        QTest::newRow("maximized keeps geometry") << QByteArray("2") << rec(0, 7, 8, 9, 10) << 640 << 480 << 1
+                                                  << rec(2, 7, 8, 9, 10) << true << false;
+        QTest::newRow("position only") << QByteArray("0 120 200 324 421") << rec(1, 0, 0, 324, 421) << 640 << 480
+                                       << 0 << rec(0, 120, 200, 324, 421) << true << true;
+        QTest::newRow("position and size") << QByteArray("0 120 200 324 421") << rec(0, 0, 0, 50, 60) << 640 << 480
+                                           << 1 << rec(0, 120, 200, 324, 421) << true << true;
+        QTest::newRow("size ignored unless 1") << QByteArray("0 120 200 324 421") << rec(0, 0, 0, 50, 60) << 640
+                                               << 480 << 2 << rec(0, 120, 200, 50, 60) << true << true;
+        QTest::newRow("top below the screen") << QByteArray("0 900 10 100 100") << rec(0, 0, 0, 100, 100) << 1024
+                                              << 768 << 0 << rec(0, 0, 10, 100, 100) << true << true;
+        QTest::newRow("left past the screen") << QByteArray("0 300 1500 100 100") << rec(0, 0, 0, 100, 100) << 1024
+                                              << 768 << 0 << rec(0, 300, 0, 100, 100) << true << true;
+        QTest::newRow("too wide") << QByteArray("0 10 50 200 1100") << rec(0, 0, 0, 0, 0) << 1024 << 768 << 1
+                                  << rec(0, 10, 0, 200, 1014) << true << true;
+        QTest::newRow("too high") << QByteArray("0 50 10 800 200") << rec(0, 0, 0, 0, 0) << 1024 << 768 << 1
+                                  << rec(0, 0, 10, 758, 200) << true << true;
+        QTest::newRow("overhanging right edge") << QByteArray("0 10 900 100 200") << rec(0, 0, 0, 0, 0) << 1024
+                                                << 768 << 1 << rec(0, 10, 0, 100, 200) << true << true;
+        QTest::newRow("minimized state") << QByteArray("1 10 20 30 40") << rec(0, 0, 0, 30, 40) << 1024 << 768 << 0
+                                         << rec(1, 10, 20, 30, 40) << true << true;
+        QTest::newRow("unknown state is normal") << QByteArray("7 10 20 30 40") << rec(2, 0, 0, 30, 40) << 1024 << 768
+                                                 << 0 << rec(0, 10, 20, 30, 40) << true << true;
+        QTest::newRow("extreme values do not overflow")
+            << QByteArray("0 -2147483648 2147483647 2147483647 2147483647") << rec(0, 0, 0, 0, 0) << 1024 << 768 << 1
+            << rec(0, -2147483647 - 1, 0, 758, 1014) << true << true;
+    }
+
+    void restore()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(PlacementRec, window);
+        QFETCH(int, screenWidth);
+        QFETCH(int, screenHeight);
+        QFETCH(int, restoreSize);
+        QFETCH(PlacementRec, expected);
+        QFETCH(bool, stateChanged);
+        QFETCH(bool, geometryChanged);
+        const RestoredPlacement r = RestorePlacement(stored.toStdString(), window, screenWidth, screenHeight, restoreSize);
+        QCOMPARE(show(r.window), show(expected));
+        QCOMPARE(r.stateChanged, stateChanged);
+        QCOMPARE(r.geometryChanged, geometryChanged);
+    }
+
+    void windowStates()
+    {
+        QCOMPARE(WindowStateToInt(WindowState::Normal), 0);
+        QCOMPARE(WindowStateToInt(WindowState::Minimized), 1);
+        QCOMPARE(WindowStateToInt(WindowState::Maximized), 2);
+        QCOMPARE(IntToWindowState(1), WindowState::Minimized);
+        QCOMPARE(IntToWindowState(2), WindowState::Maximized);
+        QCOMPARE(IntToWindowState(3), WindowState::Normal);
+        QCOMPARE(IntToWindowState(-1), WindowState::Normal);
+    }
+
+    void splitAtTabs_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("no tab") << QByteArray("Carpe diem") << QStringList{u"Carpe diem"_s};
+        QTest::newRow("one tab") << QByteArray("Carpe diem\tOrazio") << QStringList{u"Carpe diem"_s, u"Orazio"_s};
+        QTest::newRow("trailing tab") << QByteArray("Carpe diem\t") << QStringList{u"Carpe diem"_s, u" "_s};
+        QTest::newRow("empty line") << QByteArray() << QStringList{u" "_s};
+        QTest::newRow("single space") << QByteArray(" ") << QStringList{u" "_s};
+        QTest::newRow("two tabs") << QByteArray("a\t\tb") << QStringList{u"a"_s, QString(), u"b"_s};
+        QTest::newRow("leading tab") << QByteArray("\tOrazio") << QStringList{QString(), u"Orazio"_s};
+        QTest::newRow("two spaces stay") << QByteArray("a\t  ") << QStringList{u"a"_s, u"  "_s};
+    }
+
+    void splitAtTabs()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QStringList, fields);
+        std::vector<std::string> list{"stale"};
+        SplitAtTabs(list, line.toStdString());
+        QCOMPARE(toList(list), fields);
+    }
+
+    void trim()
+    {
+        QCOMPARE(Trim(" \t\x01 abc \r\n"), std::string("abc"));
+        QCOMPARE(Trim("\xA0x\xA0"), std::string("\xA0x\xA0"));  // only codes up to 32 are blanks
+        QCOMPARE(Trim("   "), std::string());
+    }
+
+    void strToInt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("value");
+        QTest::newRow("decimal") << QByteArray("120") << true << 120;
+        QTest::newRow("leading blanks, sign") << QByteArray("  -42") << true << -42;
+        QTest::newRow("plus") << QByteArray("+7") << true << 7;
+        QTest::newRow("dollar hex") << QByteArray("$1F") << true << 31;
+        QTest::newRow("0x hex") << QByteArray("0x3C") << true << 60;
+        QTest::newRow("full 32-bit hex") << QByteArray("$FFFFFFFF") << true << -1;
+        QTest::newRow("smallest") << QByteArray("-2147483648") << true << int(-2147483647 - 1);
+        QTest::newRow("largest") << QByteArray("2147483647") << true << 2147483647;
+        QTest::newRow("overflow") << QByteArray("2147483648") << false << 0;
+        QTest::newRow("hex overflow") << QByteArray("$100000000") << false << 0;
+        QTest::newRow("empty") << QByteArray() << false << 0;
+        QTest::newRow("trailing blank") << QByteArray("12 ") << false << 0;
+        QTest::newRow("sign only") << QByteArray("-") << false << 0;
+        QTest::newRow("prefix only") << QByteArray("0x") << false << 0;
+        QTest::newRow("word") << QByteArray("abc") << false << 0;
+    }
+
+    void strToInt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+        QFETCH(int, value);
+        std::int32_t parsed = 0;
+        QCOMPARE(TryStrToInt(text.toStdString(), parsed), valid);
+        if (valid) {
+            QCOMPARE(parsed, value);
+            QCOMPARE(StrToInt(text.toStdString()), value);
+        } else {
+            QCOMPARE(thrownText<EConvertError>([&] { StrToInt(text.toStdString()); }),
+                     "'" + text + "' is not a valid integer value");
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommonUtils)
+#include "tst_common_utils.moc"

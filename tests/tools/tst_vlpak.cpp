@@ -1,0 +1,256 @@
+// Runs the built vlpak program as a user would and checks what it prints and writes.
+
+#include "archive_file.h"
+#include "day_of_year.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Result
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Four entries: UTF-8 input with a letter outside ASCII, blanks to trim, an empty line and an author-only line.
+const QByteArray kInput = "Chi va piano va sano e va lontano.\tProverbio\r\n"
+                          "  La vita \xC3\xA8 breve.  \t Ippocrate \r\n"
+                          "\r\n"
+                          "\tSolo autore\r\n"
+                          "Senza autore\r\n"
+                          "Conosci te stesso.\tSocrate";
+
+} // namespace
+
+class TestVlpak : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Runs vlpak without a controlling terminal, so a password prompt can never wait for input.
+    Result run(const QStringList& args, const QByteArray& input = {})
+    {
+        QProcess p;
+        p.setChildProcessModifier([] { ::setsid(); });
+        p.setWorkingDirectory(m_dir.path());
+        p.start(QStringLiteral(VELARIA_BIN_DIR) + u"/vlpak"_s, args);
+        if (!p.waitForStarted())
+            return {};
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
+    }
+
+    // A failure: non-zero status, nothing on standard output, one line on standard error holding `text`.
+    void expectFailure(const Result& r, const QByteArray& text)
+    {
+        QVERIFY2(r.status > 0, r.err.constData());
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.startsWith("vlpak: ") && r.err.endsWith('\n') && r.err.count('\n') == 1, r.err.constData());
+        QVERIFY2(r.err.contains(text), r.err.constData());
+    }
+
+    QStringList folder() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+private slots:
+    void init()
+    {
+        for (const QString& name : folder())
+            QFile::remove(path(name));
+        writeBytes(path(u"in.txt"_s), kInput);
+    }
+
+    void packInfoUnpackRoundTrip()
+    {
+        Result r = run({u"pack"_s, u"--author"_s, u"Anna Rossi"_s, u"--email=anna@example.org"_s, u"in.txt"_s,
+                        u"out.pak"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(readBytes(path(u"out.pak"_s)).size(), qsizetype(kEmptyArchiveSize + 4 * kEntryRecordSize));
+
+        RegisterArchiveClasses();
+        TVlList list;
+        list.LoadFromFile(path(u"out.pak"_s).toStdString());
+        QCOMPARE(list.DemoFlag, 0);
+        QVERIFY(list.ArchiveHeader.Password.empty());
+        QCOMPARE(list.ArchiveHeader.ConstructedAt, 0.0);
+        QVERIFY(std::abs(list.ArchiveHeader.PackedAt - CurrentDateTime()) < 1.0 / 24);
+        QCOMPARE(QByteArray::fromStdString(UnscrambledEntry(list, 1).text), QByteArray("La vita \xE8 breve."));
+        QCOMPARE(QByteArray::fromStdString(UnscrambledEntry(list, 1).author), QByteArray("Ippocrate"));
+        QCOMPARE(QByteArray::fromStdString(UnscrambledEntry(list, 2).author), QByteArray());
+
+        r = run({u"info"_s, u"out.pak"_s});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("Author:      Anna Rossi\n"));
+        QVERIFY(r.out.contains("E-mail:      anna@example.org\n"));
+        QVERIFY(r.out.contains("Demo:        no (0)\n"));
+        QVERIFY(r.out.contains("Password:    none\n"));
+        QVERIFY(r.out.contains("Entries:     4\n"));
+
+        r = run({u"unpack"_s, u"out.pak"_s, u"out.txt"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(readBytes(path(u"out.txt"_s)), QByteArray("Chi va piano va sano e va lontano.\tProverbio\r\n"
+                                                           "La vita \xE8 breve.\tIppocrate\r\n"
+                                                           "Senza autore\t\r\n"
+                                                           "Conosci te stesso.\tSocrate\r\n"));
+
+        r = run({u"unpack"_s, u"out.pak"_s, u"-"_s});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("La vita \xC3\xA8 breve.\tIppocrate\n"));
+    }
+
+    void today_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("1 January") << u"2024-01-01"_s << QByteArray("\"Chi va piano va sano e va lontano.\"\nProverbio\n");
+        QTest::newRow("day 2") << u"2023-01-03"_s << QByteArray("\"Senza autore\"\n\n");
+        QTest::newRow("day 4 wraps") << u"2023-01-05"_s << QByteArray("\"Chi va piano va sano e va lontano.\"\nProverbio\n");
+        QTest::newRow("31 December, leap year") << u"2024-12-31"_s << QByteArray("\"La vita \xC3\xA8 breve.\"\nIppocrate\n");
+    }
+
+    void today()
+    {
+        QFETCH(QString, date);
+        QFETCH(QByteArray, shown);
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"out.pak"_s}).status, 0);
+        const Result r = run({u"today"_s, u"--date"_s, date, u"out.pak"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, shown);
+    }
+
+    void todayWithoutDateUsesTheLocalDate()
+    {
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"out.pak"_s}).status, 0);
+        const QDate now = QDate::currentDate();
+        const Result r = run({u"today"_s, u"out.pak"_s});
+        const Result expected = run({u"today"_s, u"--date="_s + now.toString(u"yyyy-MM-dd"_s), u"out.pak"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, expected.out);
+    }
+
+    void passwords()
+    {
+        Result r = run({u"pack"_s, u"--password-stdin"_s, u"in.txt"_s, u"out.pak"_s}, "Segreto \xC3\xA8\n");
+        QCOMPARE(r.status, 0);
+        r = run({u"info"_s, u"out.pak"_s});
+        QVERIFY(r.out.contains("Password:    set\n"));
+        QVERIFY(!r.out.contains("Segreto"));
+
+        r = run({u"unpack"_s, u"--password-stdin"_s, u"out.pak"_s, u"out.txt"_s}, "Segreto \xC3\xA8\n");
+        QCOMPARE(r.status, 0);
+        QVERIFY(readBytes(path(u"out.txt"_s)).startsWith("Chi va piano"));
+        QFile::remove(path(u"out.txt"_s));
+
+        for (const QByteArray& wrong : {QByteArray("segreto \xC3\xA8\n"), QByteArray("Segreto \xC3\xA8 \n"), QByteArray("\n")}) {
+            r = run({u"unpack"_s, u"--password-stdin"_s, u"out.pak"_s, u"out.txt"_s}, wrong);
+            expectFailure(r, "La password inserita \xC3\xA8 errata!");
+        }
+        r = run({u"unpack"_s, u"out.pak"_s, u"out.txt"_s});
+        expectFailure(r, "--password-stdin");
+        QVERIFY(!QFile::exists(path(u"out.txt"_s)));
+
+        // The viewer shows protected archives, and so does today.
+        QCOMPARE(run({u"today"_s, u"--date=2024-01-01"_s, u"out.pak"_s}).status, 0);
+    }
+
+    void tooLongEntriesAreRefusedByLine()
+    {
+        writeBytes(path(u"long.txt"_s), "ok\tok\r\n" + QByteArray(254, 't') + "\tshort\r\n" + QByteArray(253, 't') +
+                                            "\t" + QByteArray(34, 'a') + "\r\nfine\t" + QByteArray(35, 'a') + "\r\n");
+        writeBytes(path(u"out.pak"_s), "previous");
+        const Result r = run({u"pack"_s, u"long.txt"_s, u"out.pak"_s});
+        expectFailure(r, "line(s) 2, 4");
+        QCOMPARE(readBytes(path(u"out.pak"_s)), QByteArray("previous"));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("no command") << QStringList{} << QByteArray("no command given");
+        QTest::newRow("unknown command") << QStringList{u"explode"_s} << QByteArray("unknown command explode");
+        QTest::newRow("password on the command line")
+            << QStringList{u"pack"_s, u"--password=x"_s, u"in.txt"_s, u"o.pak"_s} << QByteArray("never taken");
+        QTest::newRow("missing argument") << QStringList{u"pack"_s, u"in.txt"_s} << QByteArray("wrong number");
+        QTest::newRow("missing input") << QStringList{u"info"_s, u"none.pak"_s} << QByteArray("Cannot open file none.pak");
+        QTest::newRow("text is not an archive") << QStringList{u"info"_s, u"in.txt"_s} << QByteArray("in.txt: ");
+        QTest::newRow("unwritable output") << QStringList{u"pack"_s, u"in.txt"_s, u"no/such/out.pak"_s}
+                                           << QByteArray("Cannot create file no/such/out.pak");
+        QTest::newRow("bad date") << QStringList{u"today"_s, u"--date"_s, u"2023-02-29"_s, u"in.txt"_s}
+                                  << QByteArray("YYYY-MM-DD");
+        QTest::newRow("author not in Windows-1252")
+            << QStringList{u"pack"_s, u"--author"_s, QString::fromUtf8("\xE4\xB8\xAD"), u"in.txt"_s, u"o.pak"_s}
+            << QByteArray("author name");
+        QTest::newRow("author too long")
+            << QStringList{u"pack"_s, u"--author"_s, QString(256, u'a'), u"in.txt"_s, u"o.pak"_s} << QByteArray("255");
+    }
+
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, message);
+        expectFailure(run(args), message);
+        QCOMPARE(folder(), QStringList{u"in.txt"_s});
+    }
+
+    void damagedArchives()
+    {
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"good.pak"_s}).status, 0);
+        const QByteArray good = readBytes(path(u"good.pak"_s));
+        writeBytes(path(u"short.pak"_s), good.left(1500));
+        expectFailure(run({u"today"_s, u"--date=2024-01-01"_s, u"short.pak"_s}), "short.pak: ");
+        QByteArray foreign = good;
+        foreign[1097] = 'X';
+        writeBytes(path(u"foreign.pak"_s), foreign);
+        expectFailure(run({u"unpack"_s, u"foreign.pak"_s, u"out.txt"_s}), "Class <XVelarium> not registered");
+        QVERIFY(!QFile::exists(path(u"out.txt"_s)));
+
+        QCOMPARE(run({u"pack"_s, u"empty.txt"_s, u"empty.pak"_s}).status, 1);  // no such input
+        writeBytes(path(u"empty.txt"_s), {});
+        QCOMPARE(run({u"pack"_s, u"empty.txt"_s, u"empty.pak"_s}).status, 0);
+        QCOMPARE(readBytes(path(u"empty.pak"_s)).size(), qsizetype(kEmptyArchiveSize));
+        expectFailure(run({u"today"_s, u"empty.pak"_s}), "no entries");
+    }
+
+    void utf8InputWithoutWindows1252IsRefused()
+    {
+        writeBytes(path(u"cjk.txt"_s), "uno\tA\r\ndue \xE4\xB8\xAD\tB\r\n");
+        expectFailure(run({u"pack"_s, u"cjk.txt"_s, u"out.pak"_s}), "Riga 2");
+        QVERIFY(!QFile::exists(path(u"out.pak"_s)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVlpak)
+#include "tst_vlpak.moc"
