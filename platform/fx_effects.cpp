@@ -64,7 +64,12 @@ constexpr int BigStripes = 4;
 constexpr int CheckerCells = 8;
 // Seven bands put the snake's head in mid-band, and on alternate runs, at a quarter, half and three quarters.
 constexpr int SnakeBands = 7;
-constexpr int SwirlTurns = 3;
+constexpr int DripColumns = 60;
+constexpr int SwirlArms = 4;
+constexpr double SwirlTwist = 2.5;
+
+// Share of a step given to running along it.
+constexpr double AlongStep = 0.999;
 
 using Keys = std::vector<double>;
 
@@ -187,19 +192,22 @@ Keys patternKeys(int effect, int columns, int rows, std::uint32_t seed)
         return keysOf(c, r, [r](int, int y) { return doublePass(y, r, false); });
     case 14: // Vertical Double Pass 2
         return keysOf(c, r, [c](int x, int) { return doublePass(x, c, false); });
+    // Blinds and squares have few steps of their own: each step also runs along its lines, so that every frame
+    // brings something new.
     case 15: { // Vertical Blind: slats open left to right, all together
         const int slat = std::max(2, ceilDiv(c, BlindSlats));
-        return keysOf(c, r, [slat](int x, int) { return x % slat; });
+        return keysOf(c, r, [=](int x, int y) { return x % slat + AlongStep * y / r; });
     }
     case 16: { // Horizontal Blind
         const int slat = std::max(2, ceilDiv(r, BlindSlats));
-        return keysOf(c, r, [slat](int, int y) { return y % slat; });
+        return keysOf(c, r, [=](int x, int y) { return y % slat + AlongStep * x / c; });
     }
     case 17: { // Double Blind: both sets of slats at once
         const int width = std::max(2, ceilDiv(c, BlindSlats));
         const int height = std::max(2, ceilDiv(r, BlindSlats));
         return keysOf(c, r, [=](int x, int y) {
-            return std::min(static_cast<double>(x % width) / width, static_cast<double>(y % height) / height);
+            return std::min(static_cast<double>(x % width) / width, static_cast<double>(y % height) / height)
+                + 0.02 * (x + y) / (c + r);
         });
     }
     case 18: // Diagonal TL-BR
@@ -263,27 +271,49 @@ Keys patternKeys(int effect, int columns, int rows, std::uint32_t seed)
     }
     case 36: { // CheckerBoard: the dark squares fill from the top, then the light ones
         const int cell = std::max(1, ceilDiv(std::max(c, r), CheckerCells));
-        return keysOf(c, r, [cell](int x, int y) { return ((x / cell + y / cell) % 2) * cell + y % cell; });
+        return keysOf(c, r, [cell](int x, int y) {
+            return ((x / cell + y / cell) % 2) * cell + y % cell + AlongStep * (x % cell) / cell;
+        });
     }
-    case 37: { // Screen Drip: every column runs down from the top, each with its own start and pace
-        std::vector<double> start(static_cast<std::size_t>(c));
-        std::vector<double> pace(static_cast<std::size_t>(c));
+    case 37: { // Screen Drip: the picture runs down like paint, a wavy edge with thin drops racing ahead of it
         ValueNoise noise(random, 64);
-        const double scale = std::max(4.0, c / 12.0);
-        for (int x = 0; x < c; ++x) {
-            start[static_cast<std::size_t>(x)] = (noise.at(x / scale, 0.5) * 0.7 + unit(random) * 0.3) * r * 0.6;
-            pace[static_cast<std::size_t>(x)] = 0.75 + unit(random) * 0.5;
+        const double waveScale = std::max(3.0, c / 6.0);
+        std::vector<double> edge(static_cast<std::size_t>(c));
+        for (int x = 0; x < c; ++x)
+            edge[static_cast<std::size_t>(x)] = noise.at(x / waveScale, 0.5) * r * 0.25;
+        // Each column's key is the sooner of the edge and the drop running down it, if any.
+        std::vector<double> dropStart(static_cast<std::size_t>(c), -1);
+        std::vector<double> dropPace(static_cast<std::size_t>(c), 1);
+        std::vector<double> dropTip(static_cast<std::size_t>(c), 0);
+        const int dropWidth = std::max(1, ceilDiv(c, DripColumns));
+        for (int drop = 0; drop < std::max(1, c * 2 / (dropWidth * 3)); ++drop) {
+            const int left = static_cast<int>(unit(random) * c);
+            const double start = unit(random) * r * 0.2;
+            const double pace = 1.5 + unit(random) * 2.5;
+            for (int x = left; x < std::min(c, left + dropWidth); ++x) {
+                const double across = ((x - left) + 0.5) / dropWidth * 2 - 1;
+                dropStart[static_cast<std::size_t>(x)] = edge[static_cast<std::size_t>(x)] + start;
+                dropPace[static_cast<std::size_t>(x)] = pace;
+                dropTip[static_cast<std::size_t>(x)] = across * across * dropWidth;
+            }
         }
-        return keysOf(c, r,
-            [&](int x, int y) { return start[static_cast<std::size_t>(x)] + y / pace[static_cast<std::size_t>(x)]; });
+        return keysOf(c, r, [&](int x, int y) {
+            const std::size_t column = static_cast<std::size_t>(x);
+            const double byEdge = edge[column] + y;
+            if (dropStart[column] < 0)
+                return byEdge;
+            return std::min(byEdge, dropStart[column] + (y + dropTip[column]) / dropPace[column]);
+        });
     }
     case 38: // Spray: a random speckle that thickens out from the middle
         return keysOf(
             c, r, [&](int x, int y) { return std::hypot(x - cx, y - cy) / radius * 0.55 + unit(random) * 0.45; });
-    case 39: // Swirl In: a spiral arm winds in from the edge to the middle
+    case 39: // Swirl In: spiral arms wind in from the edge to the middle
         return keysOf(c, r, [=](int x, int y) {
+            const double distance = std::hypot(x - cx, y - cy) / radius;
             const double turn = (std::atan2(y - cy, x - cx) + std::numbers::pi) / (2 * std::numbers::pi);
-            return (1 - std::hypot(x - cx, y - cy) / radius) * SwirlTurns + turn;
+            const double arm = turn * SwirlArms + distance * SwirlTwist;
+            return (1 - distance) + (arm - std::floor(arm)) * 0.6;
         });
     case 40: { // Horizontal Snake
         const int band = std::max(1, ceilDiv(r, SnakeBands));

@@ -59,21 +59,25 @@ void FxImage::replay()
     m_timer.stop();
     m_schedule = {};
     m_frame = 0;
+    m_playEffect = m_effect;
+    m_playBox = m_boxWidth;
+    // A hidden control prepares its play and starts it when shown.
+    m_waitingForShow = !isVisible();
     prepareSource();
     if (m_source.isNull()) {
         m_revealed = QImage();
         update();
         return;
     }
-    if (m_effect == fx::NoEffect) {
+    if (m_playEffect == fx::NoEffect) {
         finish(true);
         return;
     }
 
-    m_playBox = m_boxWidth;
     m_columns = (m_source.width() + m_playBox - 1) / m_playBox;
     const int rows = (m_source.height() + m_playBox - 1) / m_playBox;
-    const fx::RevealOrder order = fx::revealOrder(m_effect, m_columns, rows, QRandomGenerator::global()->generate());
+    const fx::RevealOrder order
+        = fx::revealOrder(m_playEffect, m_columns, rows, QRandomGenerator::global()->generate());
     const int frames = std::max(1, (m_durationMs + m_frameIntervalMs / 2) / m_frameIntervalMs);
     m_schedule = fx::revealSchedule(order, frames);
 
@@ -81,12 +85,14 @@ void FxImage::replay()
     m_revealed.fill(Qt::transparent);
     m_revealed.setDevicePixelRatio(m_source.devicePixelRatio());
     update();
+    if (!m_waitingForShow)
+        startClock();
+}
 
-    // A hidden control waits: showing it plays from the start.
-    if (isVisible()) {
-        m_clock.start();
-        m_timer.start(m_frameIntervalMs);
-    }
+void FxImage::startClock()
+{
+    m_clock.start();
+    m_timer.start(m_frameIntervalMs);
 }
 
 bool FxImage::stepFrame()
@@ -192,7 +198,14 @@ void FxImage::paintEvent(QPaintEvent*)
 void FxImage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    replay();
+    // The play prepared while hidden is still the right one unless the settings or the screen changed since.
+    const bool prepared = m_waitingForShow && m_playEffect == m_effect && m_playBox == m_boxWidth
+        && (m_source.isNull() || qFuzzyCompare(m_source.devicePixelRatio(), devicePixelRatio()));
+    m_waitingForShow = false;
+    if (!prepared || m_frame > 0)
+        replay();
+    else if (isPlaying())
+        startClock();
 }
 
 void FxImage::hideEvent(QHideEvent* event)

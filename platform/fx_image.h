@@ -76,6 +76,7 @@ protected:
 
 private:
     void prepareSource();
+    void startClock();
     void finish(bool repaint);
     void tick();
     // Copies the blocks of frames m_frame + 1 .. frame into the revealed image; returns their bounds in device pixels.
@@ -96,10 +97,12 @@ private:
     QImage m_revealed;
 
     // The play in progress: its block size and grid, its frames, and how far it has got.
+    int m_playEffect = 0;
     int m_playBox = 2;
     int m_columns = 0;
     fx::RevealSchedule m_schedule;
     int m_frame = 0;
+    bool m_waitingForShow = false;
 
     QTimer m_timer;
     QElapsedTimer m_clock;

@@ -84,6 +84,7 @@ private slots:
     void paintDrawsWhatIsRevealed();
     void newPictureReplays();
     void showAfterHideReplaysWithCurrentSettings();
+    void firstShowPlaysWithTheSettingsOfThatMoment();
     void settersDoNotRestartThePlay();
     void effectZeroDuringPlayPaintsAtOnce();
     void noPictureDrawsNothing();
@@ -438,6 +439,29 @@ void TestFxImage::showAfterHideReplaysWithCurrentSettings()
     QSignalSpy finished(&fx, &FxImage::effectFinished);
     QTRY_COMPARE(finished.count(), 1);
     QVERIFY(allRevealed(fx.revealedImage()));
+}
+
+void TestFxImage::firstShowPlaysWithTheSettingsOfThatMoment()
+{
+    QWidget window;
+    window.resize(300, 200);
+    FxImage fx(&window);
+    fx.setTiming(1000, 16);
+    fx.setEffect(3);
+    fx.setPicture(solidPicture(QSize(120, 90), Qt::green));
+    // Nothing plays before the control is on screen.
+    QVERIFY(noneRevealed(fx.revealedImage()));
+
+    fx.setEffect(1);
+    fx.setBoxWidth(10);
+    window.show();
+    QVERIFY(fx.isPlaying());
+    QCOMPARE(fx.currentFrame(), 0);
+    fx.stepFrame();
+    const QImage revealed = fx.revealedImage();
+    const int width = revealedWidth(revealed);
+    QVERIFY(width > 0 && width % 10 == 0);
+    QVERIFY(qAlpha(revealed.pixel(0, revealed.height() - 1)) != 0);
 }
 
 void TestFxImage::settersDoNotRestartThePlay()
