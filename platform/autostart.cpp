@@ -1,0 +1,104 @@
+#include "autostart.h"
+
+#include "atomic_file.h"
+#include "byte_stream.h"
+#include "errors.h"
+#include "qt_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Escapes of a desktop-file string value; a leading blank would otherwise be trimmed away.
+QString escapeValue(const QString& value)
+{
+    QString escaped;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == u'\\')
+            escaped += u"\\\\"_s;
+        else if (c == u'\n')
+            escaped += u"\\n"_s;
+        else if (c == u'\r')
+            escaped += u"\\r"_s;
+        else if (c == u'\t')
+            escaped += u"\\t"_s;
+        else if (c == u' ' && i == 0)
+            escaped += u"\\s"_s;
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// One argument of an Exec line, always quoted: inside the quotes the
+// characters " ` $ \ take a backslash, and % is doubled so it is no field code.
+QString quoteExecArgument(const QString& argument)
+{
+    QString quoted = u"\""_s;
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        if (c == u'%')
+            quoted += u'%';
+        quoted += c;
+    }
+    quoted += u'"';
+    return quoted;
+}
+
+} // namespace
+
+QString autostartFolder()
+{
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + u"/.config"_s;
+    return config + u"/autostart"_s;
+}
+
+QString autostartFilePath(const QString& name)
+{
+    return autostartFolder() + u'/' + name + u".desktop"_s;
+}
+
+bool autostartEntryExists(const QString& name)
+{
+    return QFile::exists(autostartFilePath(name));
+}
+
+QString autostartFileText(const AutostartEntry& entry)
+{
+    QString text = u"[Desktop Entry]\n"
+                   "Type=Application\n"_s;
+    text += u"Name="_s + escapeValue(entry.name) + u'\n';
+    text += u"Comment="_s + escapeValue(entry.comment) + u'\n';
+    text += u"Exec="_s + escapeValue(quoteExecArgument(entry.program)) + u'\n';
+    text += u"Path="_s + escapeValue(entry.folder) + u'\n';
+    if (!entry.icon.isEmpty())
+        text += u"Icon="_s + escapeValue(entry.icon) + u'\n';
+    text += u"Terminal=false\n"_s;
+    return text;
+}
+
+void writeAutostartEntry(const AutostartEntry& entry)
+{
+    const QByteArray bytes = autostartFileText(entry).toUtf8();
+    try {
+        if (!QDir().mkpath(autostartFolder()))
+            throw Exception("Write error.");
+        writeFileAtomically(toNative(autostartFilePath(entry.name)),
+            [&bytes](TStream& stream) { stream.WriteBuffer(bytes.constData(), std::size_t(bytes.size())); });
+    } catch (const EStreamError&) {
+        throw Exception("Write error.");
+    }
+}
+
+void removeAutostartEntry(const QString& name)
+{
+    QFile::remove(autostartFilePath(name));
+}

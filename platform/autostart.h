@@ -1,0 +1,30 @@
+#pragma once
+
+// The program's entry in the user's XDG autostart folder
+// ($XDG_CONFIG_HOME/autostart, ~/.config/autostart by default): a desktop file
+// that starts the program at login. The file's existence is the option's state.
+
+#include <QString>
+
+struct AutostartEntry
+{
+    QString name; // also the file name: "<name>.desktop"
+    QString comment;
+    QString program; // full path of the program file
+    QString folder; // working folder
+    QString icon; // icon file path (may be empty)
+};
+
+QString autostartFolder();
+QString autostartFilePath(const QString& name);
+bool autostartEntryExists(const QString& name);
+
+// The desktop file's text for the entry, every value escaped so that no path
+// can add keys or change the command line.
+QString autostartFileText(const AutostartEntry& entry);
+
+// Creates or replaces the file atomically. Throws Exception("Write error.")
+// when the folder or the file cannot be written.
+void writeAutostartEntry(const AutostartEntry& entry);
+// Deletes the file; a missing file or a failure is ignored.
+void removeAutostartEntry(const QString& name);

@@ -1,0 +1,43 @@
+#pragma once
+
+// A button drawn entirely from pictures: one for each of the states up,
+// pressed, under the mouse and disabled, drawn unscaled from the top-left
+// corner, with a hand cursor. Optionally white pixels are see-through, so the
+// background behind the button shows.
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+class PictureButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget* parent = nullptr);
+
+    enum class State { Up, Down, Over, Disabled };
+
+    void setPicture(State state, const QPixmap& picture);
+    QPixmap picture(State state) const;
+
+    void setWhiteTransparent(bool on);
+    bool whiteTransparent() const { return m_whiteTransparent; }
+
+    // The state whose picture is drawn now.
+    State shownState() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QPixmap prepared(const QPixmap& picture) const;
+    void rebuild();
+
+    QPixmap m_pictures[4];
+    QPixmap m_drawn[4];
+    bool m_whiteTransparent = false;
+    bool m_hovered = false;
+};

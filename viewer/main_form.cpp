@@ -1,0 +1,477 @@
+#include "main_form.h"
+
+#include "application.h"
+#include "archive_file.h"
+#include "autostart.h"
+#include "common_utils.h"
+#include "day_of_year.h"
+#include "frame_image.h"
+#include "hover_check_box.h"
+#include "label_fit.h"
+#include "link_label.h"
+#include "picture_button.h"
+#include "popup_menu.h"
+#include "qt_text.h"
+#include "seams.h"
+#include "tiled_wallpaper.h"
+#include "user_store.h"
+#include "viewer_texts.h"
+#include "window_placement.h"
+#include "wrap_label.h"
+
+#include <limits>
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+using namespace ViewerTexts;
+
+namespace {
+
+constexpr int kDragBand = 30;
+// How long after showing a reported position may still be a window manager's stale one.
+constexpr int kPlacementSettleMs = 2000;
+constexpr std::int32_t kLongestCloseDelay = 86400;
+
+QString runningProgramFile()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString canonical = program.canonicalFilePath();
+    return canonical.isEmpty() ? program.absoluteFilePath() : canonical;
+}
+
+// The separator the user's locale puts between day, month and year.
+QChar dateSeparator()
+{
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != u'\'' && !c.isSpace())
+            return c;
+    }
+    return u'/';
+}
+
+// Runs a handler the way events run it: an error is shown and the handler ends.
+template <typename Handler> auto guarded(TMainForm* form, Handler handler)
+{
+    return [form, handler] { Application::runGuarded([form, handler] { (form->*handler)(); }); };
+}
+
+} // namespace
+
+TMainForm::TMainForm(const ViewerOptions& options, QWidget* parent)
+    : QWidget(parent)
+    , m_options(options)
+{
+    m_programFile = options.programFile.isEmpty() ? runningProgramFile() : options.programFile;
+    const std::string programPath = toNative(m_programFile);
+    m_programFolder = ExtractFilePath(programPath);
+    m_settingsFile = SettingsFilePathFor(programPath);
+    m_systemMove = [this] {
+        if (QWindow* window = windowHandle())
+            window->startSystemMove();
+    };
+
+    RegisterArchiveClasses();
+    buildWindow();
+    connectHandlers();
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+void TMainForm::connectHandlers()
+{
+    connect(MenuBtn, &QAbstractButton::clicked, this, guarded(this, &TMainForm::MenuBtnClick));
+    connect(CloseBtn, &QAbstractButton::clicked, this, guarded(this, &TMainForm::CloseBtnClick));
+    connect(OK0Btn, &QAbstractButton::clicked, this, guarded(this, &TMainForm::OK0BtnClick));
+    connect(OK1Btn, &QAbstractButton::clicked, this, guarded(this, &TMainForm::OK0BtnClick));
+    connect(Ok2Btn, &QAbstractButton::clicked, this, guarded(this, &TMainForm::Ok2BtnClick));
+    connect(ArchiveBtn, &QAbstractButton::clicked, this, guarded(this, &TMainForm::ArchiveBtnClick));
+    connect(MidifileBtn, &QAbstractButton::clicked, this, guarded(this, &TMainForm::MidifileBtnClick));
+
+    connect(Impostazioni1, &QAction::triggered, this, guarded(this, &TMainForm::Impostazioni1Click));
+    connect(Aspetto1, &QAction::triggered, this, guarded(this, &TMainForm::Aspetto1Click));
+    connect(Aiuto1, &QAction::triggered, this, guarded(this, &TMainForm::Aiuto1Click));
+    connect(Vaialsito1, &QAction::triggered, this, guarded(this, &TMainForm::Vaialsito1Click));
+    connect(Informazioni1, &QAction::triggered, this, guarded(this, &TMainForm::Informazioni1Click));
+    connect(Esci1, &QAction::triggered, this, guarded(this, &TMainForm::Esci1Click));
+
+    connect(CB1, &QCheckBox::toggled, this, guarded(this, &TMainForm::CB1Click));
+    connect(CB2, &QCheckBox::toggled, this, guarded(this, &TMainForm::CB2Click));
+    connect(CB3, &QCheckBox::toggled, this, guarded(this, &TMainForm::CB3Click));
+    connect(EdT, &QLineEdit::textChanged, this, guarded(this, &TMainForm::EdTChange));
+
+    connect(CloseTimer, &QTimer::timeout, this, guarded(this, &TMainForm::CloseTimerTimer));
+    connect(Timer1, &QTimer::timeout, this, guarded(this, &TMainForm::Timer1Timer));
+}
+
+void TMainForm::setSystemMoveHandler(std::function<void()> handler)
+{
+    m_systemMove = std::move(handler);
+}
+
+int TMainForm::currentPage() const
+{
+    return Notebook->currentIndex();
+}
+
+void TMainForm::showPage(Page page)
+{
+    Notebook->setCurrentIndex(page);
+}
+
+// ---------------------------------------------------------------------------
+// Creation sequence
+
+void TMainForm::FormCreate()
+{
+    // The first step that fails shows its error and ends the sequence; the
+    // window opens all the same with what the earlier steps set.
+    Application::runGuarded([this] {
+        LoadSettings();
+        RestoreWindowPlacement(this, fromNative(m_settingsFile), QString::fromLatin1(SettingsKeys::kPlacementSection),
+            QString::fromLatin1(SettingsKeys::kPlacementKey), 0);
+        m_placementRestored = true;
+
+        for (TiledWallpaper* wallpaper : {Wallpaper3, Wallpaper1, Wallpaper2}) {
+            wallpaper->setPicture(Wallpaper0->picture());
+            wallpaper->lower();
+        }
+
+        Dt->setText(QLocale().toString(Seams::clock().now().date(), u"dddd, dd MMMM yyyy"_s));
+        LabelFit::fit(Dt);
+        showPage(MainPage);
+        DemoArchive = false;
+
+        writeUserStore(kOrganization, kTitle, {{u"Path"_s, fromNative(m_programFolder)}, {u"Version"_s, kVersion}});
+
+        setArchiveFileLabel();
+        if (m_settings.PlayMusic)
+            StartMusic();
+
+        {
+            TVlList archive;
+            archive.LoadFromFile(m_settings.ArchiveFile);
+            ShowArchiveHeader(archive.ArchiveHeader);
+            DemoArchive = archive.DemoFlag == 1;
+
+            const QDate today = Seams::clock().now().date();
+            const int dayIndex = DayIndex(today.year(), today.month(), today.day());
+            if (archive.Count() == 0)
+                return;
+            const PlainEntry entry = UnscrambledEntry(archive, EntryIndexForDay(dayIndex, archive.Count()));
+            L->setText(u'"' + fromCp1252(entry.text) + u'"');
+            Sign->setText(u' ' + fromCp1252(Trim(entry.author)) + u' ');
+            LabelFit::fit(Sign);
+        } // nothing of the archive is kept
+
+        // Setting a box runs its handler when the state changes, as a click would;
+        // an error there ends the sequence like any other step.
+        const bool shortcut = autostartEntryExists(kTitle);
+        if (CB1->isChecked() != shortcut) {
+            const QSignalBlocker block(CB1);
+            CB1->setChecked(shortcut);
+            CB1Click();
+        }
+        if (CB2->isChecked() != m_settings.AutoClose) {
+            const QSignalBlocker block(CB2);
+            CB2->setChecked(m_settings.AutoClose);
+            CB2Click();
+        }
+        if (CB3->isChecked() != m_settings.PlayMusic) {
+            const QSignalBlocker block(CB3);
+            CB3->setChecked(m_settings.PlayMusic);
+            CB3Click();
+        }
+        setAudioFileLabel();
+        const QString seconds = QString::number(m_settings.AutoCloseSeconds);
+        if (EdT->text() != seconds) {
+            const QSignalBlocker block(EdT);
+            EdT->setText(seconds);
+            EdTChange();
+        }
+    });
+}
+
+void TMainForm::FormShow()
+{
+    restartCloseTimer();
+    if (DemoArchive)
+        Timer1->start(m_options.informationInterval);
+    else
+        Timer1->stop();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (m_placementRestored) {
+        m_pendingPosition = pos();
+        QTimer::singleShot(kPlacementSettleMs, this, [this] { m_pendingPosition.reset(); });
+    }
+    Application::runGuarded([this] { FormShow(); });
+}
+
+void TMainForm::ShowArchiveHeader(const HeaderRec& header)
+{
+    AuL->setText(fromCp1252(header.AuthorName.str()));
+    const QString email = fromCp1252(header.AuthorEmail.str());
+    EmL->setText(email);
+    // Whatever the archive holds, the link stays an e-mail link.
+    EmL->setLink(LinkLabel::mailtoLink(email));
+    int year = 0, month = 0, day = 0;
+    DecodeDate(header.ConstructedAt, year, month, day);
+    const QChar separator = dateSeparator();
+    PsL->setText(u"%1%2%3%2%4"_s.arg(day, 2, 10, QLatin1Char('0'))
+                     .arg(separator)
+                     .arg(month, 2, 10, QLatin1Char('0'))
+                     .arg(year, 4, 10, QLatin1Char('0')));
+    for (QLabel* label : {AuL, static_cast<QLabel*>(EmL), PsL})
+        LabelFit::fit(label);
+}
+
+void TMainForm::LoadSettings()
+{
+    EffectSettings effect;
+    readViewerSettings(m_settingsFile, m_programFolder, Seams::random().bounded(39), m_settings, effect);
+    FxImage->setEffect(effect.effect);
+    FxImage->setBoxWidth(effect.blockSize);
+    ChooseStartupSkin();
+}
+
+void TMainForm::SaveSettings()
+{
+    EffectSettings effect;
+    effect.effect = FxImage->effect();
+    effect.blockSize = FxImage->boxWidth();
+    writeViewerSettings(m_settingsFile, m_settings, effect);
+}
+
+void TMainForm::setArchiveFileLabel()
+{
+    FL->setText(fromNative(ExtractFileName(m_settings.ArchiveFile)));
+    LabelFit::fit(FL);
+}
+
+void TMainForm::setAudioFileLabel()
+{
+    SoundL->setText(fromNative(ExtractFileName(m_settings.AudioFile)));
+    LabelFit::fit(SoundL);
+}
+
+// ---------------------------------------------------------------------------
+// Pages, menu and timers
+
+int TMainForm::closeInterval(std::int32_t seconds, int millisecondsPerSecond)
+{
+    if (seconds < 1 || seconds > kLongestCloseDelay || millisecondsPerSecond <= 0)
+        return 0;
+    const qint64 interval = qint64(seconds) * millisecondsPerSecond;
+    return interval > std::numeric_limits<int>::max() ? 0 : int(interval);
+}
+
+void TMainForm::restartCloseTimer()
+{
+    // An interval of 0 never fires; starting anew always counts the whole interval.
+    const int interval = closeInterval(m_settings.AutoCloseSeconds, m_options.millisecondsPerSecond);
+    if (m_settings.AutoClose && interval > 0)
+        CloseTimer->start(interval);
+    else
+        CloseTimer->stop();
+}
+
+QPoint TMainForm::menuPosition() const
+{
+    return mapToGlobal(QPoint(MenuBtn->x() + Notebook->x() + 3, MenuBtn->y() + Notebook->y() + 18));
+}
+
+void TMainForm::MenuBtnClick()
+{
+    MainMenu->popup(menuPosition());
+}
+
+void TMainForm::CloseBtnClick()
+{
+    Esci1Click();
+}
+
+void TMainForm::Impostazioni1Click()
+{
+    CloseTimer->stop();
+    showPage(SettingsPage);
+}
+
+void TMainForm::Aiuto1Click()
+{
+    Timer1->stop();
+    CloseTimer->stop();
+    showPage(HelpPage);
+}
+
+void TMainForm::Vaialsito1Click()
+{
+    const QUrl url = Url2->target();
+    if (url.isValid() && !url.isEmpty())
+        QDesktopServices::openUrl(url);
+}
+
+void TMainForm::Informazioni1Click()
+{
+    CloseTimer->stop();
+    showPage(InformationPage);
+}
+
+void TMainForm::Esci1Click()
+{
+    close();
+}
+
+void TMainForm::OK0BtnClick()
+{
+    showPage(MainPage);
+    restartCloseTimer();
+}
+
+void TMainForm::Ok2BtnClick()
+{
+    OK0BtnClick();
+}
+
+void TMainForm::CloseTimerTimer()
+{
+    close();
+}
+
+void TMainForm::Timer1Timer()
+{
+    if (Timer1Tag == 0) {
+        Timer1Tag = 1;
+        Informazioni1Click();
+    } else {
+        Timer1Tag = 0;
+        OK0BtnClick();
+        Timer1->stop();
+    }
+}
+
+void TMainForm::LClick() { }
+
+// ---------------------------------------------------------------------------
+// Keyboard, mouse, closing
+
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    // Keys reach the window itself only when no control has the focus; keys a
+    // focused control passes on are not the window's.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != this) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QString text = event->text();
+    if (event->key() == Qt::Key_Escape || text == u"\x1b"_s) {
+        FormKeyPress(QChar(27));
+        return;
+    }
+    if (!text.isEmpty())
+        FormKeyPress(text.at(0));
+}
+
+void TMainForm::FormKeyPress(QChar key)
+{
+    if (key == QChar(27))
+        close();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FxImage && event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        FxImageMouseMove(FxImage->mapTo(this, move->position().toPoint()), move->buttons());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::FxImageMouseMove(const QPoint& windowPos, Qt::MouseButtons buttons)
+{
+    // The frame's top strip behaves like a title bar.
+    if ((buttons & Qt::LeftButton) && windowPos.y() < kDragBand && m_systemMove) {
+        m_pendingPosition.reset();
+        m_systemMove();
+    }
+}
+
+void TMainForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Some window managers report a utility window at the corner of its frame
+    // right after mapping it, although it stands where it was placed; asking
+    // once more for the restored place brings the reported position in line,
+    // so that the position saved at exit is the real one.
+    if (m_pendingPosition && isVisible() && pos() != *m_pendingPosition) {
+        const QPoint wanted = *m_pendingPosition;
+        m_pendingPosition.reset();
+        QTimer::singleShot(0, this, [this, wanted] { move(wanted); });
+    }
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormDestroy();
+    emit closed();
+}
+
+void TMainForm::FormDestroy()
+{
+    if (m_closingDone)
+        return;
+    m_closingDone = true;
+    CloseTimer->stop();
+    Timer1->stop();
+    // A failing step is shown once; the later steps are skipped and the program still ends.
+    Application::runGuarded([this] {
+        SkinList.reset();
+        StopMusic();
+        SaveWindowPlacement(this, fromNative(m_settingsFile), QString::fromLatin1(SettingsKeys::kPlacementSection),
+            QString::fromLatin1(SettingsKeys::kPlacementKey));
+        SaveSettings();
+    });
+}
+
+void TMainForm::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,221 @@
+#pragma once
+
+// The viewer's one window: a borderless, stay-on-top frame around four pages
+// (the aphorism of the day, settings, information, help), a popup menu, the
+// auto-close countdown and the information-page rotation of demo archives.
+
+#include "music_player.h"
+#include "skin_rec.h"
+#include "viewer_settings.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <string>
+
+class FrameImage;
+class HoverCheckBox;
+class LinkLabel;
+class PictureButton;
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTimer;
+class StyledPopupMenu;
+class TiledWallpaper;
+class WrapLabel;
+struct HeaderRec;
+
+struct ViewerOptions
+{
+    // Full path of the program file: its folder holds the settings file, the
+    // default archive and music and the skins. Empty means the running program.
+    QString programFile;
+    // How long one second of the auto-close countdown lasts, and the
+    // information-page interval, in milliseconds (tests shorten them).
+    int millisecondsPerSecond = 1000;
+    int informationInterval = 20000;
+};
+
+class TMainForm : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Page { MainPage = 0, SettingsPage = 1, InformationPage = 2, HelpPage = 3 };
+
+    explicit TMainForm(const ViewerOptions& options = {}, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Settings in memory, from LoadSettings to the exit.
+    ViewerSettings& settings() { return m_settings; }
+    const ViewerSettings& settings() const { return m_settings; }
+    bool DemoArchive = false;
+    int Timer1Tag = 0;
+
+    QString programFile() const { return m_programFile; }
+    std::string programFolder() const { return m_programFolder; }
+    std::string settingsFile() const { return m_settingsFile; }
+    int currentPage() const;
+
+    // Replaces the hand-over to the system's move loop (tests record it instead).
+    void setSystemMoveHandler(std::function<void()> handler);
+
+    // Creation sequence, showing, and the pieces they are made of.
+    void FormCreate();
+    void FormShow();
+    void ShowArchiveHeader(const HeaderRec& header);
+    void LoadSettings();
+    void SaveSettings();
+    void ChooseStartupSkin();
+    void ApplySkin();
+    void StartMusic();
+    void StopMusic();
+    void UpdateStartupShortcut();
+    // Closing steps; run once, when the window closes or is destroyed.
+    void FormDestroy();
+
+    // Handlers.
+    void MenuBtnClick();
+    void CloseBtnClick();
+    void Impostazioni1Click();
+    void Aspetto1Click();
+    void Aiuto1Click();
+    void Vaialsito1Click();
+    void Informazioni1Click();
+    void Esci1Click();
+    void OK0BtnClick();
+    void Ok2BtnClick();
+    void CloseTimerTimer();
+    void Timer1Timer();
+    void LClick();
+    void ArchiveBtnClick();
+    void MidifileBtnClick();
+    void CB1Click();
+    void CB2Click();
+    void CB3Click();
+    void EdTChange();
+    bool FormCloseQuery();
+
+    // Raises the window when a second start asks for it.
+    void bringToFront();
+
+signals:
+    // After the closing steps.
+    void closed();
+
+public:
+    // Where the popup menu opens, in screen coordinates.
+    QPoint menuPosition() const;
+    // The auto-close interval in milliseconds for a number of seconds; 0 (never
+    // fires) outside 1 to 86400 seconds.
+    static int closeInterval(std::int32_t seconds, int millisecondsPerSecond);
+
+    // Controls, named as the window's design names them.
+    FrameImage* FxImage = nullptr;
+    QStackedWidget* Notebook = nullptr;
+    TiledWallpaper* Wallpaper0 = nullptr;
+    TiledWallpaper* Wallpaper1 = nullptr;
+    TiledWallpaper* Wallpaper2 = nullptr;
+    TiledWallpaper* Wallpaper3 = nullptr;
+
+    PictureButton* MenuBtn = nullptr;
+    QLabel* Dt = nullptr;
+    PictureButton* CloseBtn = nullptr;
+    QFrame* TopLine1 = nullptr;
+    WrapLabel* L = nullptr;
+    QLabel* Sign = nullptr;
+
+    QLabel* SetupLabel = nullptr;
+    QFrame* TopLine2 = nullptr;
+    QLabel* L1 = nullptr;
+    PictureButton* ArchiveBtn = nullptr;
+    QLabel* FL = nullptr;
+    QLabel* L11 = nullptr;
+    QLabel* AuL = nullptr;
+    QLabel* L22 = nullptr;
+    LinkLabel* EmL = nullptr;
+    QLabel* L33 = nullptr;
+    QLabel* PsL = nullptr;
+    HoverCheckBox* CB1 = nullptr;
+    HoverCheckBox* CB2 = nullptr;
+    QLineEdit* EdT = nullptr;
+    QLabel* L03 = nullptr;
+    HoverCheckBox* CB3 = nullptr;
+    PictureButton* MidifileBtn = nullptr;
+    QLabel* SoundL = nullptr;
+    PictureButton* OK0Btn = nullptr;
+
+    QLabel* Emu = nullptr;
+    QLabel* ProgL = nullptr;
+    QLabel* L0 = nullptr;
+    WrapLabel* La = nullptr;
+    QLabel* L3 = nullptr;
+    LinkLabel* Url1 = nullptr;
+    QLabel* L4 = nullptr;
+    LinkLabel* Url2 = nullptr;
+    PictureButton* OK1Btn = nullptr;
+
+    QLabel* HelpLabel = nullptr;
+    QFrame* TopLine4 = nullptr;
+    WrapLabel* HelpL = nullptr;
+    PictureButton* Ok2Btn = nullptr;
+
+    StyledPopupMenu* MainMenu = nullptr;
+    QAction* Impostazioni1 = nullptr;
+    QAction* Aspetto1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Aiuto1 = nullptr;
+    QAction* Vaialsito1 = nullptr;
+    QAction* Informazioni1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Esci1 = nullptr;
+
+    QTimer* CloseTimer = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // The skin worn now, as last read, and the installed skins (built only when
+    // the start-up skin is drawn at random).
+    SkinRec CurrentSkin;
+    std::unique_ptr<QStringList> SkinList;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMainPage(QWidget* page);
+    void buildSettingsPage(QWidget* page);
+    void buildInformationPage(QWidget* page);
+    void buildHelpPage(QWidget* page);
+    void buildMenu();
+    void connectHandlers();
+
+    void showPage(Page page);
+    void restartCloseTimer();
+    void FormKeyPress(QChar key);
+    void FxImageMouseMove(const QPoint& windowPos, Qt::MouseButtons buttons);
+    void setArchiveFileLabel();
+    void setAudioFileLabel();
+
+    ViewerOptions m_options;
+    QString m_programFile;
+    std::string m_programFolder;
+    std::string m_settingsFile;
+    ViewerSettings m_settings;
+    MusicPlayer m_music;
+    std::function<void()> m_systemMove;
+    bool m_shown = false;
+    bool m_placementRestored = false;
+    std::optional<QPoint> m_pendingPosition;
+    bool m_closingDone = false;
+};

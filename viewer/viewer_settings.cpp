@@ -1,0 +1,47 @@
+#include "viewer_settings.h"
+
+#include "common_utils.h"
+#include "ini_file.h"
+
+using namespace SettingsKeys;
+
+namespace {
+
+// A path that is empty or only blanks falls back to the file in the program's folder.
+std::string readPath(const IniFile& ini, const char* key, const std::string& fallback)
+{
+    const std::string value = ini.ReadString(kSection, key, std::string());
+    return Trim(value).empty() ? fallback : value;
+}
+
+} // namespace
+
+void readViewerSettings(const std::string& settingsFile, const std::string& programFolder, std::int32_t randomEffect,
+    ViewerSettings& settings, EffectSettings& effect)
+{
+    const IniFile ini(settingsFile);
+    settings.AutoClose = ini.ReadBool(kSection, kAutoClose, false);
+    settings.AutoCloseSeconds = ini.ReadInteger(kSection, kAutoCloseSeconds, 120);
+    settings.ArchiveFile = readPath(ini, kArchiveFile, programFolder + "velaria.pak");
+    settings.PlayMusic = ini.ReadBool(kSection, kPlayMusic, true);
+    settings.AudioFile = readPath(ini, kAudioFile, programFolder + "music.mid");
+    // Only a missing key means the default skin: an empty value means no skin at all.
+    settings.SkinName = ini.ReadString(kSection, kSkinName, "artistic");
+    settings.RandomSkin = ini.ReadBool(kSection, kRandomSkin, false);
+    effect.effect = ini.ReadInteger(kSection, kEffect, randomEffect);
+    effect.blockSize = ini.ReadInteger(kSection, kBlockSize, 5);
+}
+
+void writeViewerSettings(const std::string& settingsFile, const ViewerSettings& settings, const EffectSettings& effect)
+{
+    IniFile ini(settingsFile);
+    ini.WriteBool(kSection, kAutoClose, settings.AutoClose);
+    ini.WriteInteger(kSection, kAutoCloseSeconds, settings.AutoCloseSeconds);
+    ini.WriteString(kSection, kArchiveFile, settings.ArchiveFile);
+    ini.WriteBool(kSection, kPlayMusic, settings.PlayMusic);
+    ini.WriteString(kSection, kAudioFile, settings.AudioFile);
+    ini.WriteString(kSection, kSkinName, settings.SkinName);
+    ini.WriteBool(kSection, kRandomSkin, settings.RandomSkin);
+    ini.WriteInteger(kSection, kEffect, effect.effect);
+    ini.WriteInteger(kSection, kBlockSize, effect.blockSize);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// The viewer's settings: what lives in memory while the program runs, and how
+// it is read from and written to the settings file next to the program.
+
+#include <cstdint>
+#include <string>
+
+struct ViewerSettings
+{
+    bool AutoClose = false;
+    std::int32_t AutoCloseSeconds = 120;
+    std::string ArchiveFile; // native path
+    bool PlayMusic = true;
+    std::string AudioFile; // native path
+    std::string SkinName = "artistic";
+    bool RandomSkin = false;
+};
+
+// The two values that belong to the frame's effect image rather than to ViewerSettings.
+struct EffectSettings
+{
+    std::int32_t effect = 0;
+    std::int32_t blockSize = 5;
+};
+
+namespace SettingsKeys {
+inline constexpr char kSection[] = "Impostazioni";
+inline constexpr char kAutoClose[] = "Chiudi automaticamente";
+inline constexpr char kAutoCloseSeconds[] = "Chiudi automaticamente dopo";
+inline constexpr char kArchiveFile[] = "Database velaria";
+inline constexpr char kPlayMusic[] = "Riproduci musica";
+inline constexpr char kAudioFile[] = "File audio";
+inline constexpr char kSkinName[] = "Sfondo";
+inline constexpr char kRandomSkin[] = "Sfondo casuale";
+inline constexpr char kEffect[] = "Effetto";
+inline constexpr char kBlockSize[] = "Pizels"; // so spelled in the file
+inline constexpr char kPlacementSection[] = "Generale";
+inline constexpr char kPlacementKey[] = "Posizione";
+} // namespace SettingsKeys
+
+// Reads every key in the file's order. `programFolder` ends with the separator
+// and gives the default archive and music paths; `randomEffect` is the effect
+// used when "Effetto" is missing or not a number. A missing file gives the defaults.
+void readViewerSettings(const std::string& settingsFile, const std::string& programFolder, std::int32_t randomEffect,
+    ViewerSettings& settings, EffectSettings& effect);
+
+// Writes all nine keys, in order. Throws EIniFileException when the file cannot be written.
+void writeViewerSettings(const std::string& settingsFile, const ViewerSettings& settings, const EffectSettings& effect);
