@@ -302,7 +302,7 @@ void TSkinDlg::centreOnScreen()
 
 void TSkinDlg::FormCreate()
 {
-    SkinList = ListSkinsIn(m_programFolder);
+    ListSkins(SkinList, m_programFolder);
 }
 
 void TSkinDlg::FormDestroy()

@@ -198,11 +198,11 @@ QString SkinFolderPath(const QString& programFolder, const QString& name)
     return path;
 }
 
-QStringList ListSkinsIn(const QString& programFolder)
+void ListSkins(QStringList& skins, const QString& programFolder)
 {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    QStringList skins;
+    skins.clear();
     const QDir dir(programFolder);
     const QFileInfoList entries
         = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -216,7 +216,17 @@ QStringList ListSkinsIn(const QString& programFolder)
             continue;
         skins.insert(at, name);
     }
-    return skins;
+}
+
+QRect PageArea(QSize window, std::int32_t left, std::int32_t top)
+{
+    // Margins beyond any screen size mean nothing more than very large ones.
+    constexpr std::int64_t kLimit = 100000;
+    const std::int64_t l = std::clamp<std::int64_t>(left, -kLimit, kLimit);
+    const std::int64_t t = std::clamp<std::int64_t>(top, -kLimit, kLimit);
+    const std::int64_t width = std::clamp<std::int64_t>(window.width() - 2 * l, 1, 3 * kLimit);
+    const std::int64_t height = std::clamp<std::int64_t>(window.height() - 2 * t, 1, 3 * kLimit);
+    return QRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(width), static_cast<int>(height));
 }
 
 QString ChooseRandomSkin(const QStringList& skins, Random& random)

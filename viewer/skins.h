@@ -5,43 +5,19 @@
 // reading "skin.ini" with its integer and colour rules, turning a skin colour
 // into a screen colour, listing the installed skins and the random choice.
 
+#include "skin_rec.h"
+
 #include <cstdint>
 #include <QColor>
 #include <QPalette>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <string>
 
 class IniFile;
 class Random;
-
-// One "skin.ini" as read, one field per key, in the order the keys are read.
-struct SkinRec
-{
-    std::string FrameImage; // file names relative to the skin folder, bytes as stored
-    std::string BackImage;
-    std::int32_t BackgroundColor = 0;
-    std::int32_t FontColor = 0;
-    std::int32_t PanelLeft = 25;
-    std::int32_t PanelTop = 22;
-    std::int32_t PanelWidth = 371; // kept, never used for the layout
-    std::int32_t PanelHeight = 282;
-    // The popup menu's ten colour roles, in the menu's own order.
-    std::int32_t MenuBorder = 0;
-    std::int32_t MenuColor = 0;
-    std::int32_t MenuTextColor = 0;
-    std::int32_t MenuShadowColor = 0;
-    std::int32_t HighlightColor = 0;
-    std::int32_t HighlightTextColor = 0;
-    std::int32_t DisabledTextColor = 0;
-    std::int32_t DisabledShadowColor = 0;
-    std::int32_t LineColor = 0;
-    std::int32_t LineShadowColor = 0;
-    // The menu's title band.
-    std::int32_t TitleColorBegin = 0;
-    std::int32_t TitleColorEnd = 0;
-    std::int32_t TitleTextColor = 0;
-};
 
 // Colour values are 0x00BBGGRR; 0x80000000 + n is system colour n.
 inline constexpr std::int32_t kSkinColorNone = 0x1FFFFFFF;
@@ -74,10 +50,15 @@ QColor SkinColorToQColor(std::int32_t value, const QPalette& desktop);
 // The folder of skin `name` in `programFolder` (which ends with a separator),
 // ending with a separator.
 QString SkinFolderPath(const QString& programFolder, const QString& name);
-// Names of the immediate sub-folders of `programFolder` that hold a file
-// "skin.ini", sorted for the user's locale without regard to case; a name
-// equal to one already listed, case aside, is left out.
-QStringList ListSkinsIn(const QString& programFolder);
+// Empties `list` and fills it with the names of the immediate sub-folders of
+// `programFolder` that hold a file "skin.ini", sorted for the user's locale
+// without regard to case; a name equal to one already listed, case aside, is
+// left out.
+void ListSkins(QStringList& list, const QString& programFolder);
+// Where the page area stands in a window of `window` size with the skin's
+// margins. It always keeps at least one pixel each way, however wide the
+// margins, and stays within sane bounds for absurd ones.
+QRect PageArea(QSize window, std::int32_t left, std::int32_t top);
 // Draws one name from `skins`. An empty list fails as an index out of
 // bounds ("List index out of bounds (0)").
 QString ChooseRandomSkin(const QStringList& skins, Random& random);

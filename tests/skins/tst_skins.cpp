@@ -8,6 +8,7 @@
 #include "skins.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <QBuffer>
 #include <QDir>
@@ -63,6 +64,13 @@ QImage sampleImage(int w, int h, QImage::Format format = QImage::Format_RGB32)
     return img.convertToFormat(format);
 }
 
+QStringList listed(const QString& folder)
+{
+    QStringList list{u"zz left over"_s};
+    ListSkins(list, folder);
+    return list;
+}
+
 std::string nativePath(const QString& path)
 {
     return path.toStdString();
@@ -103,6 +111,9 @@ private slots:
     void listSkinsSortsWithoutCase();
     void listSkinsOfMissingFolderIsEmpty();
 
+    void pageArea_data();
+    void pageArea();
+
     void colourText_data();
     void colourText();
     void everyColourNameInAnyCase();
@@ -138,7 +149,7 @@ void TestSkins::listSkinsKeepsOnlyFoldersWithSkinIni()
     QVERIFY(QDir().mkpath(root + u"Odd/skin.ini"_s)); // "skin.ini" that is a folder
     writeFile(root + u"Lower/SKIN.INI.bak"_s, "");
 
-    QCOMPARE(ListSkinsIn(root), (QStringList{u".hidden"_s, u"Blue"_s}));
+    QCOMPARE(listed(root), (QStringList{u".hidden"_s, u"Blue"_s}));
 }
 
 void TestSkins::listSkinsSortsWithoutCase()
@@ -147,11 +158,11 @@ void TestSkins::listSkinsSortsWithoutCase()
     const QString root = dir.path() + u'/';
     for (const QString& name : {u"gamma"_s, u"beta"_s, u"Alpha"_s, u"Zeta"_s, u"delta"_s})
         writeFile(root + name + u"/skin.ini"_s, "");
-    QCOMPARE(ListSkinsIn(root), (QStringList{u"Alpha"_s, u"beta"_s, u"delta"_s, u"gamma"_s, u"Zeta"_s}));
+    QCOMPARE(listed(root), (QStringList{u"Alpha"_s, u"beta"_s, u"delta"_s, u"gamma"_s, u"Zeta"_s}));
 
     // Names that differ only in case are one skin: it is listed once.
     writeFile(root + u"ALPHA/skin.ini"_s, "");
-    const QStringList skins = ListSkinsIn(root);
+    const QStringList skins = listed(root);
     QCOMPARE(skins.size(), 5);
     QCOMPARE(skins.first().toLower(), u"alpha"_s);
 }
@@ -159,7 +170,32 @@ void TestSkins::listSkinsSortsWithoutCase()
 void TestSkins::listSkinsOfMissingFolderIsEmpty()
 {
     QTemporaryDir dir;
-    QVERIFY(ListSkinsIn(dir.path() + u"/nowhere/"_s).isEmpty());
+    QStringList list{u"stale"_s};
+    ListSkins(list, dir.path() + u"/nowhere/"_s);
+    QVERIFY(list.isEmpty());
+}
+
+void TestSkins::pageArea_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("default margins") << 25 << 22 << QRect(25, 22, 371, 280);
+    QTest::newRow("10, 10") << 10 << 10 << QRect(10, 10, 401, 304);
+    QTest::newRow("no margins") << 0 << 0 << QRect(0, 0, 421, 324);
+    QTest::newRow("half the width") << 210 << 22 << QRect(210, 22, 1, 280);
+    QTest::newRow("more than half") << 300 << 400 << QRect(300, 400, 1, 1);
+    QTest::newRow("negative") << -5 << -2 << QRect(-5, -2, 431, 328);
+    QTest::newRow("extreme") << std::numeric_limits<int>::max() << std::numeric_limits<int>::min()
+                             << QRect(100000, -100000, 1, 200324);
+}
+
+void TestSkins::pageArea()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(QRect, area);
+    QCOMPARE(PageArea(QSize(421, 324), left, top), area);
 }
 
 void TestSkins::colourText_data()
