@@ -61,8 +61,8 @@ constexpr std::array<ColourRow, 12> kColourRows = {{
 class SkinItemDelegate : public QStyledItemDelegate
 {
 public:
-    explicit SkinItemDelegate(const TSkinDlg* dialog)
-        : QStyledItemDelegate(nullptr)
+    SkinItemDelegate(const TSkinDlg* dialog, QObject* owner)
+        : QStyledItemDelegate(owner)
         , m_dialog(dialog)
     { }
 
@@ -226,7 +226,7 @@ void TSkinDlg::buildAppearanceTab()
     LB = new QListWidget(TabSheet1);
     LB->setObjectName(u"LB"_s);
     LB->setFrameShape(QFrame::NoFrame);
-    LB->setItemDelegate(new SkinItemDelegate(this));
+    LB->setItemDelegate(new SkinItemDelegate(this, LB)); // a view does not own its delegate
     LB->setUniformItemSizes(true);
     LB->setSelectionMode(QAbstractItemView::SingleSelection);
     LB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
