@@ -73,6 +73,11 @@ constexpr double AlongStep = 0.999;
 
 using Keys = std::vector<double>;
 
+double distance(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 int ceilDiv(int a, int b)
 {
     return (a + b - 1) / b;
@@ -159,7 +164,7 @@ Keys patternKeys(int effect, int columns, int rows, std::uint32_t seed)
     const int r = rows;
     const double cx = (c - 1) / 2.0;
     const double cy = (r - 1) / 2.0;
-    const double radius = std::max(std::hypot(cx, cy), 0.5);
+    const double radius = std::max(distance(cx, cy), 0.5);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
 
@@ -246,7 +251,7 @@ Keys patternKeys(int effect, int columns, int rows, std::uint32_t seed)
             double b = std::abs(y - cy);
             if (b > a)
                 std::swap(a, b);
-            return noise.at(a / scale, b / scale) * 0.8 + std::hypot(a, b) / radius * 0.2;
+            return noise.at(a / scale, b / scale) * 0.8 + distance(a, b) / radius * 0.2;
         });
     }
     case 32: // Double Wipe Out: a box grows from the middle
@@ -307,13 +312,13 @@ Keys patternKeys(int effect, int columns, int rows, std::uint32_t seed)
     }
     case 38: // Spray: a random speckle that thickens out from the middle
         return keysOf(
-            c, r, [&](int x, int y) { return std::hypot(x - cx, y - cy) / radius * 0.55 + unit(random) * 0.45; });
+            c, r, [&](int x, int y) { return distance(x - cx, y - cy) / radius * 0.55 + unit(random) * 0.45; });
     case 39: // Swirl In: spiral arms wind in from the edge to the middle
         return keysOf(c, r, [=](int x, int y) {
-            const double distance = std::hypot(x - cx, y - cy) / radius;
+            const double out = distance(x - cx, y - cy) / radius;
             const double turn = (std::atan2(y - cy, x - cx) + std::numbers::pi) / (2 * std::numbers::pi);
-            const double arm = turn * SwirlArms + distance * SwirlTwist;
-            return (1 - distance) + (arm - std::floor(arm)) * 0.6;
+            const double arm = turn * SwirlArms + out * SwirlTwist;
+            return (1 - out) + (arm - std::floor(arm)) * 0.6;
         });
     case 40: { // Horizontal Snake
         const int band = std::max(1, ceilDiv(r, SnakeBands));
@@ -358,23 +363,25 @@ RevealOrder revealOrder(int effect, int columns, int rows, std::uint32_t seed)
 
     const Keys keys = patternKeys(effect, order.columns, order.rows, seed);
 
-    // Dense ranks of the keys; keys closer than rounding noise share a step so that mirrored blocks stay together.
-    std::vector<int> byKey(count);
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::sort(byKey.begin(), byKey.end(),
-        [&keys](int a, int b) { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
+    // Dense ranks of the keys, by counting. Whole keys over a short range, as most patterns have, rank as they
+    // are; other keys are first rounded to a grid far finer than a frame, which also keeps mirrored blocks whose
+    // keys differ by rounding noise together.
+    const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end());
+    const double range = *highest - *lowest;
+    const double levelCount = static_cast<double>(count);
+    const bool whole = std::all_of(keys.begin(), keys.end(), [](double key) { return key == std::floor(key); });
+    const double scale = whole && range <= levelCount ? 1.0 : (range > 0 ? levelCount / range : 0.0);
+    const auto levelOf = [&](double key) { return static_cast<std::size_t>((key - *lowest) * scale + 0.5); };
+    std::vector<int> rankOf(levelOf(*highest) + 1, 0);
+    for (const double key : keys)
+        rankOf[levelOf(key)] = 1;
+    int next = 0;
+    for (int& rank : rankOf)
+        rank = rank != 0 ? next++ : -1;
     order.step.resize(count);
-    int step = 0;
-    double previous = keys[static_cast<std::size_t>(byKey.front())];
-    for (const int block : byKey) {
-        const double key = keys[static_cast<std::size_t>(block)];
-        if (key - previous > 1e-9) {
-            ++step;
-            previous = key;
-        }
-        order.step[static_cast<std::size_t>(block)] = step;
-    }
-    order.stepCount = step + 1;
+    for (std::size_t block = 0; block < count; ++block)
+        order.step[block] = rankOf[levelOf(keys[block])];
+    order.stepCount = next;
     return order;
 }
 

@@ -36,7 +36,8 @@ public:
     void setPicture(const QImage& picture);
     void setPicture(const QPixmap& picture);
 
-    // Neither setter repaints; the values are taken when the next play starts.
+    // Neither setter repaints; the values are taken when the next play starts. While the effect is 0, any paint
+    // shows the whole picture at once, also in the middle of a play.
     int effect() const { return m_effect; }
     void setEffect(int value);
     int boxWidth() const { return m_boxWidth; }
@@ -52,7 +53,7 @@ public:
 
     // Starts the effect over, as a new picture does.
     void replay();
-    // From the start of a play until its last frame; a hidden control holds its play until shown, which restarts it.
+    // From the start of a play until its last frame; a hidden control keeps its play waiting until it is shown.
     bool isPlaying() const { return m_frame < m_schedule.frameCount; }
     // Frames of the current play: 0 before the first, frameCount() once the whole picture is shown.
     int currentFrame() const { return m_frame; }

@@ -103,18 +103,35 @@ void startPlay(benchmark::State& state)
     state.SetLabel(fx::effectName(effect));
 }
 
-void allEffects(benchmark::internal::Benchmark* bench, bool withBoxes)
+// The part of it that is the pattern's own: the order of the blocks and their frames.
+void workOutOrder(benchmark::State& state)
 {
-    for (int effect = 1; effect < fx::EffectCount; ++effect) {
-        if (withBoxes)
-            bench->Args({effect, 2});
-        else
-            bench->Arg(effect);
+    const int effect = static_cast<int>(state.range(0));
+    const int columns = (FrameSize.width() + 1) / 2;
+    const int rows = (FrameSize.height() + 1) / 2;
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        const fx::RevealSchedule schedule = fx::revealSchedule(fx::revealOrder(effect, columns, rows, ++seed), 63);
+        benchmark::DoNotOptimize(schedule.blocks.data());
     }
+    state.SetLabel(fx::effectName(effect));
 }
 
-BENCHMARK(playOneFrame)->Apply([](auto* b) { allEffects(b, true); }) -> Unit(benchmark::kMicrosecond);
-BENCHMARK(startPlay)->Apply([](auto* b) { allEffects(b, false); }) -> Unit(benchmark::kMicrosecond);
+void everyEffect(benchmark::internal::Benchmark* bench)
+{
+    for (int effect = 1; effect < fx::EffectCount; ++effect)
+        bench->Arg(effect);
+}
+
+void everyEffectAtSmallestBlocks(benchmark::internal::Benchmark* bench)
+{
+    for (int effect = 1; effect < fx::EffectCount; ++effect)
+        bench->Args({effect, fx::MinBoxWidth});
+}
+
+BENCHMARK(playOneFrame)->Apply(everyEffectAtSmallestBlocks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(startPlay)->Apply(everyEffect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(workOutOrder)->Apply(everyEffect)->Unit(benchmark::kMicrosecond);
 
 double shownShare(const QImage& revealed)
 {
