@@ -380,10 +380,11 @@ void TMainForm::LClick() { }
 
 void TMainForm::keyPressEvent(QKeyEvent* event)
 {
-    // Keys reach the window itself only when no control has the focus; keys a
-    // focused control passes on are not the window's.
-    QWidget* focused = QApplication::focusWidget();
-    if (focused && focused != this) {
+    // Keys belong to the window only when no control has the focus; keys a
+    // focused control passes on are not the window's. Pages and labels that
+    // merely hold the focus for the window count as the window.
+    QWidget* focused = focusWidget();
+    if (focused && focused != this && focused->isVisible() && focused->focusPolicy() != Qt::NoFocus) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -404,17 +405,31 @@ void TMainForm::FormKeyPress(QChar key)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FxImage && event->type() == QEvent::MouseMove) {
-        const auto* move = static_cast<QMouseEvent*>(event);
-        FxImageMouseMove(FxImage->mapTo(this, move->position().toPoint()), move->buttons());
+    if (watched == FxImage) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            m_systemMoveRunning = false;
+            break;
+        case QEvent::MouseMove: {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            FxImageMouseMove(FxImage->mapTo(this, move->position().toPoint()), move->buttons());
+            break;
+        }
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::FxImageMouseMove(const QPoint& windowPos, Qt::MouseButtons buttons)
 {
-    // The frame's top strip behaves like a title bar.
-    if ((buttons & Qt::LeftButton) && windowPos.y() < kDragBand && m_systemMove) {
+    // The frame's top strip behaves like a title bar. One press hands the
+    // window to the system's move loop once: moves still queued behind it must
+    // not start it again, or the loop would outlive the button.
+    if ((buttons & Qt::LeftButton) && windowPos.y() < kDragBand && m_systemMove && !m_systemMoveRunning) {
+        m_systemMoveRunning = true;
         m_pendingPosition.reset();
         m_systemMove();
     }

@@ -62,6 +62,7 @@ public:
     std::string programFolder() const { return m_programFolder; }
     std::string settingsFile() const { return m_settingsFile; }
     int currentPage() const;
+    bool musicPlaying() const { return m_music.isPlaying(); }
 
     // Replaces the hand-over to the system's move loop (tests record it instead).
     void setSystemMoveHandler(std::function<void()> handler);
@@ -216,6 +217,7 @@ private:
     std::function<void()> m_systemMove;
     bool m_shown = false;
     bool m_placementRestored = false;
+    bool m_systemMoveRunning = false;
     std::optional<QPoint> m_pendingPosition;
     bool m_closingDone = false;
 };

@@ -1,0 +1,84 @@
+// The start-at-login desktop file: its keys, and paths that must not change
+// the command or add keys.
+
+#include "autostart.h"
+#include "viewer_fixture.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestAutostart : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    static QMap<QString, QString> keysOf(const QString& text)
+    {
+        QMap<QString, QString> keys;
+        for (const QString& line : text.split(u'\n')) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq > 0)
+                keys.insert(line.left(eq), line.mid(eq + 1));
+        }
+        return keys;
+    }
+
+private slots:
+    void initTestCase() { isolateUserFolders(m_home); }
+
+    void theFileLivesInTheConfigurationFolder()
+    {
+        QCOMPARE(autostartFilePath(u"Velaria 2000"_s), m_home.path() + u"/config/autostart/Velaria 2000.desktop"_s);
+    }
+
+    void oddPathsStayInsideTheirValues_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << u"/opt/velaria/velaria"_s << u"\"/opt/velaria/velaria\""_s;
+        QTest::newRow("blank") << u"/home/a b/velaria"_s << u"\"/home/a b/velaria\""_s;
+        QTest::newRow("quote and dollar") << u"/x/\"$HOME\"/v"_s << u"\"/x/\\\\\"\\\\$HOME\\\\\"/v\""_s;
+        QTest::newRow("backtick") << u"/x/`id`/v"_s << u"\"/x/\\\\`id\\\\`/v\""_s;
+        QTest::newRow("percent") << u"/x/%f/v"_s << u"\"/x/%%f/v\""_s;
+        QTest::newRow("backslash") << u"/x/a\\b/v"_s << u"\"/x/a\\\\\\\\b/v\""_s;
+        QTest::newRow("new line") << u"/x/a\nTerminal=true/v"_s << u"\"/x/a\\nTerminal=true/v\""_s;
+    }
+
+    void oddPathsStayInsideTheirValues()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, exec);
+        const QString text = autostartFileText({u"Velaria 2000"_s, u"Velaria 2000"_s, program, u"/p"_s, {}});
+        const auto keys = keysOf(text);
+        QCOMPARE(keys.value(u"Exec"_s), exec);
+        QCOMPARE(keys.value(u"Terminal"_s), u"false"_s);
+        QCOMPARE(text.count(u'\n'), 7); // exactly the seven lines, nothing added
+    }
+
+    void writingReplacesAndRemovingDeletes()
+    {
+        const QString path = autostartFilePath(u"Prova"_s);
+        QVERIFY(!autostartEntryExists(u"Prova"_s));
+        writeAutostartEntry({u"Prova"_s, u"Prova"_s, u"/a/prova"_s, u"/a"_s, u"/a/icona.png"_s});
+        QVERIFY(autostartEntryExists(u"Prova"_s));
+        writeAutostartEntry({u"Prova"_s, u"Prova"_s, u"/b/prova"_s, u"/b"_s, {}});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto keys = keysOf(QString::fromUtf8(file.readAll()));
+        file.close();
+        QCOMPARE(keys.value(u"Exec"_s), u"\"/b/prova\""_s);
+        QCOMPARE(keys.value(u"Path"_s), u"/b"_s);
+        QVERIFY(!keys.contains(u"Icon"_s));
+        // No temporary files are left beside it.
+        QCOMPARE(QDir(autostartFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Prova.desktop"_s});
+        removeAutostartEntry(u"Prova"_s);
+        QVERIFY(!autostartEntryExists(u"Prova"_s));
+        removeAutostartEntry(u"Prova"_s);
+    }
+};
+
+QTEST_MAIN(TestAutostart)
+#include "tst_autostart.moc"

@@ -1,0 +1,168 @@
+// The small widgets the window is built from, judged by what they paint and do.
+
+#include "hover_check_box.h"
+#include "link_label.h"
+#include "picture_button.h"
+#include "popup_menu.h"
+#include "tiled_wallpaper.h"
+#include "viewer_fixture.h"
+
+#include <QEnterEvent>
+#include <QPainter>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPixmap filled(const QSize& size, const QColor& color, const QColor& centre)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(color);
+    QPainter painter(&pixmap);
+    painter.fillRect(QRect(size.width() / 4, size.height() / 4, size.width() / 2, size.height() / 2), centre);
+    return pixmap;
+}
+
+QColor pixelAt(QWidget* widget, const QPoint& at)
+{
+    return widget->grab().toImage().pixelColor(at);
+}
+
+} // namespace
+
+class TestPlatformWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { installFakeSeams(); }
+
+    void pictureButtonShowsThePictureOfItsState()
+    {
+        PictureButton button;
+        button.resize(20, 20);
+        button.setPicture(PictureButton::State::Up, filled(QSize(20, 20), Qt::white, Qt::red));
+        button.setPicture(PictureButton::State::Over, filled(QSize(20, 20), Qt::white, Qt::green));
+        button.setPicture(PictureButton::State::Down, filled(QSize(20, 20), Qt::white, Qt::blue));
+        button.setPicture(PictureButton::State::Disabled, filled(QSize(20, 20), Qt::white, Qt::gray));
+        QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(pixelAt(&button, QPoint(10, 10)), QColor(Qt::red));
+        button.setDown(true);
+        QCOMPARE(pixelAt(&button, QPoint(10, 10)), QColor(Qt::blue));
+        button.setDown(false);
+        button.setEnabled(false);
+        QCOMPARE(pixelAt(&button, QPoint(10, 10)), QColor(Qt::gray));
+    }
+
+    void whiteLetsTheBackgroundThroughOnlyWhenAsked()
+    {
+        QWidget parent;
+        parent.resize(20, 20);
+        parent.setAutoFillBackground(true);
+        QPalette pal = parent.palette();
+        pal.setColor(QPalette::Window, Qt::yellow);
+        parent.setPalette(pal);
+        auto* button = new PictureButton(&parent);
+        button->setGeometry(0, 0, 20, 20);
+        button->setPicture(PictureButton::State::Up, filled(QSize(20, 20), Qt::white, Qt::red));
+        QCOMPARE(pixelAt(&parent, QPoint(1, 1)), QColor(Qt::white));
+        button->setWhiteTransparent(true);
+        QCOMPARE(pixelAt(&parent, QPoint(1, 1)), QColor(Qt::yellow));
+        QCOMPARE(pixelAt(&parent, QPoint(10, 10)), QColor(Qt::red));
+    }
+
+    void wallpaperRepeatsItsPicture()
+    {
+        TiledWallpaper wallpaper;
+        wallpaper.resize(50, 30);
+        wallpaper.setPicture(filled(QSize(10, 10), Qt::blue, Qt::red));
+        const QImage image = wallpaper.grab().toImage();
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(45, 25), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(40, 20), QColor(Qt::blue));
+    }
+
+    void checkBoxCaptionTakesTheHoverColour()
+    {
+        HoverCheckBox box;
+        box.setTextColor(Qt::black);
+        box.setEnterColor(Qt::red);
+        QCOMPARE(box.shownColor(), QColor(Qt::black));
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(&box, &enter);
+        QCOMPARE(box.shownColor(), QColor(Qt::red));
+        QCOMPARE(box.palette().color(QPalette::WindowText), QColor(Qt::red));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&box, &leave);
+        QCOMPARE(box.shownColor(), QColor(Qt::black));
+    }
+
+    void linkLabelOpensItsLinkOrItsCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QUrl>("link");
+        QTest::addColumn<QUrl>("target");
+        QTest::newRow("link") << u"testo"_s << QUrl(u"https://a.example/"_s) << QUrl(u"https://a.example/"_s);
+        QTest::newRow("caption") << u"  https://b.example/  "_s << QUrl() << QUrl(u"https://b.example/"_s);
+        QTest::newRow("nothing") << u"   "_s << QUrl() << QUrl();
+    }
+
+    void linkLabelOpensItsLinkOrItsCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QUrl, link);
+        QFETCH(QUrl, target);
+        LinkLabel label;
+        label.setText(caption);
+        label.setLink(link);
+        QCOMPARE(label.target(), target);
+    }
+
+    void mailtoLinksKeepTheAddressWhole()
+    {
+        const QUrl url = LinkLabel::mailtoLink(u" chi@example.org?cc=altri@example.org "_s, u"Velaria 2000"_s);
+        QCOMPARE(url.scheme(), u"mailto"_s);
+        QCOMPARE(url.path(QUrl::FullyDecoded), u"chi@example.org?cc=altri@example.org"_s);
+        QCOMPARE(url.query(QUrl::FullyDecoded), u"Subject=Velaria 2000"_s);
+    }
+
+    void popupMenuPaintsItsBandAndColours()
+    {
+        StyledPopupMenu menu;
+        menu.setFixedAnimation(StyledPopupMenu::Animation::None);
+        menu.setBandText(u"Velaria 2000"_s);
+        menu.setBandColors(QColor(10, 20, 30), QColor(10, 20, 30));
+        PopupMenuColors colors;
+        colors.border = QColor(1, 2, 3);
+        colors.menu = QColor(250, 251, 227);
+        colors.highlight = QColor(200, 0, 0);
+        colors.line = QColor(0, 0, 200);
+        menu.setColors(colors);
+        QAction* first = menu.addAction(u"Primo"_s);
+        QAction* separator = menu.addSeparator();
+        menu.addAction(u"Secondo"_s);
+        menu.popup(QPoint(10, 10));
+        menu.setActiveAction(first);
+
+        const QImage image = menu.grab().toImage();
+        QCOMPARE(image.pixelColor(0, 0), colors.border);
+        QCOMPARE(image.pixelColor(3, image.height() - 4), QColor(10, 20, 30)); // band corner, clear of its text
+        const QRect firstRect = menu.actionGeometry(first);
+        QVERIFY(firstRect.left() >= 31); // items stand right of the 30-pixel band
+        QCOMPARE(image.pixelColor(firstRect.right() - 4, firstRect.center().y()), colors.highlight);
+        const QRect lineRect = menu.actionGeometry(separator);
+        bool lineSeen = false;
+        for (int y = lineRect.top(); y <= lineRect.bottom(); ++y)
+            lineSeen = lineSeen || image.pixelColor(lineRect.center().x(), y) == colors.line;
+        QVERIFY(lineSeen);
+        // Separators reach from the band to the right margin.
+        const int lineY = lineRect.center().y();
+        QCOMPARE(image.pixelColor(31, lineY), colors.line);
+        menu.hide();
+    }
+};
+
+QTEST_MAIN(TestPlatformWidgets)
+#include "tst_platform_widgets.moc"

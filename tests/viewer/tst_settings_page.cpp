@@ -1,0 +1,232 @@
+// The settings page: choosing the archive and the music, the start-at-login
+// entry, the auto-close box and seconds.
+
+#include "autostart.h"
+#include "hover_check_box.h"
+#include "link_label.h"
+#include "main_form.h"
+#include "picture_button.h"
+#include "viewer_fixture.h"
+#include "wrap_label.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestSettingsPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    FakeDialogs* m_dialogs = nullptr;
+    std::unique_ptr<ProgramFolder> m_folder;
+
+    std::unique_ptr<TMainForm> startViewer(const QString& programName = u"velaria"_s)
+    {
+        m_folder = std::make_unique<ProgramFolder>();
+        ArchiveSpec spec;
+        spec.entries = {{"Vecchio aforisma", "Vecchio autore"}};
+        spec.author = "Autore Vecchio";
+        writeArchive(m_folder->archiveFile(), spec);
+        ViewerOptions options;
+        options.programFile = m_folder->path(programName);
+        auto form = std::make_unique<TMainForm>(options);
+        form->show();
+        form->Impostazioni1Click();
+        return form;
+    }
+
+    static QString autostartFile() { return autostartFilePath(u"Velaria 2000"_s); }
+
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void initTestCase() { isolateUserFolders(m_home); }
+    void init()
+    {
+        m_dialogs = installFakeSeams();
+        QFile::remove(autostartFile());
+    }
+
+    void choosingAnArchiveShowsItsHeaderButNotItsAphorisms()
+    {
+        auto form = startViewer();
+        ArchiveSpec other;
+        other.entries = numberedEntries(5);
+        other.author = "Anna Bianchi";
+        other.email = "anna@example.org";
+        other.constructedAt = 45000.0; // 15 March 2023
+        const QString otherPath = m_folder->path(u"altro archivio.pak"_s);
+        writeArchive(otherPath, other);
+        m_dialogs->openAnswers << otherPath;
+
+        QTest::mouseClick(form->ArchiveBtn, Qt::LeftButton);
+
+        QCOMPARE(m_dialogs->openCaptions, QStringList{u"Scelta archivio velaria"_s});
+        QCOMPARE(m_dialogs->openFilters, QStringList{u"Database velaria (*.pak)"_s});
+        QCOMPARE(m_dialogs->openFolders, QStringList{m_folder->dir.path() + u'/'});
+        QCOMPARE(form->FL->text(), u"altro archivio.pak"_s);
+        QCOMPARE(form->AuL->text(), u"Anna Bianchi"_s);
+        QCOMPARE(form->EmL->text(), u"anna@example.org"_s);
+        QCOMPARE(form->PsL->text(), u"15/03/2023"_s);
+        QCOMPARE(form->L->text(), u"\"Vecchio aforisma\""_s);
+        QCOMPARE(form->settings().ArchiveFile, otherPath.toStdString());
+        form->close();
+        QCOMPARE(m_folder->setting("Database velaria"), otherPath.toStdString());
+    }
+
+    void cancellingEitherDialogChangesNothing()
+    {
+        auto form = startViewer();
+        const ViewerSettings before = form->settings();
+        QTest::mouseClick(form->ArchiveBtn, Qt::LeftButton);
+        QTest::mouseClick(form->MidifileBtn, Qt::LeftButton);
+        QCOMPARE(m_dialogs->openCaptions, (QStringList{u"Scelta archivio velaria"_s, u"Scelta file audio"_s}));
+        QCOMPARE(form->FL->text(), u"velaria.pak"_s);
+        QCOMPARE(form->AuL->text(), u"Autore Vecchio"_s);
+        QCOMPARE(form->SoundL->text(), u"music.mid"_s);
+        QCOMPARE(form->settings().ArchiveFile, before.ArchiveFile);
+        QCOMPARE(form->settings().AudioFile, before.AudioFile);
+    }
+
+    void anUnreadableArchiveKeepsTheOldHeaderButTakesTheNewPath()
+    {
+        auto form = startViewer();
+        const QString bad = m_folder->path(u"rotto.pak"_s);
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("VL2000");
+        file.close();
+        m_dialogs->openAnswers << bad;
+
+        QTest::mouseClick(form->ArchiveBtn, Qt::LeftButton);
+
+        QCOMPARE(m_dialogs->errors, QStringList{u"Stream read error"_s});
+        QCOMPARE(form->FL->text(), u"rotto.pak"_s);
+        QCOMPARE(form->settings().ArchiveFile, bad.toStdString());
+        QCOMPARE(form->AuL->text(), u"Autore Vecchio"_s);
+        QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
+    }
+
+    void choosingTheMusicChangesOnlyTheName()
+    {
+        auto form = startViewer();
+        const QString wav = m_folder->path(u"brano nuovo.wav"_s);
+        m_dialogs->openAnswers << wav;
+        QTest::mouseClick(form->MidifileBtn, Qt::LeftButton);
+        QCOMPARE(m_dialogs->openFilters, QStringList{u"file midi (*.mid);;file wav (*.wav)"_s});
+        QCOMPARE(form->SoundL->text(), u"brano nuovo.wav"_s);
+        QCOMPARE(form->settings().AudioFile, wav.toStdString());
+    }
+
+    void theSecondsBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("90") << u"90"_s << 90 << QStringList();
+        QTest::newRow("signed") << u"-15"_s << -15 << QStringList();
+        QTest::newRow("plus") << u"+8"_s << 8 << QStringList();
+        QTest::newRow("empty") << QString() << 120 << QStringList{u"'' is not a valid integer value"_s};
+        QTest::newRow("letters") << u"dieci"_s << 120 << QStringList{u"'dieci' is not a valid integer value"_s};
+    }
+
+    void theSecondsBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        QFETCH(QStringList, errors);
+        auto form = startViewer();
+        QCOMPARE(form->EdT->text(), u"120"_s);
+        form->EdT->setText(typed);
+        QCOMPARE(form->settings().AutoCloseSeconds, stored);
+        QCOMPARE(m_dialogs->errors, errors);
+    }
+
+    void clearingThenTypingStoresTheNewNumber()
+    {
+        auto form = startViewer();
+        form->EdT->setFocus();
+        form->EdT->selectAll();
+        QTest::keyClick(form->EdT, Qt::Key_Delete);
+        QCOMPARE(m_dialogs->errors, QStringList{u"'' is not a valid integer value"_s});
+        QCOMPARE(form->settings().AutoCloseSeconds, 120);
+        QTest::keyClicks(form->EdT, u"90"_s);
+        QCOMPARE(form->settings().AutoCloseSeconds, 90);
+        QCOMPARE(m_dialogs->errors.size(), 1);
+    }
+
+    void theBoxesSetTheirValues()
+    {
+        auto form = startViewer();
+        QVERIFY(!form->CB2->isChecked());
+        QTest::mouseClick(form->CB2, Qt::LeftButton);
+        QVERIFY(form->settings().AutoClose);
+        QVERIFY(form->CB3->isChecked());
+        QTest::mouseClick(form->CB3, Qt::LeftButton);
+        QVERIFY(!form->settings().PlayMusic);
+        // Leaving the page with OK starts the countdown with the new values.
+        form->EdT->setText(u"5"_s);
+        QTest::mouseClick(form->OK0Btn, Qt::LeftButton);
+        QVERIFY(form->CloseTimer->isActive());
+        QCOMPARE(form->CloseTimer->interval(), 5000);
+    }
+
+    void theStartEntryIsCreatedAndRemoved()
+    {
+        auto form = startViewer();
+        QVERIFY(!form->CB1->isChecked());
+        QTest::mouseClick(form->CB1, Qt::LeftButton);
+        QVERIFY(QFile::exists(autostartFile()));
+        const QByteArray text = readFile(autostartFile());
+        QVERIFY(text.startsWith("[Desktop Entry]\n"));
+        QVERIFY(text.contains("\nType=Application\n"));
+        QVERIFY(text.contains("\nName=Velaria 2000\n"));
+        QVERIFY(text.contains("\nComment=Velaria 2000\n"));
+        QVERIFY(text.contains(QByteArray("\nExec=\"" + m_folder->programFile().toUtf8() + "\"\n")));
+        QVERIFY(text.contains(QByteArray("\nPath=" + m_folder->dir.path().toUtf8() + "\n")));
+        QVERIFY(text.contains("\nTerminal=false\n"));
+
+        QTest::mouseClick(form->CB1, Qt::LeftButton);
+        QVERIFY(!QFile::exists(autostartFile()));
+        // Removing what is not there is no error.
+        form->CB1->setChecked(false);
+        form->UpdateStartupShortcut();
+        QVERIFY(m_dialogs->errors.isEmpty());
+    }
+
+    void anExistingStartEntryIsRewrittenForTheMovedProgram()
+    {
+        writeAutostartEntry({u"Velaria 2000"_s, u"Velaria 2000"_s, u"/old/place/velaria"_s, u"/old/place"_s, {}});
+        auto form = startViewer(u"velaria moved"_s);
+        QVERIFY(form->CB1->isChecked());
+        const QByteArray text = readFile(autostartFile());
+        QVERIFY(!text.contains("/old/place"));
+        QVERIFY(text.contains(QByteArray("\nExec=\"" + m_folder->path(u"velaria moved"_s).toUtf8() + "\"\n")));
+    }
+
+    void aStartEntryThatCannotBeWrittenShowsTheError()
+    {
+        auto form = startViewer();
+        // A file where the autostart folder should be.
+        const QString folder = autostartFolder();
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        QTest::mouseClick(form->CB1, Qt::LeftButton);
+        QCOMPARE(m_dialogs->errors, QStringList{u"Write error."_s});
+        QVERIFY(form->CB1->isChecked());
+        QFile::remove(folder);
+    }
+};
+
+QTEST_MAIN(TestSettingsPage)
+#include "tst_settings_page.moc"

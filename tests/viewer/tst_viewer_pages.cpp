@@ -1,0 +1,393 @@
+// Pages, menu, timers, keyboard, window drag and the closing steps, driven
+// through the real window. Timers are fired by the test at the moments the
+// timelines name, after checking that they run with the right interval.
+
+#include "frame_image.h"
+#include "link_label.h"
+#include "main_form.h"
+#include "picture_button.h"
+#include "popup_menu.h"
+#include "viewer_fixture.h"
+#include "wrap_label.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Receives the links the window asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UrlCatcher(QList<QUrl>* sink)
+        : m_sink(sink)
+    { }
+public slots:
+    void open(const QUrl& url) { m_sink->append(url); }
+
+private:
+    QList<QUrl>* m_sink;
+};
+
+class TestViewerPages : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    FakeDialogs* m_dialogs = nullptr;
+    std::unique_ptr<ProgramFolder> m_folder;
+
+    // A shown window over an archive of three entries.
+    std::unique_ptr<TMainForm> startViewer(bool demo, bool autoClose, int seconds, int millisecondsPerSecond = 1000)
+    {
+        m_folder = std::make_unique<ProgramFolder>();
+        ArchiveSpec spec;
+        spec.entries = numberedEntries(3);
+        spec.demoFlag = demo ? 1 : 0;
+        writeArchive(m_folder->archiveFile(), spec);
+        m_folder->writeSettings("[Impostazioni]\nChiudi automaticamente=" + QByteArray(autoClose ? "1" : "0")
+            + "\nChiudi automaticamente dopo=" + QByteArray::number(seconds) + "\nRiproduci musica=0\n");
+        ViewerOptions options;
+        options.programFile = m_folder->programFile();
+        options.millisecondsPerSecond = millisecondsPerSecond;
+        auto form = std::make_unique<TMainForm>(options);
+        form->show();
+        return form;
+    }
+
+    // The countdown runs with its whole interval still ahead: it fires that many seconds from now.
+    static void verifyFullCountdown(QTimer* timer, int milliseconds)
+    {
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), milliseconds);
+        QVERIFY(timer->remainingTime() > milliseconds - 500);
+    }
+
+private slots:
+    void initTestCase() { isolateUserFolders(m_home); }
+    void init() { m_dialogs = installFakeSeams(); }
+
+    void closeInterval_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("0 never closes") << 0 << 0;
+        QTest::newRow("negative") << -5 << 0;
+        QTest::newRow("one second") << 1 << 1000;
+        QTest::newRow("a day") << 86400 << 86400000;
+        QTest::newRow("past a day") << 86401 << 0;
+        QTest::newRow("largest") << std::numeric_limits<int>::max() << 0;
+        QTest::newRow("smallest") << std::numeric_limits<int>::min() << 0;
+    }
+
+    void closeInterval()
+    {
+        QFETCH(int, seconds);
+        QFETCH(int, interval);
+        QCOMPARE(TMainForm::closeInterval(seconds, 1000), interval);
+    }
+
+    void autoCloseOffOrZeroNeverCounts_data()
+    {
+        QTest::addColumn<bool>("autoClose");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("off") << false << 10;
+        QTest::newRow("zero seconds") << true << 0;
+        QTest::newRow("negative seconds") << true << -1;
+        QTest::newRow("huge seconds") << true << 2000000000;
+    }
+
+    void autoCloseOffOrZeroNeverCounts()
+    {
+        QFETCH(bool, autoClose);
+        QFETCH(int, seconds);
+        auto form = startViewer(false, autoClose, seconds);
+        QVERIFY(!form->CloseTimer->isActive());
+        form->OK0BtnClick();
+        QVERIFY(!form->CloseTimer->isActive());
+        QVERIFY(form->isVisible());
+    }
+
+    void settingsPageStopsTheCountdownAndOkStartsItAnew()
+    {
+        // Auto-close after 10 s; settings opened at 8 s, OK at 30 s: closes at 40 s.
+        auto form = startViewer(false, true, 10);
+        QSignalSpy closed(form.get(), &TMainForm::closed);
+        verifyFullCountdown(form->CloseTimer, 10000);
+
+        form->Impostazioni1->trigger(); // second 8
+        QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
+        QVERIFY(!form->CloseTimer->isActive());
+
+        QTest::mouseClick(form->OK0Btn, Qt::LeftButton); // second 30
+        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        verifyFullCountdown(form->CloseTimer, 10000);
+
+        fire(form->CloseTimer); // second 40
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!form->isVisible());
+    }
+
+    void theCountdownClosesTheWindowByItself()
+    {
+        auto form = startViewer(false, true, 20, 1);
+        QSignalSpy closed(form.get(), &TMainForm::closed);
+        QVERIFY(closed.wait(5000));
+        QVERIFY(!form->isVisible());
+        QCOMPARE(m_folder->setting("Chiudi automaticamente dopo"), std::string("20"));
+    }
+
+    void demoRotationWithoutAutoClose()
+    {
+        auto form = startViewer(true, false, 60);
+        QVERIFY(form->Timer1->isActive());
+        QCOMPARE(form->Timer1->interval(), 20000);
+        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+
+        fire(form->Timer1); // second 20
+        QCOMPARE(form->currentPage(), int(TMainForm::InformationPage));
+        QVERIFY(form->Timer1->isActive());
+
+        fire(form->Timer1); // second 40
+        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QVERIFY(!form->Timer1->isActive());
+        QVERIFY(!form->CloseTimer->isActive());
+        QCOMPARE(form->Timer1Tag, 0);
+    }
+
+    void demoRotationPausesTheCountdown()
+    {
+        // Auto-close after 60 s: stopped at 20 s, started anew at 40 s, closes at 100 s.
+        auto form = startViewer(true, true, 60);
+        QSignalSpy closed(form.get(), &TMainForm::closed);
+        verifyFullCountdown(form->CloseTimer, 60000);
+
+        fire(form->Timer1);
+        QVERIFY(!form->CloseTimer->isActive());
+        fire(form->Timer1);
+        verifyFullCountdown(form->CloseTimer, 60000);
+        QCOMPARE(closed.count(), 0);
+        fire(form->CloseTimer);
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void helpCancelsTheRotationForGood()
+    {
+        auto form = startViewer(true, false, 60);
+        form->Aiuto1->trigger(); // second 5
+        QCOMPARE(form->currentPage(), int(TMainForm::HelpPage));
+        QVERIFY(!form->Timer1->isActive());
+        QTest::mouseClick(form->Ok2Btn, Qt::LeftButton);
+        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QVERIFY(!form->Timer1->isActive());
+    }
+
+    void theRotationReplacesAPageTheUserOpened()
+    {
+        auto form = startViewer(true, false, 60);
+        form->Impostazioni1->trigger(); // second 10
+        fire(form->Timer1); // second 20
+        QCOMPARE(form->currentPage(), int(TMainForm::InformationPage));
+    }
+
+    void menuItemsShowTheirPages_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("okButton");
+        QTest::newRow("Impostazioni") << u"Impostazioni1"_s << int(TMainForm::SettingsPage) << u"OK0Btn"_s;
+        QTest::newRow("Informazioni") << u"Informazioni1"_s << int(TMainForm::InformationPage) << u"OK1Btn"_s;
+        QTest::newRow("Aiuto") << u"Aiuto1"_s << int(TMainForm::HelpPage) << u"Ok2Btn"_s;
+    }
+
+    void menuItemsShowTheirPages()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, page);
+        QFETCH(QString, okButton);
+        auto form = startViewer(false, true, 30);
+        form->findChild<QAction*>(item)->trigger();
+        QCOMPARE(form->currentPage(), page);
+        QVERIFY(!form->CloseTimer->isActive());
+        QTest::mouseClick(form->findChild<PictureButton*>(okButton), Qt::LeftButton);
+        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        verifyFullCountdown(form->CloseTimer, 30000);
+    }
+
+    void theMenuOpensUnderItsButton()
+    {
+        auto form = startViewer(false, false, 60);
+        form->move(100, 50);
+        QTest::mouseClick(form->MenuBtn, Qt::LeftButton);
+        QVERIFY(form->MainMenu->isVisible());
+        QCOMPARE(form->MainMenu->pos(), QPoint(100 + 25 + 12 + 3, 50 + 21 + 6 + 18));
+        QStringList captions;
+        for (QAction* action : form->MainMenu->actions())
+            captions << (action->isSeparator() ? u"-"_s : action->text());
+        QCOMPARE(captions,
+            (QStringList{u"Impostazioni"_s, u"Aspetto"_s, u"-"_s, u"Aiuto"_s, u"Vai al sito"_s, u"Informazioni"_s,
+                u"-"_s, u"Esci"_s}));
+        form->MainMenu->hide();
+    }
+
+    void theHomePageOpensFromTheMenuAndTheLink()
+    {
+        auto form = startViewer(false, false, 60);
+        QList<QUrl> opened;
+        UrlCatcher catcher(&opened);
+        QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
+        QDesktopServices::setUrlHandler(u"mailto"_s, &catcher, "open");
+        form->Vaialsito1->trigger();
+        form->Informazioni1->trigger();
+        QTest::mouseClick(form->Url2, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(form->Url1, Qt::LeftButton, {}, QPoint(5, 5));
+        QDesktopServices::unsetUrlHandler(u"https"_s);
+        QDesktopServices::unsetUrlHandler(u"mailto"_s);
+        QCOMPARE(opened.size(), 3);
+        QCOMPARE(opened.at(0), opened.at(1));
+        QCOMPARE(opened.at(0).scheme(), u"https"_s);
+        QCOMPARE(opened.at(2).scheme(), u"mailto"_s);
+        QCOMPARE(opened.at(2).query(QUrl::FullyDecoded), u"Subject=Velaria 2000"_s);
+    }
+
+    void escapeClosesOnlyWhenTheWindowItselfHasTheFocus()
+    {
+        auto form = startViewer(false, false, 60);
+        QSignalSpy closed(form.get(), &TMainForm::closed);
+        form->Impostazioni1->trigger();
+        form->EdT->setFocus();
+        QTest::keyClick(form->EdT, Qt::Key_Escape);
+        QCOMPARE(closed.count(), 0);
+
+        form->OK0BtnClick();
+        QTest::keyClick(form.get(), Qt::Key_A);
+        QCOMPARE(closed.count(), 0);
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void theTopStripOfTheFrameDragsTheWindow_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<bool>("drags");
+        QTest::newRow("left strip, 29 px down") << u"FxImage"_s << QPoint(10, 29) << true << true;
+        QTest::newRow("left strip, 30 px down") << u"FxImage"_s << QPoint(10, 30) << true << false;
+        QTest::newRow("top strip") << u"FxImage"_s << QPoint(200, 3) << true << true;
+        QTest::newRow("no button held") << u"FxImage"_s << QPoint(10, 5) << false << false;
+        QTest::newRow("on a page") << u"Main"_s << QPoint(100, 2) << true << false;
+    }
+
+    void theTopStripOfTheFrameDragsTheWindow()
+    {
+        QFETCH(QString, target);
+        QFETCH(QPoint, at);
+        QFETCH(bool, button);
+        QFETCH(bool, drags);
+        auto form = startViewer(false, false, 60);
+        int moves = 0;
+        form->setSystemMoveHandler([&moves] { ++moves; });
+        auto* widget = form->findChild<QWidget*>(target);
+        QVERIFY(widget);
+        const Qt::MouseButtons buttons = button ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton);
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+        QCOMPARE(moves, drags ? 1 : 0);
+    }
+
+    void onePressStartsOneDrag()
+    {
+        auto form = startViewer(false, false, 60);
+        int moves = 0;
+        form->setSystemMoveHandler([&moves] { ++moves; });
+        auto send = [&form](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            const QPointF at(10, 5);
+            QMouseEvent event(type, at, form->FxImage->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(form->FxImage, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton); // already queued when the move began
+        QCOMPARE(moves, 1);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(moves, 2);
+    }
+
+    void everyWayOfClosingStoresPositionAndSettings_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("close button") << 0;
+        QTest::newRow("menu Esci") << 1;
+        QTest::newRow("Esc") << 2;
+        QTest::newRow("countdown") << 3;
+    }
+
+    void everyWayOfClosingStoresPositionAndSettings()
+    {
+        QFETCH(int, how);
+        auto form = startViewer(false, true, 15);
+        form->move(40, 30);
+        form->settings().AutoCloseSeconds = 77;
+        switch (how) {
+        case 0:
+            QTest::mouseClick(form->CloseBtn, Qt::LeftButton);
+            break;
+        case 1:
+            form->Esci1->trigger();
+            break;
+        case 2:
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+            break;
+        case 3:
+            fire(form->CloseTimer);
+            break;
+        }
+        QVERIFY(!form->isVisible());
+        QCOMPARE(m_folder->setting("Chiudi automaticamente dopo"), std::string("77"));
+        QCOMPARE(IniFile(m_folder->settingsFile().toStdString()).ReadString("Generale", "Posizione", ""),
+            std::string("0 30 40 324 421"));
+    }
+
+    void theClosingStepsRunOnce()
+    {
+        auto form = startViewer(false, false, 60);
+        form->close();
+        QFile::remove(m_folder->settingsFile());
+        form.reset();
+        QVERIFY(!QFile::exists(m_folder->settingsFile()));
+    }
+
+    void aWriteErrorAtExitIsShownOnce()
+    {
+        auto form = startViewer(false, false, 60);
+        // A folder in the settings file's place: no write can succeed.
+        QFile::remove(m_folder->settingsFile());
+        QVERIFY(QDir().mkdir(m_folder->settingsFile()));
+        QVERIFY(m_dialogs->errors.isEmpty());
+        form->close();
+        QCOMPARE(m_dialogs->errors, QStringList{u"Unable to write to "_s + m_folder->settingsFile()});
+    }
+
+    void aClickOnTheAphorismDoesNothing()
+    {
+        auto form = startViewer(false, true, 60);
+        const QString before = form->L->text();
+        QTest::mouseClick(form->L, Qt::LeftButton);
+        QCOMPARE(form->L->text(), before);
+        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QVERIFY(form->isVisible());
+    }
+};
+
+QTEST_MAIN(TestViewerPages)
+#include "tst_viewer_pages.moc"

@@ -1,0 +1,281 @@
+// The creation sequence: what the window shows after start-up with missing,
+// empty, demo and good archives, and the choice of the aphorism of the day.
+
+#include "hover_check_box.h"
+#include "link_label.h"
+#include "main_form.h"
+#include "viewer_fixture.h"
+#include "wrap_label.h"
+
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestViewerStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    FakeDialogs* m_dialogs = nullptr;
+
+    std::unique_ptr<TMainForm> makeForm(const ProgramFolder& folder)
+    {
+        ViewerOptions options;
+        options.programFile = folder.programFile();
+        return std::make_unique<TMainForm>(options);
+    }
+
+private slots:
+    void initTestCase() { isolateUserFolders(m_home); }
+
+    void init() { m_dialogs = installFakeSeams(); }
+
+    void missingArchiveShowsTheErrorOnceAndTheBuiltInAphorism()
+    {
+        ProgramFolder folder;
+        auto form = makeForm(folder);
+
+        QCOMPARE(m_dialogs->errors, QStringList{u"Cannot open file "_s + folder.archiveFile()});
+        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QCOMPARE(form->Dt->text(), u"Tuesday, 05 March 2024"_s);
+        QCOMPARE(form->L->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
+        QCOMPARE(form->FL->text(), u"velaria.pak"_s);
+        QCOMPARE(form->AuL->text(), QString());
+        QCOMPARE(form->EmL->text(), QString());
+        QCOMPARE(form->PsL->text(), QString());
+        QVERIFY(!form->DemoArchive);
+        // The settings-page controls keep their built-in states.
+        QVERIFY(!form->CB2->isChecked());
+        QVERIFY(!form->CB3->isChecked());
+        QCOMPARE(form->EdT->text(), u"60"_s);
+        QCOMPARE(form->SoundL->text(), u"filename"_s);
+        // ... while the settings in memory are those loaded.
+        QCOMPARE(form->settings().AutoCloseSeconds, 120);
+        QVERIFY(form->settings().PlayMusic);
+    }
+
+    void theMusicStartsBeforeTheArchiveIsRead()
+    {
+        ProgramFolder folder;
+        writeToneWav(folder.path(u"tone.wav"_s), 3);
+        folder.writeSettings("[Impostazioni]\nFile audio=" + folder.path(u"tone.wav"_s).toUtf8() + "\n");
+        auto form = makeForm(folder);
+        QCOMPARE(m_dialogs->errors.size(), 1); // the missing archive
+        QVERIFY(form->musicPlaying());
+    }
+
+    void theMusicStaysOffWhenSwitchedOff()
+    {
+        ProgramFolder folder;
+        writeToneWav(folder.path(u"tone.wav"_s), 3);
+        folder.writeSettings(
+            "[Impostazioni]\nRiproduci musica=0\nFile audio=" + folder.path(u"tone.wav"_s).toUtf8() + "\n");
+        auto form = makeForm(folder);
+        QVERIFY(!form->musicPlaying());
+    }
+
+    void theUserStoreValuesAreWrittenAtEveryStart()
+    {
+        ProgramFolder folder;
+        auto form = makeForm(folder);
+        const QSettings store(QSettings::NativeFormat, QSettings::UserScope, u"Quorvan"_s, u"Velaria 2000"_s);
+        QCOMPARE(store.value(u"Path"_s).toString(), folder.dir.path() + u'/');
+        QCOMPARE(store.value(u"Version"_s).toString(), u"1.0"_s);
+    }
+
+    void emptyArchiveShowsItsHeaderAndTheBuiltInAphorismWithoutAnError()
+    {
+        ProgramFolder folder;
+        ArchiveSpec spec;
+        spec.demoFlag = 1;
+        writeArchive(folder.archiveFile(), spec);
+        auto form = makeForm(folder);
+
+        QVERIFY(m_dialogs->errors.isEmpty());
+        QCOMPARE(form->L->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
+        QCOMPARE(form->AuL->text(), u"Mario Rossi"_s);
+        QCOMPARE(form->EmL->text(), u"mario@example.org"_s);
+        QCOMPARE(form->PsL->text(), u"07/03/2000"_s);
+        QVERIFY(form->DemoArchive);
+        QCOMPARE(form->EdT->text(), u"60"_s);
+    }
+
+    void goodArchiveFillsEveryPage()
+    {
+        ProgramFolder folder;
+        ArchiveSpec spec;
+        spec.entries = {{"Il primo ", "  Autore Uno "}, {"Secondo", "Due"}};
+        spec.email = "scrivi@example.org";
+        writeArchive(folder.archiveFile(), spec);
+        folder.writeSettings("[Impostazioni]\nChiudi automaticamente=1\nChiudi automaticamente dopo=45\n"
+                             "File audio=/non/esiste/brano.wav\n");
+        installFakeSeams(QDateTime(QDate(2024, 1, 1), QTime(23, 59)));
+        auto form = makeForm(folder);
+        m_dialogs = static_cast<FakeDialogs*>(&Seams::dialogs());
+
+        QVERIFY(m_dialogs->errors.isEmpty());
+        QCOMPARE(form->L->text(), u"\"Il primo \""_s); // text kept as stored
+        QCOMPARE(form->Sign->text(), u" Autore Uno "_s); // author trimmed, one space each side
+        QCOMPARE(form->EmL->link(), QUrl(u"mailto:scrivi@example.org"_s));
+        QVERIFY(!form->DemoArchive);
+        QVERIFY(form->CB2->isChecked());
+        QVERIFY(form->CB3->isChecked());
+        QCOMPARE(form->EdT->text(), u"45"_s);
+        QCOMPARE(form->SoundL->text(), u"brano.wav"_s);
+        QCOMPARE(form->settings().AutoCloseSeconds, 45);
+    }
+
+    void demoArchiveRunsTheInformationTimerOnceShown()
+    {
+        ProgramFolder folder;
+        ArchiveSpec spec;
+        spec.entries = numberedEntries(3);
+        spec.demoFlag = 1;
+        writeArchive(folder.archiveFile(), spec);
+        auto form = makeForm(folder);
+        QVERIFY(form->DemoArchive);
+        QVERIFY(!form->Timer1->isActive());
+        form->show();
+        QVERIFY(form->Timer1->isActive());
+        QCOMPARE(form->Timer1->interval(), 20000);
+    }
+
+    void aDemoFlagOtherThanOneIsNoDemo()
+    {
+        ProgramFolder folder;
+        ArchiveSpec spec;
+        spec.entries = numberedEntries(3);
+        spec.demoFlag = 2;
+        writeArchive(folder.archiveFile(), spec);
+        auto form = makeForm(folder);
+        QVERIFY(!form->DemoArchive);
+    }
+
+    void entryOfTheDay_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("1 January, 10 entries") << QDate(2023, 1, 1) << 10 << 0;
+        QTest::newRow("2 January, 10 entries") << QDate(2023, 1, 2) << 10 << 1;
+        QTest::newRow("day 9, 10 entries") << QDate(2023, 1, 10) << 10 << 9;
+        QTest::newRow("day 10, 10 entries") << QDate(2023, 1, 11) << 10 << 0;
+        QTest::newRow("day 25, 10 entries") << QDate(2023, 1, 26) << 10 << 5;
+        QTest::newRow("31 Dec common year, 400 entries") << QDate(2023, 12, 31) << 400 << 364;
+        QTest::newRow("31 Dec leap year, 400 entries") << QDate(2024, 12, 31) << 400 << 365;
+        QTest::newRow("31 Dec leap year, 10 entries") << QDate(2024, 12, 31) << 10 << 5;
+        QTest::newRow("31 Dec leap year, 1 entry") << QDate(2024, 12, 31) << 1 << 0;
+        QTest::newRow("1 March leap year, 400 entries") << QDate(2024, 3, 1) << 400 << 60;
+        QTest::newRow("1 March common year, 400 entries") << QDate(2023, 3, 1) << 400 << 59;
+        QTest::newRow("mid-year, 1 entry") << QDate(2023, 7, 14) << 1 << 0;
+    }
+
+    void entryOfTheDay()
+    {
+        QFETCH(QDate, date);
+        QFETCH(int, count);
+        QFETCH(int, expected);
+        ProgramFolder folder;
+        ArchiveSpec spec;
+        spec.entries = numberedEntries(count);
+        writeArchive(folder.archiveFile(), spec);
+        // Any hour of the day gives the same entry.
+        for (const QTime time : {QTime(0, 0), QTime(0, 30), QTime(23, 59, 59)}) {
+            installFakeSeams(QDateTime(date, time));
+            auto form = makeForm(folder);
+            QCOMPARE(form->L->text(), u"\"Aforisma %1\""_s.arg(expected));
+            QCOMPARE(form->Sign->text(), u" Autore %1 "_s.arg(expected));
+        }
+    }
+
+    void anEntryThatFailsItsCheckShowsEmptyTexts()
+    {
+        ProgramFolder folder;
+        ArchiveSpec spec;
+        spec.entries = numberedEntries(1);
+        writeArchive(folder.archiveFile(), spec);
+        // Spoil the check byte of the only entry's text: it unscrambles to nothing.
+        QFile file(folder.archiveFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype textStart = 1096 + 1 + 9; // first entry, after its class name
+        bytes[textStart + 1] = char(bytes[textStart + 1] ^ 0x5A);
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+
+        auto form = makeForm(folder);
+        QVERIFY(m_dialogs->errors.isEmpty());
+        QCOMPARE(form->L->text(), u"\"\""_s);
+    }
+
+    void theEmailLinkStaysAMailtoLink_data()
+    {
+        QTest::addColumn<QByteArray>("email");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("empty") << QByteArray() << u"mailto"_s << QString();
+        QTest::newRow("plain") << QByteArray("a@b.example") << u"mailto"_s << QString();
+        QTest::newRow("web address") << QByteArray("https://evil.example/x") << u"mailto"_s << QString();
+        QTest::newRow("extra headers") << QByteArray("a@b.example?attach=/etc/passwd&body=x") << u"mailto"_s
+                                       << QString();
+        QTest::newRow("command") << QByteArray("file:///bin/sh") << u"mailto"_s << QString();
+    }
+
+    void theEmailLinkStaysAMailtoLink()
+    {
+        QFETCH(QByteArray, email);
+        QFETCH(QString, scheme);
+        QFETCH(QString, query);
+        ProgramFolder folder;
+        ArchiveSpec spec;
+        spec.email = email.toStdString();
+        writeArchive(folder.archiveFile(), spec);
+        auto form = makeForm(folder);
+
+        QCOMPARE(form->EmL->text(), QString::fromLatin1(email));
+        const QUrl link = form->EmL->target();
+        QCOMPARE(link.scheme(), scheme);
+        QCOMPARE(link.query(), query);
+        QCOMPARE(link.path(QUrl::FullyDecoded), QString::fromLatin1(email));
+    }
+
+    void aBrokenPlacementEndsTheSequenceAfterTheSettings()
+    {
+        ProgramFolder folder;
+        ArchiveSpec spec;
+        spec.entries = numberedEntries(3);
+        writeArchive(folder.archiveFile(), spec);
+        folder.writeSettings("[Generale]\nPosizione=0 a b c d\n[Impostazioni]\nChiudi automaticamente dopo=33\n");
+        auto form = makeForm(folder);
+
+        QCOMPARE(m_dialogs->errors.size(), 1);
+        QCOMPARE(m_dialogs->errors.first(), u"'a' is not a valid integer value"_s);
+        QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
+        QCOMPARE(form->Dt->text(), u"Dt"_s);
+        QCOMPARE(form->L->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
+        QCOMPARE(form->settings().AutoCloseSeconds, 33);
+    }
+
+    void withoutAStoredPlacementTheWindowIsCentred()
+    {
+        ProgramFolder folder;
+        auto form = makeForm(folder);
+        QCOMPARE(form->pos(), QPoint((1280 - 421) / 2, (800 - 324) / 2));
+    }
+
+    void theStoredPlacementIsRestoredWithoutChangingTheSize()
+    {
+        ProgramFolder folder;
+        folder.writeSettings("[Generale]\nPosizione=0 100 200 50 60\n");
+        auto form = makeForm(folder);
+        QCOMPARE(form->pos(), QPoint(200, 100));
+        QCOMPARE(form->size(), QSize(421, 324));
+    }
+};
+
+QTEST_MAIN(TestViewerStartup)
+#include "tst_viewer_startup.moc"
