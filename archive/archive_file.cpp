@@ -6,15 +6,24 @@
 #include "scrambler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
-template <std::size_t N>
-void putShortString(std::uint8_t*& out, const ShortString<N>& s)
+EArchiveError lengthError(const char* field, unsigned length, std::size_t capacity)
+{
+    return EArchiveError(std::string("Archivio danneggiato: il campo ") + field + " dichiara " + std::to_string(length)
+        + " caratteri (massimo " + std::to_string(capacity) + ")");
+}
+
+template <std::size_t N> void putShortString(std::uint8_t*& out, const ShortString<N>& s)
 {
     *out++ = s.length;
     std::memcpy(out, s.chars.data(), N);
@@ -22,16 +31,23 @@ void putShortString(std::uint8_t*& out, const ShortString<N>& s)
 }
 
 // A length byte past the field's capacity would make readers read past the field.
-template <std::size_t N>
-void getShortString(const std::uint8_t*& in, ShortString<N>& s, const char* field)
+template <std::size_t N> void getShortString(const std::uint8_t*& in, ShortString<N>& s, const char* field)
 {
     const std::uint8_t length = *in++;
     if (length > N)
-        throw EArchiveError(std::string("Archivio danneggiato: il campo ") + field + " dichiara " +
-                            std::to_string(length) + " caratteri (massimo " + std::to_string(N) + ")");
+        throw lengthError(field, length, N);
     s.length = length;
     std::memcpy(s.chars.data(), in, N);
     in += N;
+}
+
+// A short string from its stored bytes (length byte first), made without the zero fill.
+template <std::size_t N> ShortString<N> shortStringFrom(const std::uint8_t* stored)
+{
+    static_assert(sizeof(ShortString<N>) == N + 1 && std::is_trivially_copyable_v<ShortString<N>>);
+    std::array<std::uint8_t, N + 1> bytes;
+    std::memcpy(bytes.data(), stored, N + 1);
+    return std::bit_cast<ShortString<N>>(bytes);
 }
 
 void putDouble(std::uint8_t*& out, double value)
@@ -64,6 +80,123 @@ void readSignature(TStream& stream, ShortString<10>& signature)
 
 } // namespace
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELARIA_ENTRY_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELARIA_ENTRY_POOL 0
+#endif
+#endif
+#ifndef VELARIA_ENTRY_POOL
+#define VELARIA_ENTRY_POOL 1
+#endif
+
+#if VELARIA_ENTRY_POOL
+// Fixed-size blocks for entries, handed out in address order from large slabs so
+// that loading an archive writes memory sequentially. Each thread keeps its own
+// free list; the slabs live until the program ends (an entry freed on another
+// thread simply joins that thread's list).
+class EntryPool
+{
+public:
+    static constexpr std::size_t kBlockSize
+        = (sizeof(TVelarium) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    static constexpr std::size_t kBlocksPerSlab = 1024;
+
+    void* take()
+    {
+        if (m_free) {
+            FreeBlock* block = m_free;
+            m_free = block->next;
+            return block;
+        }
+        if (m_next == m_end)
+            newSlab();
+        void* block = m_next;
+        m_next += kBlockSize;
+        return block;
+    }
+
+    void give(void* block) noexcept
+    {
+        auto* freed = static_cast<FreeBlock*>(block);
+        freed->next = m_free;
+        m_free = freed;
+    }
+
+private:
+    struct FreeBlock
+    {
+        FreeBlock* next;
+    };
+
+    void newSlab()
+    {
+        std::byte* slab = Slabs::instance().add(kBlockSize * kBlocksPerSlab);
+        m_next = slab;
+        m_end = slab + kBlockSize * kBlocksPerSlab;
+    }
+
+    // Owns every slab of every thread, so blocks stay valid whichever thread frees them.
+    class Slabs
+    {
+    public:
+        // Never destroyed: entries in lists that outlive static destruction still return here.
+        static Slabs& instance()
+        {
+            static Slabs* slabs = new Slabs;
+            return *slabs;
+        }
+        std::byte* add(std::size_t size)
+        {
+            auto slab = std::make_unique<std::byte[]>(size);
+            std::byte* raw = slab.get();
+            const std::lock_guard lock(m_mutex);
+            m_slabs.push_back(std::move(slab));
+            return raw;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::vector<std::unique_ptr<std::byte[]>> m_slabs;
+    };
+
+    FreeBlock* m_free = nullptr;
+    std::byte* m_next = nullptr;
+    std::byte* m_end = nullptr;
+};
+
+EntryPool& entryPool()
+{
+    thread_local EntryPool pool;
+    return pool;
+}
+#endif
+
+} // namespace
+
+void* TVelarium::operator new(std::size_t size)
+{
+#if VELARIA_ENTRY_POOL
+    if (size <= EntryPool::kBlockSize)
+        return entryPool().take();
+#endif
+    return ::operator new(size);
+}
+
+void TVelarium::operator delete(void* block, [[maybe_unused]] std::size_t size) noexcept
+{
+#if VELARIA_ENTRY_POOL
+    if (size <= EntryPool::kBlockSize) {
+        entryPool().give(block);
+        return;
+    }
+#endif
+    ::operator delete(block);
+}
+
 TVelarium::TVelarium(std::string_view text, std::string_view author)
 {
     Text.assign(text);
@@ -87,9 +220,13 @@ void TVelarium::SaveToStream(TStream& stream) const
 
 void TVelarium::LoadFromStream(TStream& stream)
 {
+    // Thousands of entries are read per archive: parse in place when the stream allows.
     std::uint8_t bytes[kEntryFieldsSize];
-    stream.ReadBuffer(bytes, sizeof bytes);
-    const std::uint8_t* in = bytes;
+    const std::uint8_t* in = stream.ReadInPlace(kEntryFieldsSize);
+    if (!in) {
+        stream.ReadBuffer(bytes, sizeof bytes);
+        in = bytes;
+    }
     getShortString(in, Text, "Text");
     getShortString(in, Author, "Author");
 }
@@ -171,48 +308,83 @@ TVelarium* TVlList::Entry(std::int32_t index) const
     return dynamic_cast<TVelarium*>(Get(index));
 }
 
+namespace {
+
+// The registration of the entry class, looked up once: registrations are never
+// removed or replaced, so a found record stays valid for the life of the process.
+const tRegisterRec* velariumRegistration()
+{
+    static std::atomic<const tRegisterRec*> cached{nullptr};
+    const tRegisterRec* rec = cached.load(std::memory_order_acquire);
+    if (!rec) {
+        rec = FindRegistration("TVelarium");
+        if (rec)
+            cached.store(rec, std::memory_order_release);
+    }
+    return rec;
+}
+
+} // namespace
+
 std::unique_ptr<TObject> TVlList::readItem(TStream& stream)
 {
     const std::uint8_t length = stream.readU8();
-    char name[256];
-    stream.ReadBuffer(name, length);
-    const std::string className(name, length);
-    const tRegisterRec* rec = FindRegistration(className);
-    if (!rec)
-        throw EClassNotFound("Class <" + className + "> not registered");
-    // Checked before anything is built: an archive inside an archive is never read.
-    if (rec->className != "TVelarium")
-        throw EArchiveError("Archivio danneggiato: elemento di tipo <" + className + ">");
-    auto entry = std::make_unique<TVelarium>();
-    entry->LoadFromStream(stream);
-    return entry;
+    char buffer[256];
+    const char* name = reinterpret_cast<const char*>(stream.ReadInPlace(length));
+    if (!name) {
+        stream.ReadBuffer(buffer, length);
+        name = buffer;
+    }
+    const std::string_view className(name, length);
+    // Every item of a real archive spells the name exactly so; that case skips the general lookup.
+    const tRegisterRec* entryRec = velariumRegistration();
+    const bool exactName = entryRec && length == 9 && std::memcmp(name, "TVelarium", 9) == 0;
+    if (!exactName) {
+        const tRegisterRec* rec = FindRegistration(std::string(className));
+        if (!rec)
+            throw EClassNotFound("Class <" + std::string(className) + "> not registered");
+        // Checked before anything is built: an archive inside an archive is never read.
+        if (rec != entryRec)
+            throw EArchiveError("Archivio danneggiato: elemento di tipo <" + std::string(className) + ">");
+    } else if (entryRec->className != "TVelarium") {
+        throw EArchiveError("Archivio danneggiato: elemento di tipo <" + std::string(className) + ">");
+    }
+    // Built straight from the stored bytes: a new entry is not zero-filled first
+    // only to be overwritten, which is most of the cost of a large archive.
+    std::uint8_t bytes[kEntryFieldsSize];
+    const std::uint8_t* in = stream.ReadInPlace(kEntryFieldsSize);
+    if (!in) {
+        stream.ReadBuffer(bytes, sizeof bytes);
+        in = bytes;
+    }
+    const std::uint8_t* author = in + ShortString<255>::kSize;
+    if (author[0] > ShortString<36>::kCapacity)
+        throw lengthError("Author", author[0], ShortString<36>::kCapacity);
+    return std::unique_ptr<TVelarium>(new TVelarium(shortStringFrom<255>(in), shortStringFrom<36>(author)));
 }
 
 void TVlList::appendLoadedItem(std::unique_ptr<TObject> item)
 {
-    if (!dynamic_cast<TVelarium*>(item.get()))
-        throw EArchiveError("Archivio danneggiato: elemento di tipo <" + item->ClassName() + ">");
+    // readItem has already refused every class but the entry class.
     TObjectList::appendLoadedItem(std::move(item));
 }
 
 void RegisterArchiveClasses()
 {
-    RegisterObjectClass([](TObject& object, TStream& stream) { static_cast<TVelarium&>(object).LoadFromStream(stream); },
-                        [](const TObject& object, TStream& stream) {
-                            static_cast<const TVelarium&>(object).SaveToStream(stream);
-                        },
-                        "TVelarium", [] { return std::make_unique<TVelarium>(); });
+    RegisterObjectClass(
+        [](TObject& object, TStream& stream) { static_cast<TVelarium&>(object).LoadFromStream(stream); },
+        [](const TObject& object, TStream& stream) { static_cast<const TVelarium&>(object).SaveToStream(stream); },
+        "TVelarium", [] { return std::make_unique<TVelarium>(); });
     RegisterObjectClass([](TObject& object, TStream& stream) { static_cast<TVlList&>(object).LoadFromStream(stream); },
-                        [](const TObject& object, TStream& stream) {
-                            static_cast<const TVlList&>(object).SaveToStream(stream);
-                        },
-                        "TVlList", [] {
-                            // An empty instance: the reader fills every field.
-                            auto list = std::make_unique<TVlList>();
-                            list->Signature = {};
-                            list->ArchiveHeader = {};
-                            return list;
-                        });
+        [](const TObject& object, TStream& stream) { static_cast<const TVlList&>(object).SaveToStream(stream); },
+        "TVlList",
+        [] {
+            // An empty instance: the reader fills every field.
+            auto list = std::make_unique<TVlList>();
+            list->Signature = {};
+            list->ArchiveHeader = {};
+            return list;
+        });
 }
 
 double CurrentDateTime()
@@ -224,7 +396,7 @@ double CurrentDateTime()
     const auto sinceEpoch = now.time_since_epoch();
     const auto msec = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
     return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                          std::min(local.tm_sec, 59), static_cast<int>(msec < 0 ? msec + 1000 : msec));
+        std::min(local.tm_sec, 59), static_cast<int>(msec < 0 ? msec + 1000 : msec));
 }
 
 bool EntryFits(const PlainEntry& entry)
@@ -243,13 +415,13 @@ PlainEntry UnscrambledEntry(const TVlList& list, std::int32_t index)
 void AddScrambledEntry(TVlList& list, const PlainEntry& entry)
 {
     if (entry.text.size() > kMaxPlainText)
-        throw EArchiveError("Testo troppo lungo: " + std::to_string(entry.text.size()) + " caratteri (massimo " +
-                            std::to_string(kMaxPlainText) + ")");
+        throw EArchiveError("Testo troppo lungo: " + std::to_string(entry.text.size()) + " caratteri (massimo "
+            + std::to_string(kMaxPlainText) + ")");
     if (entry.author.size() > kMaxPlainAuthor)
-        throw EArchiveError("Autore troppo lungo: " + std::to_string(entry.author.size()) + " caratteri (massimo " +
-                            std::to_string(kMaxPlainAuthor) + ")");
-    auto item = std::make_unique<TVelarium>(ScrambleText(entry.text, kAphorismKey),
-                                            ScrambleText(entry.author, kAuthorKey));
+        throw EArchiveError("Autore troppo lungo: " + std::to_string(entry.author.size()) + " caratteri (massimo "
+            + std::to_string(kMaxPlainAuthor) + ")");
+    auto item
+        = std::make_unique<TVelarium>(ScrambleText(entry.text, kAphorismKey), ScrambleText(entry.author, kAuthorKey));
     list.Add(item.get());
     item.release();
 }

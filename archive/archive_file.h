@@ -30,12 +30,19 @@ public:
     TVelarium() = default;
     // Text cut to 255 bytes, author to 36.
     TVelarium(std::string_view text, std::string_view author);
+    // The two fields exactly as given, bytes after their lengths included.
+    TVelarium(const ShortString<255>& text, const ShortString<36>& author) : Text(text), Author(author) {}
 
     std::string ClassName() const override { return "TVelarium"; }
 
     void Clear();
     virtual void SaveToStream(TStream& stream) const;
     virtual void LoadFromStream(TStream& stream);
+
+    // Entries come and go by thousands (a whole archive at a time): they are
+    // carved from a pool instead of one heap allocation each.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     ShortString<255> Text;
     ShortString<36> Author;

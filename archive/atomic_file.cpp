@@ -19,7 +19,9 @@ namespace {
 class DescriptorStream : public TStream
 {
 public:
-    explicit DescriptorStream(int fd) : m_fd(fd) {}
+    explicit DescriptorStream(int fd)
+        : m_fd(fd)
+    { }
 
     std::size_t Read(void*, std::size_t) override { return 0; }
 
@@ -79,8 +81,8 @@ std::string temporaryNameFor(const std::string& path)
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     // Part of the target's name keeps the file recognisable; cut so that long names still fit.
     const std::string name = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 64);
-    return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(random() % 1000000) + ".tmp";
+    return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
+        + std::to_string(random() % 1000000) + ".tmp";
 }
 
 } // namespace
@@ -117,7 +119,8 @@ void writeFileAtomically(const std::string& path, const std::function<void(TStre
     }
 
     // A replaced file keeps its permissions; a new one gets the usual ones (umask applied at open).
-    struct stat old{};
+    struct stat old
+    { };
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
 

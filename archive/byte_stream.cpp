@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <system_error>
 
+const std::uint8_t* TStream::ReadInPlace(std::size_t)
+{
+    return nullptr;
+}
+
 void TStream::ReadBuffer(void* buffer, std::size_t count)
 {
     if (count != 0 && Read(buffer, count) != count)
@@ -31,8 +36,8 @@ std::int32_t TStream::readI32()
 {
     std::uint8_t b[4];
     ReadBuffer(b, sizeof b);
-    const std::uint32_t u = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                            std::uint32_t(b[3]) << 24;
+    const std::uint32_t u
+        = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
     return static_cast<std::int32_t>(u);
 }
 
@@ -79,6 +84,15 @@ std::size_t TMemoryStream::Read(void* buffer, std::size_t count)
     return n;
 }
 
+const std::uint8_t* TMemoryStream::ReadInPlace(std::size_t count)
+{
+    if (m_position > m_bytes.size() || m_bytes.size() - m_position < count)
+        return nullptr;
+    const std::uint8_t* bytes = m_bytes.data() + m_position;
+    m_position += count;
+    return bytes;
+}
+
 std::size_t TMemoryStream::Write(const void* buffer, std::size_t count)
 {
     if (count == 0)
@@ -97,6 +111,15 @@ std::size_t TByteViewStream::Read(void* buffer, std::size_t count)
         std::memcpy(buffer, m_data + m_position, n);
     m_position += n;
     return n;
+}
+
+const std::uint8_t* TByteViewStream::ReadInPlace(std::size_t count)
+{
+    if (m_size - m_position < count)
+        return nullptr;
+    const std::uint8_t* bytes = m_data + m_position;
+    m_position += count;
+    return bytes;
 }
 
 std::size_t TByteViewStream::Write(const void*, std::size_t)

@@ -18,6 +18,10 @@ public:
     virtual std::size_t Read(void* buffer, std::size_t count) = 0;
     virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
 
+    // Lends the next `count` bytes without copying them when the stream holds them
+    // in memory; they then count as read. Null (nothing read) when it cannot.
+    virtual const std::uint8_t* ReadInPlace(std::size_t count);
+
     // Exact transfers: throw EReadError / EWriteError unless all bytes move.
     void ReadBuffer(void* buffer, std::size_t count);
     void WriteBuffer(const void* buffer, std::size_t count);
@@ -40,6 +44,7 @@ public:
 
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
+    const std::uint8_t* ReadInPlace(std::size_t count) override;
 
     const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
     std::size_t position() const { return m_position; }
@@ -59,6 +64,7 @@ public:
 
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;  // always 0
+    const std::uint8_t* ReadInPlace(std::size_t count) override;
 
     std::size_t position() const { return m_position; }
 

@@ -76,8 +76,8 @@ std::string PlacementToText(const PlacementRec& placement)
 {
     if (placement.State == 2)
         return "2";
-    return std::to_string(placement.State) + ' ' + std::to_string(placement.Top) + ' ' + std::to_string(placement.Left) +
-           ' ' + std::to_string(placement.Height) + ' ' + std::to_string(placement.Width);
+    return std::to_string(placement.State) + ' ' + std::to_string(placement.Top) + ' ' + std::to_string(placement.Left)
+        + ' ' + std::to_string(placement.Height) + ' ' + std::to_string(placement.Width);
 }
 
 namespace {
@@ -119,8 +119,8 @@ PlacementRec TextToPlacement(const std::string& text)
     return placement;
 }
 
-RestoredPlacement RestorePlacement(const std::string& storedText, const PlacementRec& window, int screenWidth,
-                                   int screenHeight, int restoreSize)
+RestoredPlacement RestorePlacement(
+    const std::string& storedText, const PlacementRec& window, int screenWidth, int screenHeight, int restoreSize)
 {
     RestoredPlacement result;
     result.window = window;

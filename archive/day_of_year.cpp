@@ -38,8 +38,8 @@ constexpr double kMaxDateTime = 2958466.0;
 
 int DayIndex(int year, int month, int day)
 {
-    return static_cast<int>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                            daysFromCivil(year, 1, 1));
+    return static_cast<int>(
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - daysFromCivil(year, 1, 1));
 }
 
 std::int32_t EntryIndexForDay(int dayIndex, std::int32_t entryCount)

@@ -70,7 +70,9 @@ std::pair<std::size_t, std::size_t> findSection(const std::vector<std::string>& 
 
 } // namespace
 
-IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
+IniFile::IniFile(std::string path)
+    : m_path(std::move(path))
+{ }
 
 namespace {
 
@@ -99,12 +101,12 @@ std::vector<std::string> IniFile::readLines() const
     try {
         return splitLines(readWholeFile(m_path));
     } catch (const EStreamError&) {
-        return {};  // a missing or unreadable file reads as empty: every key takes its default
+        return {}; // a missing or unreadable file reads as empty: every key takes its default
     }
 }
 
-std::string IniFile::ReadString(const std::string& section, const std::string& key,
-                                const std::string& defaultValue) const
+std::string IniFile::ReadString(
+    const std::string& section, const std::string& key, const std::string& defaultValue) const
 {
     const std::vector<std::string> lines = readLines();
     const auto [begin, end] = findSection(lines, section);

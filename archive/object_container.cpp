@@ -38,7 +38,7 @@ const tRegisterRec* findRegistration(std::string_view name)
     name = name.substr(0, std::min(name.size(), kMaxClassName));
     const auto& records = registry();
     const auto it = std::lower_bound(records.begin(), records.end(), name,
-                                     [](const auto& rec, std::string_view key) { return compareNoCase(rec->className, key) < 0; });
+        [](const auto& rec, std::string_view key) { return compareNoCase(rec->className, key) < 0; });
     if (it != records.end() && compareNoCase((*it)->className, name) == 0)
         return it->get();
     return nullptr;
@@ -59,13 +59,12 @@ std::unique_ptr<TObject> readRegisteredObject(std::string_view name, TStream& st
 void RegisterObjectClass(LoadRoutine load, StoreRoutine store, const std::string& className, ObjectFactory create)
 {
     auto& records = registry();
-    const auto it = std::lower_bound(records.begin(), records.end(), className, [](const auto& rec, const std::string& key) {
-        return compareNoCase(rec->className, key) < 0;
-    });
+    const auto it = std::lower_bound(records.begin(), records.end(), className,
+        [](const auto& rec, const std::string& key) { return compareNoCase(rec->className, key) < 0; });
     if (it != records.end() && compareNoCase((*it)->className, className) == 0)
         return;
-    records.insert(it, std::make_unique<tRegisterRec>(
-                           tRegisterRec{className, std::move(create), std::move(load), std::move(store)}));
+    records.insert(it,
+        std::make_unique<tRegisterRec>(tRegisterRec{className, std::move(create), std::move(load), std::move(store)}));
 }
 
 const tRegisterRec* FindRegistration(const std::string& name)
@@ -267,10 +266,94 @@ void TObjectList::SetCount(std::int32_t n)
     m_count = n;
 }
 
+namespace {
+
+// Reads a file through one small buffer that stays in the cache, so a large
+// archive costs little more than reading its bytes.
+class BufferedFileReader : public TStream
+{
+public:
+    explicit BufferedFileReader(const std::string& path)
+        : m_file(path, TFileStream::Mode::OpenRead)
+    {
+        m_buffer = std::move(spareBuffer());
+        if (!m_buffer)
+            m_buffer.reset(new std::uint8_t[kBufferSize]);
+    }
+    ~BufferedFileReader() override
+    {
+        if (!spareBuffer())
+            spareBuffer() = std::move(m_buffer);
+    }
+    BufferedFileReader(const BufferedFileReader&) = delete;
+    BufferedFileReader& operator=(const BufferedFileReader&) = delete;
+
+    std::size_t Read(void* buffer, std::size_t count) override
+    {
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        std::size_t done = 0;
+        while (done < count) {
+            if (m_position == m_end && !refill())
+                break;
+            const std::size_t n = std::min(count - done, m_end - m_position);
+            std::memcpy(out + done, m_buffer.get() + m_position, n);
+            m_position += n;
+            done += n;
+        }
+        return done;
+    }
+
+    std::size_t Write(const void*, std::size_t) override { return 0; }
+
+    const std::uint8_t* ReadInPlace(std::size_t count) override
+    {
+        if (m_end - m_position < count) {
+            if (count > kBufferSize)
+                return nullptr;
+            // Move the unread rest to the front and top the buffer up behind it.
+            std::memmove(m_buffer.get(), m_buffer.get() + m_position, m_end - m_position);
+            m_end -= m_position;
+            m_position = 0;
+            while (m_end < count) {
+                const std::size_t n = m_file.Read(m_buffer.get() + m_end, kBufferSize - m_end);
+                if (n == 0)
+                    return nullptr;
+                m_end += n;
+            }
+        }
+        const std::uint8_t* bytes = m_buffer.get() + m_position;
+        m_position += count;
+        return bytes;
+    }
+
+private:
+    bool refill()
+    {
+        m_position = 0;
+        m_end = m_file.Read(m_buffer.get(), kBufferSize);
+        return m_end > 0;
+    }
+
+    // One buffer per thread, kept between reads: a buffer this large would otherwise
+    // be fresh memory from the system, page faults included, at every read.
+    static std::unique_ptr<std::uint8_t[]>& spareBuffer()
+    {
+        thread_local std::unique_ptr<std::uint8_t[]> buffer;
+        return buffer;
+    }
+
+    static constexpr std::size_t kBufferSize = 128 * 1024;
+    TFileStream m_file;
+    std::unique_ptr<std::uint8_t[]> m_buffer;
+    std::size_t m_position = 0;
+    std::size_t m_end = 0;
+};
+
+} // namespace
+
 void TObjectList::LoadFromFile(const std::string& fileName)
 {
-    const std::vector<std::uint8_t> bytes = readWholeFile(fileName);
-    TByteViewStream stream(bytes.data(), bytes.size());
+    BufferedFileReader stream(fileName);
     LoadFromStream(stream);
 }
 

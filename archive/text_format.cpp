@@ -28,7 +28,7 @@ std::string utf8LineToCp1252(std::string_view line, std::size_t lineNumber)
         if (!Utf8ToCp1252(character, probe)) {
             char text[160];
             std::snprintf(text, sizeof text, "Riga %zu: il carattere \"%.*s\" non ha un equivalente in Windows-1252",
-                          lineNumber, static_cast<int>(character.size()), character.data());
+                lineNumber, static_cast<int>(character.size()), character.data());
             throw EArchiveError(text);
         }
         i += length;
@@ -57,7 +57,8 @@ std::vector<std::string> SplitTextLines(std::string_view fileBytes)
             ++end;
         const std::string_view line = fileBytes.substr(start, end - start);
         lines.push_back(utf8 ? utf8LineToCp1252(line, lines.size() + 1) : std::string(line));
-        if (end < fileBytes.size() && fileBytes[end] == '\r' && end + 1 < fileBytes.size() && fileBytes[end + 1] == '\n')
+        if (end < fileBytes.size() && fileBytes[end] == '\r' && end + 1 < fileBytes.size()
+            && fileBytes[end + 1] == '\n')
             ++end;
         start = end + 1;
     }

@@ -70,6 +70,8 @@ public:
         dialog.setTextEchoMode(echo);
         dialog.setOkButtonText(u"OK"_s);
         dialog.setCancelButtonText(u"Annulla"_s);
+        // Wide enough for the whole caption and a long password.
+        dialog.setMinimumWidth(320);
         if (maxLength > 0) {
             if (auto* edit = dialog.findChild<QLineEdit*>())
                 edit->setMaxLength(maxLength);

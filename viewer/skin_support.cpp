@@ -1,10 +1,207 @@
-// Skins and the appearance dialog. Until skins are installed the window keeps
-// its built-in look: the start-up choice and the dialog leave it as it is.
+// Skins on the window: the start-up choice, wearing a skin, and the
+// appearance dialog.
 
+#include "frame_image.h"
+#include "hover_check_box.h"
+#include "ini_file.h"
+#include "link_label.h"
 #include "main_form.h"
+#include "picture_button.h"
+#include "popup_menu.h"
+#include "qt_text.h"
+#include "seams.h"
+#include "skin_dialog.h"
+#include "skin_pictures.h"
+#include "skins.h"
+#include "tiled_wallpaper.h"
+#include "wrap_label.h"
 
-void TMainForm::ChooseStartupSkin() { }
+#include <functional>
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QWindow>
 
-void TMainForm::ApplySkin() { }
+using namespace Qt::StringLiterals;
 
-void TMainForm::Aspetto1Click() { }
+namespace {
+
+void setBackgroundColour(QWidget* widget, const QColor& colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour);
+    widget->setPalette(pal);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
+    widget->setPalette(pal);
+}
+
+// Changes the stay-on-top state of a shown window in place: going through
+// setWindowFlags() would hide the window and show it anew.
+void setStayOnTop(QWidget* window, bool on)
+{
+    window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on));
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+// Calls `onClose` when the watched window is asked to close, before it handles the request.
+class CloseWatcher : public QObject
+{
+public:
+    CloseWatcher(QWidget* watched, std::function<void()> onClose)
+        : m_watched(watched)
+        , m_onClose(std::move(onClose))
+    {
+        watched->installEventFilter(this);
+    }
+    ~CloseWatcher() override { m_watched->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_watched && event->type() == QEvent::Close)
+            m_onClose();
+        return false;
+    }
+
+private:
+    QWidget* m_watched;
+    std::function<void()> m_onClose;
+};
+
+} // namespace
+
+void TMainForm::ChooseStartupSkin()
+{
+    if (m_settings.RandomSkin) {
+        SkinList = std::make_unique<QStringList>();
+        ListSkins(*SkinList, fromNative(m_programFolder));
+        m_settings.SkinName = toNative(ChooseRandomSkin(*SkinList, Seams::random()));
+        ApplySkin();
+    } else if (!m_settings.SkinName.empty()) {
+        ApplySkin();
+    }
+}
+
+void TMainForm::ApplySkin()
+{
+    // Each step that fails ends the whole: what the steps before it did stays.
+    const QString folder = SkinFolderPath(fromNative(m_programFolder), fromNative(m_settings.SkinName));
+    const IniFile ini(toNative(folder + u"skin.ini"_s));
+
+    ReadSkinFile(ini, CurrentSkin);
+    const QPalette desktop = QApplication::palette();
+    auto colour = [&desktop](std::int32_t value) { return SkinColorToQColor(value, desktop); };
+
+    setBackgroundColour(this, colour(CurrentSkin.BackgroundColor));
+    setBackgroundColour(Notebook, colour(CurrentSkin.BackgroundColor));
+
+    Notebook->setGeometry(PageArea(size(), CurrentSkin.PanelLeft, CurrentSkin.PanelTop));
+
+    const QColor font = colour(CurrentSkin.FontColor);
+    const QList<QWidget*> texts = {L, Dt, Sign, SetupLabel, L1, FL, L11, L22, L33, AuL, EmL, PsL, L03, SoundL, ProgL,
+        L0, La, L3, Url1, L4, Url2, HelpLabel, HelpL};
+    for (QWidget* text : texts)
+        setTextColour(text, font);
+    for (HoverCheckBox* box : {CB1, CB2, CB3}) {
+        box->setTextColor(font);
+        box->setEnterColor(colour(CurrentSkin.HighlightColor));
+    }
+    for (QFrame* line : {TopLine1, TopLine2, TopLine4})
+        setBackgroundColour(line, font);
+
+    FxImage->setPicture(QPixmap::fromImage(LoadPictureFile(folder + fromNative(CurrentSkin.FrameImage))));
+
+    Wallpaper0->setPicture(QPixmap::fromImage(LoadBitmapFile(folder + fromNative(CurrentSkin.BackImage))));
+
+    auto bitmap = [&folder](const QString& file) { return QPixmap::fromImage(LoadBitmapFile(folder + file)); };
+    using State = PictureButton::State;
+    MenuBtn->setPicture(State::Up, bitmap(u"menuup.bmp"_s));
+    MenuBtn->setPicture(State::Over, bitmap(u"menudown.bmp"_s));
+    MenuBtn->setPicture(State::Down, bitmap(u"menudown.bmp"_s));
+    CloseBtn->setPicture(State::Up, bitmap(u"closeup.bmp"_s));
+    CloseBtn->setPicture(State::Down, bitmap(u"closedown.bmp"_s));
+    CloseBtn->setPicture(State::Over, bitmap(u"closedown.bmp"_s));
+    for (PictureButton* ok : {OK0Btn, OK1Btn, Ok2Btn}) {
+        ok->setPicture(State::Up, bitmap(u"ok_up.bmp"_s));
+        ok->setPicture(State::Over, bitmap(u"ok_up.bmp"_s));
+        ok->setPicture(State::Down, bitmap(u"ok_down.bmp"_s));
+    }
+    for (PictureButton* file : {ArchiveBtn, MidifileBtn}) {
+        file->setPicture(State::Up, bitmap(u"file_up.bmp"_s));
+        file->setPicture(State::Over, bitmap(u"file_up.bmp"_s));
+        file->setPicture(State::Down, bitmap(u"file_down.bmp"_s));
+    }
+
+    PopupMenuColors menu;
+    menu.border = colour(CurrentSkin.MenuBorder);
+    menu.menu = colour(CurrentSkin.MenuColor);
+    menu.menuText = colour(CurrentSkin.MenuTextColor);
+    menu.menuShadow = colour(CurrentSkin.MenuShadowColor);
+    menu.highlight = colour(CurrentSkin.HighlightColor);
+    menu.highlightText = colour(CurrentSkin.HighlightTextColor);
+    menu.disabledText = colour(CurrentSkin.DisabledTextColor);
+    menu.disabledShadow = colour(CurrentSkin.DisabledShadowColor);
+    menu.line = colour(CurrentSkin.LineColor);
+    menu.lineShadow = colour(CurrentSkin.LineShadowColor);
+    MainMenu->setColors(menu);
+    MainMenu->setBandColors(colour(CurrentSkin.TitleColorBegin), colour(CurrentSkin.TitleColorEnd));
+    MainMenu->setBandTextColor(colour(CurrentSkin.TitleTextColor));
+
+    for (TiledWallpaper* wallpaper : {Wallpaper3, Wallpaper1, Wallpaper2}) {
+        wallpaper->setPicture(Wallpaper0->picture());
+        wallpaper->lower();
+    }
+}
+
+void TMainForm::Aspetto1Click()
+{
+    setStayOnTop(this, false);
+
+    // While the dialog is open the frame is drawn at once, without a transition.
+    const int rememberedEffect = FxImage->effect();
+    FxImage->setEffect(0);
+    FxImage->setPicture(FxImage->picture());
+    repaint();
+
+    bool effectChosen = false;
+    const auto restore = qScopeGuard([&] {
+        if (!effectChosen)
+            FxImage->setEffect(rememberedEffect);
+        setStayOnTop(this, true);
+    });
+
+    TSkinDlg dialog(this, fromNative(m_programFolder));
+    dialog.SkinName = fromNative(m_settings.SkinName);
+    dialog.EffectNo = rememberedEffect;
+    dialog.BlockSize = FxImage->boxWidth();
+    dialog.RandomSkin = m_settings.RandomSkin;
+
+    // The auto-close countdown may close the window while the dialog is open:
+    // the dialog then ends as cancelled, and the effect is back in place
+    // before the closing steps save it.
+    const CloseWatcher watcher(this, [&] {
+        if (!effectChosen)
+            FxImage->setEffect(rememberedEffect);
+        dialog.reject();
+    });
+
+    if (dialog.ShowModal() != QDialog::Accepted)
+        return;
+    m_settings.RandomSkin = dialog.RandomSkin;
+    if (!dialog.SkinName.isEmpty())
+        m_settings.SkinName = toNative(dialog.SkinName);
+    FxImage->setEffect(dialog.EffectNo);
+    FxImage->setBoxWidth(dialog.BlockSize);
+    effectChosen = true;
+    if (!m_settings.SkinName.empty())
+        ApplySkin();
+}

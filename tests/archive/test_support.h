@@ -4,13 +4,12 @@
 
 #include "errors.h"
 
+#include <cstdint>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,8 +44,7 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes)
 
 // The message of the exception of type E that f throws, or a marker when it throws none
 // (or one of another type, which then propagates and fails the test).
-template <class E, class F>
-QByteArray thrownText(F&& f)
+template <class E, class F> QByteArray thrownText(F&& f)
 {
     try {
         f();

@@ -45,7 +45,8 @@ void fillSmall(TVlList& list)
     list.ArchiveHeader.AuthorEmail.assign("anna@example.org");
     list.ArchiveHeader.PackedAt = EncodeDateTime(2024, 3, 2, 18, 0);
     for (const GoldenEntry& e : smallEntries())
-        list.Add(new TVelarium(ScrambleText(e.text, kAphorismKey, e.rText), ScrambleText(e.author, kAuthorKey, e.rAuthor)));
+        list.Add(
+            new TVelarium(ScrambleText(e.text, kAphorismKey, e.rText), ScrambleText(e.author, kAuthorKey, e.rAuthor)));
 }
 
 QByteArray saved(const TVlList& list)
@@ -57,7 +58,8 @@ QByteArray saved(const TVlList& list)
 
 TByteViewStream viewOf(const QByteArray& bytes)
 {
-    return TByteViewStream(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+    return TByteViewStream(
+        reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
 }
 
 QByteArray goldenSmall()
@@ -75,7 +77,7 @@ private slots:
     void initTestCase()
     {
         RegisterArchiveClasses();
-        RegisterArchiveClasses();  // harmless twice
+        RegisterArchiveClasses(); // harmless twice
     }
 
     void emptyArchiveMatchesGolden()
@@ -140,12 +142,16 @@ private slots:
         QCOMPARE(b.size(), qsizetype(1096 + 2 * 303));
         QCOMPARE(b.mid(11, 2), QByteArray("\x01R"));
         QCOMPARE(b.mid(267, 25), "\x18" + QByteArray(24, 'P'));
-        QCOMPARE(b.mid(292, 2), QByteArray("\x01" "F"));
+        QCOMPARE(b.mid(292, 2),
+            QByteArray("\x01"
+                       "F"));
         QCOMPARE(b.mid(548, 3), QByteArray("\xA1\xA2\xA3"));
-        QCOMPARE(b.mid(551, 8), QByteArray("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8));  // 1.5, little-endian
+        QCOMPARE(b.mid(551, 8), QByteArray("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8)); // 1.5, little-endian
         QCOMPARE(b.mid(559, 2), QByteArray("\x01N"));
-        QCOMPARE(b.mid(815, 2), QByteArray("\x01" "E"));
-        QCOMPARE(b.mid(1071, 8), QByteArray("\x00\x00\x00\x00\x00\x00\x02\xC0", 8));  // -2.25
+        QCOMPARE(b.mid(815, 2),
+            QByteArray("\x01"
+                       "E"));
+        QCOMPARE(b.mid(1071, 8), QByteArray("\x00\x00\x00\x00\x00\x00\x02\xC0", 8)); // -2.25
         QCOMPARE(b.mid(1079, 8), QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08"));
         QCOMPARE(b.mid(1087, 4), QByteArray("\x04\x03\x02\x01"));
         QCOMPARE(b.mid(1091, 5), QByteArray("\x01\x02\x00\x00\x00", 5));
@@ -172,7 +178,9 @@ private slots:
         entry.Text.assign("AB");
         TMemoryStream stream;
         entry.SaveToStream(stream);
-        QCOMPARE(qbytes(stream.bytes()).left(7), QByteArray("\x02" "ABcdef"));
+        QCOMPARE(qbytes(stream.bytes()).left(7),
+            QByteArray("\x02"
+                       "ABcdef"));
         stream.seek(0);
         TVelarium copy;
         copy.LoadFromStream(stream);
@@ -211,22 +219,26 @@ private slots:
             return b;
         };
         QTest::newRow("shorter than the header") << good.left(1086) << QByteArray("Stream read error") << 0;
-        QTest::newRow("cut inside the second entry") << good.left(1096 + 303 + 100) << QByteArray("Stream read error") << 1;
-        QTest::newRow("not an archive") << QByteArray(2000, 'x') << QByteArray("Archivio danneggiato: il campo Signature dichiara 120 caratteri (massimo 10)") << 0;
+        QTest::newRow("cut inside the second entry")
+            << good.left(1096 + 303 + 100) << QByteArray("Stream read error") << 1;
+        QTest::newRow("not an archive") << QByteArray(
+            2000, 'x') << QByteArray("Archivio danneggiato: il campo Signature dichiara 120 caratteri (massimo 10)")
+                                        << 0;
         QTest::newRow("author length 37")
             << patched(1096 + 303 + 266, 37)
             << QByteArray("Archivio danneggiato: il campo Author dichiara 37 caratteri (massimo 36)") << 1;
         QTest::newRow("password length 25")
-            << patched(267, 25) << QByteArray("Archivio danneggiato: il campo Password dichiara 25 caratteri (massimo 24)")
-            << 0;
-        QTest::newRow("unregistered class") << patched(1096 + 303 + 1, 'X')
-                                            << QByteArray("Class <XVelarium> not registered") << 1;
+            << patched(267, 25)
+            << QByteArray("Archivio danneggiato: il campo Password dichiara 25 caratteri (massimo 24)") << 0;
+        QTest::newRow("unregistered class")
+            << patched(1096 + 303 + 1, 'X') << QByteArray("Class <XVelarium> not registered") << 1;
         QByteArray nested = good.left(1096);
         nested[1092] = 1;
         nested += "\x07TVlList" + good;
         QTest::newRow("archive inside the archive")
             << nested << QByteArray("Archivio danneggiato: elemento di tipo <TVlList>") << 0;
-        QTest::newRow("count past the limit") << patched(1094, 1) << QByteArray("List index out of bounds (65539)") << 0;
+        QTest::newRow("count past the limit")
+            << patched(1094, 1) << QByteArray("List index out of bounds (65539)") << 0;
     }
 
     void damagedArchivesAreRefused()
@@ -240,10 +252,36 @@ private slots:
         QCOMPARE(list.Count(), entriesKept);
     }
 
+    void largeArchiveThroughTheFile()
+    {
+        // Far larger than the reader's buffer, so entries straddle every refill.
+        TVlList list;
+        for (int i = 0; i < 5000; ++i)
+            AddScrambledEntry(list,
+                {std::string(static_cast<std::size_t>(i % 254), char('a' + i % 26)), "Autore " + std::to_string(i)});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"large.pak"_s);
+        list.SaveToFile(stdPath(path));
+        const QByteArray bytes = readFileBytes(path);
+        QCOMPARE(bytes, saved(list));
+
+        TVlList copy;
+        copy.LoadFromFile(stdPath(path));
+        QCOMPARE(copy.Count(), 5000);
+        QCOMPARE(saved(copy), bytes);
+        QCOMPARE(qbytes(UnscrambledEntry(copy, 4999).author), QByteArray("Autore 4999"));
+
+        const qsizetype cut = 1096 + 303 * 1234 + 150;
+        QVERIFY(writeFileBytes(path, bytes.left(cut)));
+        TVlList partial;
+        QCOMPARE(thrownText<EReadError>([&] { partial.LoadFromFile(stdPath(path)); }), QByteArray("Stream read error"));
+        QCOMPARE(partial.Count(), 1234);
+    }
+
     void damagedFieldUnscramblesEmpty()
     {
         QByteArray bytes = goldenSmall();
-        bytes[1096 + 12] = char(bytes[1096 + 12] + 1);  // a text byte of entry 0
+        bytes[1096 + 12] = char(bytes[1096 + 12] + 1); // a text byte of entry 0
         TVlList list;
         TByteViewStream stream = viewOf(bytes);
         list.LoadFromStream(stream);
@@ -275,11 +313,11 @@ private slots:
         TVlList list;
         HeaderRec header;
         QCOMPARE(thrownText<EReadError>([&] { list.ReadHeader(header, stdPath(shortFile)); }),
-                 QByteArray("Stream read error"));
+            QByteArray("Stream read error"));
         QVERIFY(header.FileName.empty());
         const std::string missing = stdPath(dir.filePath(u"missing.pak"_s));
         QCOMPARE(thrownText<EFOpenError>([&] { list.ReadHeader(header, missing); }),
-                 QByteArray("Cannot open file ") + missing.c_str());
+            QByteArray("Cannot open file ") + missing.c_str());
     }
 
     void entryFits_data()
@@ -324,7 +362,8 @@ private slots:
         {
             FileSizeLimit limit(8192);
             QVERIFY(limit.active());
-            QCOMPARE(thrownText<EWriteError>([&] { list.SaveToFile(stdPath(path)); }), QByteArray("Stream write error"));
+            QCOMPARE(
+                thrownText<EWriteError>([&] { list.SaveToFile(stdPath(path)); }), QByteArray("Stream write error"));
         }
         QCOMPARE(readFileBytes(path), goldenSmall());
         QCOMPARE(folderEntries(dir.path()), QStringList{u"velaria.pak"_s});

@@ -24,7 +24,8 @@ PlacementRec rec(int state, int top, int left, int height, int width)
 
 QString show(const PlacementRec& p)
 {
-    return u"state %1 top %2 left %3 height %4 width %5"_s.arg(p.State).arg(p.Top).arg(p.Left).arg(p.Height).arg(p.Width);
+    return u"state %1 top %2 left %3 height %4 width %5"_s.arg(p.State).arg(p.Top).arg(p.Left).arg(p.Height).arg(
+        p.Width);
 }
 
 QStringList toList(const std::vector<std::string>& fields)
@@ -95,7 +96,8 @@ private slots:
         QTest::newRow("three spaces") << QByteArray("0 1 2 3") << QByteArray("'' is not a valid integer value");
         QTest::newRow("final space") << QByteArray("0 1 2 3 ") << QByteArray("'' is not a valid integer value");
         QTest::newRow("word") << QByteArray("0 1 x 3 4") << QByteArray("'x' is not a valid integer value");
-        QTest::newRow("width with tail") << QByteArray("0 1 2 3 4 5") << QByteArray("'4 5' is not a valid integer value");
+        QTest::newRow("width with tail") << QByteArray("0 1 2 3 4 5")
+                                         << QByteArray("'4 5' is not a valid integer value");
         QTest::newRow("empty") << QByteArray() << QByteArray("'' is not a valid integer value");
     }
 
@@ -104,8 +106,9 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, message);
         QCOMPARE(thrownText<EConvertError>([&] { TextToPlacement(text.toStdString()); }), message);
-        QCOMPARE(thrownText<EConvertError>([&] { RestorePlacement(text.toStdString(), rec(0, 1, 2, 3, 4), 800, 600, 1); }),
-                 message);
+        QCOMPARE(
+            thrownText<EConvertError>([&] { RestorePlacement(text.toStdString(), rec(0, 1, 2, 3, 4), 800, 600, 1); }),
+            message);
     }
 
     void restore_data()
@@ -121,26 +124,26 @@ private slots:
 
         QTest::newRow("default centres") << QByteArray("Default") << rec(1, 5, 5, 301, 421) << 1024 << 768 << 0
                                          << rec(1, 233, 301, 301, 421) << false << true;
-        QTest::newRow("default centres, truncating") << QByteArray("Default") << rec(0, 0, 0, 100, 1100) << 1024
-                                                     << 769 << 0 << rec(0, 334, -38, 100, 1100) << false << true;
-        QTest::newRow("maximized keeps geometry") << QByteArray("2") << rec(0, 7, 8, 9, 10) << 640 << 480 << 1
-                                                  << rec(2, 7, 8, 9, 10) << true << false;
-        QTest::newRow("position only") << QByteArray("0 120 200 324 421") << rec(1, 0, 0, 324, 421) << 640 << 480
-                                       << 0 << rec(0, 120, 200, 324, 421) << true << true;
-        QTest::newRow("position and size") << QByteArray("0 120 200 324 421") << rec(0, 0, 0, 50, 60) << 640 << 480
-                                           << 1 << rec(0, 120, 200, 324, 421) << true << true;
-        QTest::newRow("size ignored unless 1") << QByteArray("0 120 200 324 421") << rec(0, 0, 0, 50, 60) << 640
-                                               << 480 << 2 << rec(0, 120, 200, 50, 60) << true << true;
-        QTest::newRow("top below the screen") << QByteArray("0 900 10 100 100") << rec(0, 0, 0, 100, 100) << 1024
-                                              << 768 << 0 << rec(0, 0, 10, 100, 100) << true << true;
+        QTest::newRow("default centres, truncating") << QByteArray("Default") << rec(0, 0, 0, 100, 1100) << 1024 << 769
+                                                     << 0 << rec(0, 334, -38, 100, 1100) << false << true;
+        QTest::newRow("maximized keeps geometry")
+            << QByteArray("2") << rec(0, 7, 8, 9, 10) << 640 << 480 << 1 << rec(2, 7, 8, 9, 10) << true << false;
+        QTest::newRow("position only") << QByteArray("0 120 200 324 421") << rec(1, 0, 0, 324, 421) << 640 << 480 << 0
+                                       << rec(0, 120, 200, 324, 421) << true << true;
+        QTest::newRow("position and size") << QByteArray("0 120 200 324 421") << rec(0, 0, 0, 50, 60) << 640 << 480 << 1
+                                           << rec(0, 120, 200, 324, 421) << true << true;
+        QTest::newRow("size ignored unless 1") << QByteArray("0 120 200 324 421") << rec(0, 0, 0, 50, 60) << 640 << 480
+                                               << 2 << rec(0, 120, 200, 50, 60) << true << true;
+        QTest::newRow("top below the screen") << QByteArray("0 900 10 100 100") << rec(0, 0, 0, 100, 100) << 1024 << 768
+                                              << 0 << rec(0, 0, 10, 100, 100) << true << true;
         QTest::newRow("left past the screen") << QByteArray("0 300 1500 100 100") << rec(0, 0, 0, 100, 100) << 1024
                                               << 768 << 0 << rec(0, 300, 0, 100, 100) << true << true;
         QTest::newRow("too wide") << QByteArray("0 10 50 200 1100") << rec(0, 0, 0, 0, 0) << 1024 << 768 << 1
                                   << rec(0, 10, 0, 200, 1014) << true << true;
         QTest::newRow("too high") << QByteArray("0 50 10 800 200") << rec(0, 0, 0, 0, 0) << 1024 << 768 << 1
                                   << rec(0, 0, 10, 758, 200) << true << true;
-        QTest::newRow("overhanging right edge") << QByteArray("0 10 900 100 200") << rec(0, 0, 0, 0, 0) << 1024
-                                                << 768 << 1 << rec(0, 10, 0, 100, 200) << true << true;
+        QTest::newRow("overhanging right edge") << QByteArray("0 10 900 100 200") << rec(0, 0, 0, 0, 0) << 1024 << 768
+                                                << 1 << rec(0, 10, 0, 100, 200) << true << true;
         QTest::newRow("minimized state") << QByteArray("1 10 20 30 40") << rec(0, 0, 0, 30, 40) << 1024 << 768 << 0
                                          << rec(1, 10, 20, 30, 40) << true << true;
         QTest::newRow("unknown state is normal") << QByteArray("7 10 20 30 40") << rec(2, 0, 0, 30, 40) << 1024 << 768
@@ -160,7 +163,8 @@ private slots:
         QFETCH(PlacementRec, expected);
         QFETCH(bool, stateChanged);
         QFETCH(bool, geometryChanged);
-        const RestoredPlacement r = RestorePlacement(stored.toStdString(), window, screenWidth, screenHeight, restoreSize);
+        const RestoredPlacement r
+            = RestorePlacement(stored.toStdString(), window, screenWidth, screenHeight, restoreSize);
         QCOMPARE(show(r.window), show(expected));
         QCOMPARE(r.stateChanged, stateChanged);
         QCOMPARE(r.geometryChanged, geometryChanged);
@@ -203,7 +207,7 @@ private slots:
     void trim()
     {
         QCOMPARE(Trim(" \t\x01 abc \r\n"), std::string("abc"));
-        QCOMPARE(Trim("\xA0x\xA0"), std::string("\xA0x\xA0"));  // only codes up to 32 are blanks
+        QCOMPARE(Trim("\xA0x\xA0"), std::string("\xA0x\xA0")); // only codes up to 32 are blanks
         QCOMPARE(Trim("   "), std::string());
     }
 
@@ -241,7 +245,7 @@ private slots:
             QCOMPARE(StrToInt(text.toStdString()), value);
         } else {
             QCOMPARE(thrownText<EConvertError>([&] { StrToInt(text.toStdString()); }),
-                     "'" + text + "' is not a valid integer value");
+                "'" + text + "' is not a valid integer value");
         }
     }
 };

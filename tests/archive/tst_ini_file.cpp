@@ -30,18 +30,19 @@ private slots:
         QCOMPARE(file.ReadBool("Impostazioni", "Riproduci musica", true), true);
         QVERIFY(!file.SectionExists("Generale"));
         QVERIFY(!file.ValueExists("Generale", "Posizione"));
-        QVERIFY(!QFile::exists(m_path));  // reading creates nothing
+        QVERIFY(!QFile::exists(m_path)); // reading creates nothing
     }
 
     void namesIgnoreCaseAndValuesAreTrimmed()
     {
-        QVERIFY(writeFileBytes(m_path, "; comment\r\n[Impostazioni]\r\n  Sfondo =  artistic  \r\nVuoto=\r\n"
-                                       "[GENERALE]\r\nPosizione=0 1 2 3 4\r\n[Generale]\r\nPosizione=second\r\n"));
+        QVERIFY(writeFileBytes(m_path,
+            "; comment\r\n[Impostazioni]\r\n  Sfondo =  artistic  \r\nVuoto=\r\n"
+            "[GENERALE]\r\nPosizione=0 1 2 3 4\r\n[Generale]\r\nPosizione=second\r\n"));
         const IniFile file = ini();
         QCOMPARE(file.ReadString("impostazioni", "SFONDO", "x"), std::string("artistic"));
         QCOMPARE(file.ReadString("Impostazioni", "Vuoto", "x"), std::string());
         QVERIFY(file.ValueExists("Impostazioni", "vuoto"));
-        QCOMPARE(file.ReadString("Generale", "Posizione", "x"), std::string("0 1 2 3 4"));  // first section wins
+        QCOMPARE(file.ReadString("Generale", "Posizione", "x"), std::string("0 1 2 3 4")); // first section wins
         QCOMPARE(file.ReadString("Generale", "Missing", "x"), std::string("x"));
         QVERIFY(file.SectionExists("generale"));
     }
@@ -93,8 +94,9 @@ private slots:
         file.WriteString("Generale", "Posizione", "0 120 200 324 421");
         file.WriteBool("Impostazioni", "Riproduci musica", true);
         file.WriteInteger("Impostazioni", "Pizels", -5);
-        QCOMPARE(readFileBytes(m_path), QByteArray("[Generale]\nPosizione=0 120 200 324 421\n\n"
-                                                   "[Impostazioni]\nRiproduci musica=1\nPizels=-5\n"));
+        QCOMPARE(readFileBytes(m_path),
+            QByteArray("[Generale]\nPosizione=0 120 200 324 421\n\n"
+                       "[Impostazioni]\nRiproduci musica=1\nPizels=-5\n"));
         QCOMPARE(file.ReadInteger("impostazioni", "pizels", 0), -5);
         QCOMPARE(folderEntries(m_dir.path()), QStringList{u"velaria.INI"_s});
     }
@@ -106,8 +108,9 @@ private slots:
         file.WriteString("a", "Posizione", "new");
         file.WriteString("A", "added", "4");
         file.WriteString("b", "z", "  spaced  ");
-        QCOMPARE(readFileBytes(m_path), QByteArray("; made by hand\r\n[A]\r\nx=1\r\nPosizione=new\r\ny=2\r\nadded=4\r\n\r\n"
-                                                   "[B]\r\nz=  spaced  \r\n"));
+        QCOMPARE(readFileBytes(m_path),
+            QByteArray("; made by hand\r\n[A]\r\nx=1\r\nPosizione=new\r\ny=2\r\nadded=4\r\n\r\n"
+                       "[B]\r\nz=  spaced  \r\n"));
         QCOMPARE(file.ReadString("B", "z", ""), std::string("spaced"));
     }
 
@@ -128,7 +131,7 @@ private slots:
             FileSizeLimit limit(64);
             QVERIFY(limit.active());
             QCOMPARE(thrownText<EIniFileException>([&] { file.WriteString("S", "k", std::string(200, 'n')); }),
-                     QByteArray("Unable to write to ") + m_path.toUtf8());
+                QByteArray("Unable to write to ") + m_path.toUtf8());
         }
         QCOMPARE(readFileBytes(m_path), old);
         QCOMPARE(folderEntries(m_dir.path()), QStringList{u"velaria.INI"_s});
@@ -139,11 +142,12 @@ private slots:
         const QString noFolder = m_dir.filePath(u"missing/velaria.INI"_s);
         IniFile missing(stdPath(noFolder));
         QCOMPARE(thrownText<EIniFileException>([&] { missing.WriteString("S", "k", "v"); }),
-                 QByteArray("Unable to write to ") + noFolder.toUtf8());
+            QByteArray("Unable to write to ") + noFolder.toUtf8());
 
         QVERIFY(QDir(m_dir.path()).mkdir(u"folder.INI"_s));
         IniFile folder(stdPath(m_dir.filePath(u"folder.INI"_s)));
-        QVERIFY(thrownText<EIniFileException>([&] { folder.WriteString("S", "k", "v"); }).startsWith("Unable to write to"));
+        QVERIFY(
+            thrownText<EIniFileException>([&] { folder.WriteString("S", "k", "v"); }).startsWith("Unable to write to"));
         QVERIFY(QFileInfo(m_dir.filePath(u"folder.INI"_s)).isDir());
         QCOMPARE(folder.ReadString("S", "k", "d"), std::string("d"));
     }

@@ -14,7 +14,11 @@ class TTestItem : public TObject
 public:
     static inline int alive = 0;
     TTestItem() { ++alive; }
-    explicit TTestItem(std::int32_t v) : value(v) { ++alive; }
+    explicit TTestItem(std::int32_t v)
+        : value(v)
+    {
+        ++alive;
+    }
     ~TTestItem() override { --alive; }
     std::string ClassName() const override { return "TTestItem"; }
     std::int32_t value = 0;
@@ -29,12 +33,12 @@ public:
 void registerTestClasses()
 {
     RegisterObjectClass([](TObject& o, TStream& s) { static_cast<TTestItem&>(o).value = s.readI32(); },
-                        [](const TObject& o, TStream& s) { s.writeI32(static_cast<const TTestItem&>(o).value); },
-                        "TTestItem", [] { return std::make_unique<TTestItem>(); });
+        [](const TObject& o, TStream& s) { s.writeI32(static_cast<const TTestItem&>(o).value); }, "TTestItem",
+        [] { return std::make_unique<TTestItem>(); });
     // Lists travel inside lists.
     RegisterObjectClass([](TObject& o, TStream& s) { static_cast<TObjectList&>(o).LoadFromStream(s); },
-                        [](const TObject& o, TStream& s) { static_cast<const TObjectList&>(o).SaveToStream(s); },
-                        "TObjectList", [] { return std::make_unique<TObjectList>(); });
+        [](const TObject& o, TStream& s) { static_cast<const TObjectList&>(o).SaveToStream(s); }, "TObjectList",
+        [] { return std::make_unique<TObjectList>(); });
 }
 
 std::int32_t valueAt(const TObjectList& list, std::int32_t i)
@@ -51,7 +55,8 @@ QByteArray saved(const TObjectList& list)
 
 TMemoryStream streamOf(const QByteArray& bytes)
 {
-    return TMemoryStream(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+    return TMemoryStream(
+        reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
 }
 
 QByteArray i32(std::int32_t v)
@@ -102,7 +107,8 @@ private slots:
 
         list.SetCapacity(65534);
         QCOMPARE(list.Capacity(), 65534);
-        QCOMPARE(thrownText<EListError>([&] { list.SetCapacity(65535); }), QByteArray("List index out of bounds (65535)"));
+        QCOMPARE(
+            thrownText<EListError>([&] { list.SetCapacity(65535); }), QByteArray("List index out of bounds (65535)"));
     }
 
     void rangeErrors_data()
@@ -132,14 +138,30 @@ private slots:
         list.Add(&c);
         const QByteArray text = thrownText<EListError>([&] {
             switch (operation) {
-            case 0: list.Get(-1); break;
-            case 1: list.Get(3); break;
-            case 2: list.Put(3, &a); break;
-            case 3: list.Insert(4, &a); break;
-            case 4: list.Insert(-1, &a); break;
-            case 5: list.SetCount(-1); break;
-            case 6: list.SetCount(65535); break;
-            case 7: list.SetCapacity(2); break;
+            case 0:
+                list.Get(-1);
+                break;
+            case 1:
+                list.Get(3);
+                break;
+            case 2:
+                list.Put(3, &a);
+                break;
+            case 3:
+                list.Insert(4, &a);
+                break;
+            case 4:
+                list.Insert(-1, &a);
+                break;
+            case 5:
+                list.SetCount(-1);
+                break;
+            case 6:
+                list.SetCount(65535);
+                break;
+            case 7:
+                list.SetCapacity(2);
+                break;
             }
         });
         QCOMPARE(text, message);
@@ -151,8 +173,8 @@ private slots:
         TObjectList list;
         QCOMPARE(thrownText<EListError>([&] { list.First(); }), QByteArray("List index out of bounds (0)"));
         QCOMPARE(thrownText<EListError>([&] { list.Last(); }), QByteArray("List index out of bounds (-1)"));
-        QCOMPARE(thrownText<EListError>([&] { list.Neighbour(nullptr, true); }),
-                 QByteArray("List index out of bounds (0)"));
+        QCOMPARE(
+            thrownText<EListError>([&] { list.Neighbour(nullptr, true); }), QByteArray("List index out of bounds (0)"));
     }
 
     void insertPutSetCount()
@@ -161,7 +183,7 @@ private slots:
         list.SetOwnsItems(false);
         TTestItem a(1), b(2), c(3), d(4);
         list.Insert(0, &a);
-        list.Insert(1, &c);  // Insert(Count) appends
+        list.Insert(1, &c); // Insert(Count) appends
         list.Insert(1, &b);
         QCOMPARE(list.IndexOf(&a), 0);
         QCOMPARE(list.IndexOf(&b), 1);
@@ -177,7 +199,7 @@ private slots:
         QCOMPARE(list.Get(5), nullptr);
         list.SetCount(1);
         QCOMPARE(list.Count(), 1);
-        QCOMPARE(TTestItem::alive, 4);  // shrinking drops references only
+        QCOMPARE(TTestItem::alive, 4); // shrinking drops references only
     }
 
     void neighbour()
@@ -195,7 +217,7 @@ private slots:
         QCOMPARE(list.Neighbour(&c, true), nullptr);
         QCOMPARE(list.Neighbour(&a, false), nullptr);
         QCOMPARE(thrownText<EListError>([&] { list.Neighbour(&stranger, true); }),
-                 QByteArray("tObject TTestItem not in item list"));
+            QByteArray("tObject TTestItem not in item list"));
     }
 
     void ownership()
@@ -212,7 +234,7 @@ private slots:
         {
             TObjectList list;
             list.Add(kept);
-            list.Clear();  // Clear never destroys, even for an owning list
+            list.Clear(); // Clear never destroys, even for an owning list
             QCOMPARE(list.Count(), 0);
             QCOMPARE(list.Capacity(), 0);
             QCOMPARE(TTestItem::alive, 1);
@@ -229,7 +251,8 @@ private slots:
         source.Add(new TTestItem(10));
         source.Add(new TTestItem(-20));
         const QByteArray bytes = saved(source);
-        QCOMPARE(bytes, QByteArray("\x01\x02\x00\x00\x00", 5) + itemRecord("TTestItem", 10) + itemRecord("TTestItem", -20));
+        QCOMPARE(
+            bytes, QByteArray("\x01\x02\x00\x00\x00", 5) + itemRecord("TTestItem", 10) + itemRecord("TTestItem", -20));
 
         TObjectList target;
         target.Add(new TTestItem(1));
@@ -301,7 +324,7 @@ private slots:
     void failedLoadKeepsItemsReadSoFar()
     {
         QByteArray bytes = "\x01" + i32(3) + itemRecord("TTestItem", 7) + itemRecord("TTestItem", 8);
-        bytes.chop(2);  // the second item's value is cut short
+        bytes.chop(2); // the second item's value is cut short
         TMemoryStream stream = streamOf(bytes);
         TObjectList list;
         QCOMPARE(thrownText<EReadError>([&] { list.LoadFromStream(stream); }), QByteArray("Stream read error"));
@@ -315,17 +338,18 @@ private slots:
         TMemoryStream stream = streamOf("\x01" + i32(1) + itemRecord("TStranger", 1));
         TObjectList list;
         QCOMPARE(thrownText<EClassNotFound>([&] { list.LoadFromStream(stream); }),
-                 QByteArray("Class <TStranger> not registered"));
+            QByteArray("Class <TStranger> not registered"));
         QCOMPARE(list.Count(), 0);
     }
 
     void registryIgnoresCaseAndKeepsFirst()
     {
         bool secondFactoryUsed = false;
-        RegisterObjectClass([](TObject&, TStream&) {}, [](const TObject&, TStream&) {}, "ttestITEM", [&] {
-            secondFactoryUsed = true;
-            return std::make_unique<TTestItem>();
-        });
+        RegisterObjectClass([](TObject&, TStream&) {}, [](const TObject&, TStream&) {}, "ttestITEM",
+            [&] {
+                secondFactoryUsed = true;
+                return std::make_unique<TTestItem>();
+            });
         const tRegisterRec* rec = FindRegistration("TTESTITEM");
         QVERIFY(rec);
         QCOMPARE(qbytes(rec->className), QByteArray("TTestItem"));
@@ -341,7 +365,7 @@ private slots:
     {
         const std::string name63(63, 'N');
         RegisterObjectClass([](TObject& o, TStream& s) { static_cast<TTestItem&>(o).value = s.readI32(); },
-                            [](const TObject&, TStream&) {}, name63, [] { return std::make_unique<TTestItem>(); });
+            [](const TObject&, TStream&) {}, name63, [] { return std::make_unique<TTestItem>(); });
         QVERIFY(FindRegistration(name63 + "tail"));
 
         // A stored name of 70 characters is read whole, so the stream stays in step.
@@ -364,11 +388,11 @@ private slots:
         list.Add(new TUnregistered);
         list.Add(new TTestItem(3));
         QCOMPARE(thrownText<EClassNotFound>([&] { list.SaveToStream(stream); }),
-                 QByteArray("Source Class <TUnregistered> not registered"));
+            QByteArray("Source Class <TUnregistered> not registered"));
         // The items before it are written; nothing of it is.
         QCOMPARE(qbytes(stream.bytes()), "\x01" + i32(3) + itemRecord("TTestItem", 1));
         QCOMPARE(thrownText<EClassNotFound>([] { CreateRegistered("TUnregistered"); }),
-                 QByteArray("Class <TUnregistered> not registered"));
+            QByteArray("Class <TUnregistered> not registered"));
     }
 
     void listsNest()
@@ -402,10 +426,10 @@ private slots:
 
         const std::string missing = stdPath(dir.filePath(u"missing.bin"_s));
         QCOMPARE(thrownText<EFOpenError>([&] { copy.LoadFromFile(missing); }),
-                 QByteArray("Cannot open file ") + missing.c_str());
+            QByteArray("Cannot open file ") + missing.c_str());
         const std::string noFolder = stdPath(dir.filePath(u"no/such/list.bin"_s));
         QCOMPARE(thrownText<EFCreateError>([&] { list.SaveToFile(noFolder); }),
-                 QByteArray("Cannot create file ") + noFolder.c_str());
+            QByteArray("Cannot create file ") + noFolder.c_str());
     }
 
     void failedSaveLeavesOldFileAndNoLeftovers()
@@ -428,7 +452,7 @@ private slots:
         TObjectList list;
         list.Add(new TTestItem(1));
         QCOMPARE(thrownText<EWriteError>([&] { list.SaveToFile(stdPath(dir.filePath(u"target"_s))); }),
-                 QByteArray("Stream write error"));
+            QByteArray("Stream write error"));
         QVERIFY(QFileInfo(dir.filePath(u"target/inside"_s)).isDir());
         QCOMPARE(folderEntries(dir.path()), QStringList{u"target"_s});
     }

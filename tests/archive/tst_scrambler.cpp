@@ -55,7 +55,7 @@ private slots:
     {
         std::string plain;
         for (int c = 0; c < 253; ++c)
-            plain.push_back(static_cast<char>(c));  // NUL included
+            plain.push_back(static_cast<char>(c)); // NUL included
         for (int r = 0; r < 20; ++r) {
             const std::string s = ScrambleText(plain, kAphorismKey, r);
             QCOMPARE(s.size(), std::size_t{255});
@@ -72,8 +72,8 @@ private slots:
             QCOMPARE(UnscrambleText(damaged, kAuthorKey), std::string());
         }
         QCOMPARE(UnscrambleText(std::string(), kAuthorKey), std::string());
-        QCOMPARE(UnscrambleText("@", kAuthorKey), std::string());  // lone byte whose own sum checks
-        QCOMPARE(UnscrambleText("Z\x9A", kAuthorKey), std::string());  // two bytes, check matches
+        QCOMPARE(UnscrambleText("@", kAuthorKey), std::string()); // lone byte whose own sum checks
+        QCOMPARE(UnscrambleText("Z\x9A", kAuthorKey), std::string()); // two bytes, check matches
     }
 
     void wrongKeyPassesTheCheckButGivesOtherText()

@@ -1,6 +1,6 @@
 #include "cp1252.h"
-#include "text_format.h"
 #include "test_support.h"
+#include "text_format.h"
 
 #include <QtTest>
 
@@ -35,9 +35,12 @@ private slots:
         QTest::newRow("empty lines inside") << QByteArray("a\r\n\r\n\r\nb\r\n") << QList<QByteArray>{"a", "", "", "b"};
         QTest::newRow("only a line end") << QByteArray("\r\n") << QList<QByteArray>{""};
         QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd", 10) << QList<QByteArray>{"a", "b"};
-        QTest::newRow("Windows-1252 kept") << QByteArray("perch\xE9\tDante\r\n") << QList<QByteArray>{"perch\xE9\tDante"};
-        QTest::newRow("UTF-8 converted") << QByteArray("perch\xC3\xA9 \xE2\x82\xAC\r\nb") << QList<QByteArray>{"perch\xE9 \x80", "b"};
-        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBFviva\xC3\xA8") << QList<QByteArray>{"viva\xE8"};
+        QTest::newRow("Windows-1252 kept")
+            << QByteArray("perch\xE9\tDante\r\n") << QList<QByteArray>{"perch\xE9\tDante"};
+        QTest::newRow("UTF-8 converted") << QByteArray("perch\xC3\xA9 \xE2\x82\xAC\r\nb")
+                                         << QList<QByteArray>{"perch\xE9 \x80", "b"};
+        QTest::newRow("UTF-8 byte-order mark")
+            << QByteArray("\xEF\xBB\xBFviva\xC3\xA8") << QList<QByteArray>{"viva\xE8"};
         QTest::newRow("ASCII only") << QByteArray("plain\ttext") << QList<QByteArray>{"plain\ttext"};
     }
 
@@ -45,14 +48,15 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QList<QByteArray>, lines);
-        QCOMPARE(toList(SplitTextLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size())))), lines);
+        QCOMPARE(
+            toList(SplitTextLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size())))), lines);
     }
 
     void utf8WithoutWindows1252NamesTheLine()
     {
         const QByteArray file = "uno\r\ndue \xC3\xA8\r\ntre \xE4\xB8\xAD\r\n";
         QCOMPARE(thrownText<EArchiveError>([&] { SplitTextLines(file.toStdString()); }),
-                 QByteArray("Riga 3: il carattere \"\xE4\xB8\xAD\" non ha un equivalente in Windows-1252"));
+            QByteArray("Riga 3: il carattere \"\xE4\xB8\xAD\" non ha un equivalente in Windows-1252"));
     }
 
     void parseLine_data()
@@ -63,14 +67,15 @@ private slots:
         QTest::addColumn<QByteArray>("rawAuthor");
         QTest::newRow("text and author") << QByteArray(" Carpe diem \t Orazio ") << QByteArray("Carpe diem")
                                          << QByteArray("Orazio") << QByteArray(" Orazio ");
-        QTest::newRow("no tab: all text") << QByteArray("  solo testo ") << QByteArray("solo testo") << QByteArray()
-                                          << QByteArray();
+        QTest::newRow("no tab: all text")
+            << QByteArray("  solo testo ") << QByteArray("solo testo") << QByteArray() << QByteArray();
         QTest::newRow("empty line") << QByteArray() << QByteArray() << QByteArray() << QByteArray();
-        QTest::newRow("trailing tab") << QByteArray("testo\t") << QByteArray("testo") << QByteArray() << QByteArray(" ");
+        QTest::newRow("trailing tab") << QByteArray("testo\t") << QByteArray("testo") << QByteArray()
+                                      << QByteArray(" ");
         QTest::newRow("tab then author") << QByteArray("\tOrazio") << QByteArray() << QByteArray("Orazio")
                                          << QByteArray("Orazio");
-        QTest::newRow("extra fields ignored") << QByteArray("a\tb\tc") << QByteArray("a") << QByteArray("b")
-                                              << QByteArray("b");
+        QTest::newRow("extra fields ignored")
+            << QByteArray("a\tb\tc") << QByteArray("a") << QByteArray("b") << QByteArray("b");
         QTest::newRow("long fields kept whole") << QByteArray(300, 't') + "\t" + QByteArray(40, 'a')
                                                 << QByteArray(300, 't') << QByteArray(40, 'a') << QByteArray(40, 'a');
     }
@@ -140,14 +145,14 @@ private slots:
     void utf8Refusals()
     {
         std::string out;
-        QVERIFY(!Utf8ToCp1252("\xE4\xB8\xAD", out));  // a CJK character
-        QVERIFY(!Utf8ToCp1252("\xC2\x80", out));  // U+0080 has no byte: 0x80 is the euro
+        QVERIFY(!Utf8ToCp1252("\xE4\xB8\xAD", out)); // a CJK character
+        QVERIFY(!Utf8ToCp1252("\xC2\x80", out)); // U+0080 has no byte: 0x80 is the euro
         QVERIFY(!IsCp1252CodePoint(0x80));
         QVERIFY(!IsCp1252CodePoint(0x1F600));
-        QVERIFY(!IsValidUtf8("\xC0\xAF"));  // overlong
-        QVERIFY(!IsValidUtf8("\xED\xA0\x80"));  // surrogate
-        QVERIFY(!IsValidUtf8("\xE2\x82"));  // cut short
-        QVERIFY(!IsValidUtf8("\xF4\x90\x80\x80"));  // past U+10FFFF
+        QVERIFY(!IsValidUtf8("\xC0\xAF")); // overlong
+        QVERIFY(!IsValidUtf8("\xED\xA0\x80")); // surrogate
+        QVERIFY(!IsValidUtf8("\xE2\x82")); // cut short
+        QVERIFY(!IsValidUtf8("\xF4\x90\x80\x80")); // past U+10FFFF
         QVERIFY(IsValidUtf8("\xF0\x9F\x98\x80"));
         QVERIFY(!HasNonAscii("plain"));
         QVERIFY(HasNonAscii("\xE8"));

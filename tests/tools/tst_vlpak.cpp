@@ -3,12 +3,15 @@
 #include "archive_file.h"
 #include "day_of_year.h"
 
+#include <poll.h>
+#include <pty.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -66,7 +69,7 @@ class TestVlpak : public QObject
         p.closeWriteChannel();
         p.waitForFinished(30000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
+            p.readAllStandardError()};
     }
 
     // A failure: non-zero status, nothing on standard output, one line on standard error holding `text`.
@@ -78,10 +81,7 @@ class TestVlpak : public QObject
         QVERIFY2(r.err.contains(text), r.err.constData());
     }
 
-    QStringList folder() const
-    {
-        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    QStringList folder() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 private slots:
     void init()
@@ -93,8 +93,8 @@ private slots:
 
     void packInfoUnpackRoundTrip()
     {
-        Result r = run({u"pack"_s, u"--author"_s, u"Anna Rossi"_s, u"--email=anna@example.org"_s, u"in.txt"_s,
-                        u"out.pak"_s});
+        Result r = run(
+            {u"pack"_s, u"--author"_s, u"Anna Rossi"_s, u"--email=anna@example.org"_s, u"in.txt"_s, u"out.pak"_s});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(readBytes(path(u"out.pak"_s)).size(), qsizetype(kEmptyArchiveSize + 4 * kEntryRecordSize));
@@ -120,10 +120,11 @@ private slots:
 
         r = run({u"unpack"_s, u"out.pak"_s, u"out.txt"_s});
         QCOMPARE(r.status, 0);
-        QCOMPARE(readBytes(path(u"out.txt"_s)), QByteArray("Chi va piano va sano e va lontano.\tProverbio\r\n"
-                                                           "La vita \xE8 breve.\tIppocrate\r\n"
-                                                           "Senza autore\t\r\n"
-                                                           "Conosci te stesso.\tSocrate\r\n"));
+        QCOMPARE(readBytes(path(u"out.txt"_s)),
+            QByteArray("Chi va piano va sano e va lontano.\tProverbio\r\n"
+                       "La vita \xE8 breve.\tIppocrate\r\n"
+                       "Senza autore\t\r\n"
+                       "Conosci te stesso.\tSocrate\r\n"));
 
         r = run({u"unpack"_s, u"out.pak"_s, u"-"_s});
         QCOMPARE(r.status, 0);
@@ -134,10 +135,13 @@ private slots:
     {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QByteArray>("shown");
-        QTest::newRow("1 January") << u"2024-01-01"_s << QByteArray("\"Chi va piano va sano e va lontano.\"\nProverbio\n");
+        QTest::newRow("1 January") << u"2024-01-01"_s
+                                   << QByteArray("\"Chi va piano va sano e va lontano.\"\nProverbio\n");
         QTest::newRow("day 2") << u"2023-01-03"_s << QByteArray("\"Senza autore\"\n\n");
-        QTest::newRow("day 4 wraps") << u"2023-01-05"_s << QByteArray("\"Chi va piano va sano e va lontano.\"\nProverbio\n");
-        QTest::newRow("31 December, leap year") << u"2024-12-31"_s << QByteArray("\"La vita \xC3\xA8 breve.\"\nIppocrate\n");
+        QTest::newRow("day 4 wraps") << u"2023-01-05"_s
+                                     << QByteArray("\"Chi va piano va sano e va lontano.\"\nProverbio\n");
+        QTest::newRow("31 December, leap year")
+            << u"2024-12-31"_s << QByteArray("\"La vita \xC3\xA8 breve.\"\nIppocrate\n");
     }
 
     void today()
@@ -173,7 +177,8 @@ private slots:
         QVERIFY(readBytes(path(u"out.txt"_s)).startsWith("Chi va piano"));
         QFile::remove(path(u"out.txt"_s));
 
-        for (const QByteArray& wrong : {QByteArray("segreto \xC3\xA8\n"), QByteArray("Segreto \xC3\xA8 \n"), QByteArray("\n")}) {
+        for (const QByteArray& wrong :
+            {QByteArray("segreto \xC3\xA8\n"), QByteArray("Segreto \xC3\xA8 \n"), QByteArray("\n")}) {
             r = run({u"unpack"_s, u"--password-stdin"_s, u"out.pak"_s, u"out.txt"_s}, wrong);
             expectFailure(r, "La password inserita \xC3\xA8 errata!");
         }
@@ -185,10 +190,64 @@ private slots:
         QCOMPARE(run({u"today"_s, u"--date=2024-01-01"_s, u"out.pak"_s}).status, 0);
     }
 
+    void passwordPromptOnTheTerminal_data()
+    {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<int>("status");
+        QTest::newRow("right") << QByteArray("Segreto") << 0;
+        QTest::newRow("wrong") << QByteArray("segreto") << 1;
+    }
+
+    // The password is asked on the terminal with echo off and never shows.
+    void passwordPromptOnTheTerminal()
+    {
+        QFETCH(QByteArray, typed);
+        QFETCH(int, status);
+        QCOMPARE(run({u"pack"_s, u"--password-stdin"_s, u"in.txt"_s, u"out.pak"_s}, "Segreto\n").status, 0);
+        const QByteArray program = QByteArray(VELARIA_BIN_DIR) + "/vlpak";
+        const QByteArray archive = path(u"out.pak"_s).toUtf8();
+        int terminal = -1;
+        const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            execl(program.constData(), "vlpak", "unpack", archive.constData(), "-", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Reads what the program writes, waiting at most a few seconds for each piece.
+        auto readSome = [&](QByteArray& into) {
+            pollfd p{terminal, POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0)
+                return false;
+            char chunk[4096];
+            const ssize_t n = ::read(terminal, chunk, sizeof chunk);
+            if (n <= 0)
+                return false;
+            into.append(chunk, n);
+            return true;
+        };
+        QByteArray shown;
+        while (!shown.contains("Password: ") && readSome(shown)) { }
+        QVERIFY2(shown.contains("Password: "), shown.constData());
+        termios settings{};
+        QCOMPARE(tcgetattr(terminal, &settings), 0);
+        QVERIFY(!(settings.c_lflag & ECHO));
+        QCOMPARE(::write(terminal, typed.constData(), typed.size()), ssize_t(typed.size()));
+        QCOMPARE(::write(terminal, "\n", 1), ssize_t(1));
+        while (readSome(shown)) { }
+        int result = 0;
+        QCOMPARE(waitpid(child, &result, 0), child);
+        ::close(terminal);
+        QVERIFY(WIFEXITED(result));
+        QCOMPARE(WEXITSTATUS(result), status);
+        QVERIFY(!shown.contains(typed));
+        QCOMPARE(shown.contains("Chi va piano"), status == 0);
+    }
+
     void tooLongEntriesAreRefusedByLine()
     {
-        writeBytes(path(u"long.txt"_s), "ok\tok\r\n" + QByteArray(254, 't') + "\tshort\r\n" + QByteArray(253, 't') +
-                                            "\t" + QByteArray(34, 'a') + "\r\nfine\t" + QByteArray(35, 'a') + "\r\n");
+        writeBytes(path(u"long.txt"_s),
+            "ok\tok\r\n" + QByteArray(254, 't') + "\tshort\r\n" + QByteArray(253, 't') + "\t" + QByteArray(34, 'a')
+                + "\r\nfine\t" + QByteArray(35, 'a') + "\r\n");
         writeBytes(path(u"out.pak"_s), "previous");
         const Result r = run({u"pack"_s, u"long.txt"_s, u"out.pak"_s});
         expectFailure(r, "line(s) 2, 4");
@@ -204,7 +263,8 @@ private slots:
         QTest::newRow("password on the command line")
             << QStringList{u"pack"_s, u"--password=x"_s, u"in.txt"_s, u"o.pak"_s} << QByteArray("never taken");
         QTest::newRow("missing argument") << QStringList{u"pack"_s, u"in.txt"_s} << QByteArray("wrong number");
-        QTest::newRow("missing input") << QStringList{u"info"_s, u"none.pak"_s} << QByteArray("Cannot open file none.pak");
+        QTest::newRow("missing input") << QStringList{u"info"_s, u"none.pak"_s}
+                                       << QByteArray("Cannot open file none.pak");
         QTest::newRow("text is not an archive") << QStringList{u"info"_s, u"in.txt"_s} << QByteArray("in.txt: ");
         QTest::newRow("unwritable output") << QStringList{u"pack"_s, u"in.txt"_s, u"no/such/out.pak"_s}
                                            << QByteArray("Cannot create file no/such/out.pak");
@@ -213,8 +273,8 @@ private slots:
         QTest::newRow("author not in Windows-1252")
             << QStringList{u"pack"_s, u"--author"_s, QString::fromUtf8("\xE4\xB8\xAD"), u"in.txt"_s, u"o.pak"_s}
             << QByteArray("author name");
-        QTest::newRow("author too long")
-            << QStringList{u"pack"_s, u"--author"_s, QString(256, u'a'), u"in.txt"_s, u"o.pak"_s} << QByteArray("255");
+        QTest::newRow("author too long") << QStringList{u"pack"_s, u"--author"_s, QString(256, u'a'), u"in.txt"_s,
+            u"o.pak"_s} << QByteArray("255");
     }
 
     void failures()
@@ -237,7 +297,7 @@ private slots:
         expectFailure(run({u"unpack"_s, u"foreign.pak"_s, u"out.txt"_s}), "Class <XVelarium> not registered");
         QVERIFY(!QFile::exists(path(u"out.txt"_s)));
 
-        QCOMPARE(run({u"pack"_s, u"empty.txt"_s, u"empty.pak"_s}).status, 1);  // no such input
+        QCOMPARE(run({u"pack"_s, u"empty.txt"_s, u"empty.pak"_s}).status, 1); // no such input
         writeBytes(path(u"empty.txt"_s), {});
         QCOMPARE(run({u"pack"_s, u"empty.txt"_s, u"empty.pak"_s}).status, 0);
         QCOMPARE(readBytes(path(u"empty.pak"_s)).size(), qsizetype(kEmptyArchiveSize));

@@ -227,7 +227,8 @@ private slots:
         form->move(100, 50);
         QTest::mouseClick(form->MenuBtn, Qt::LeftButton);
         QVERIFY(form->MainMenu->isVisible());
-        QCOMPARE(form->MainMenu->pos(), QPoint(100 + 25 + 12 + 3, 50 + 21 + 6 + 18));
+        // The page set stands where the skin puts it: 25, 22 for the default skin.
+        QCOMPARE(form->MainMenu->pos(), QPoint(100 + 25 + 12 + 3, 50 + 22 + 6 + 18));
         QStringList captions;
         for (QAction* action : form->MainMenu->actions())
             captions << (action->isSeparator() ? u"-"_s : action->text());

@@ -141,6 +141,15 @@ inline void writeArchive(const QString& path, const ArchiveSpec& spec)
 struct ProgramFolder
 {
     QTemporaryDir dir;
+    // Like an installed viewer, the folder holds the default skin.
+    ProgramFolder() { installSkin(QStringLiteral("artistic")); }
+    void installSkin(const QString& name) const
+    {
+        const QDir shipped(QStringLiteral(VELARIA_TEST_DATA "/../../assets/skins/") + name);
+        QDir(dir.path()).mkdir(name);
+        for (const QString& file : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(file), path(name + QLatin1Char('/') + file));
+    }
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
     QString programFile() const { return path(QStringLiteral("velaria")); }
     QString settingsFile() const { return path(QStringLiteral("velaria.INI")); }

@@ -23,14 +23,14 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage:\n"
-    "  vlpak pack [--author NAME] [--email ADDR] [--password-stdin] IN.txt OUT.pak\n"
-    "  vlpak unpack [--password-stdin] IN.pak OUT.txt    (OUT '-' writes UTF-8 to standard output)\n"
-    "  vlpak info IN.pak\n"
-    "  vlpak today [--date YYYY-MM-DD] IN.pak\n"
-    "A password is never taken from the command line: it is asked on the terminal, or read\n"
-    "as one line from standard input with --password-stdin.\n";
+const char* const kUsage
+    = "usage:\n"
+      "  vlpak pack [--author NAME] [--email ADDR] [--password-stdin] IN.txt OUT.pak\n"
+      "  vlpak unpack [--password-stdin] IN.pak OUT.txt    (OUT '-' writes UTF-8 to standard output)\n"
+      "  vlpak info IN.pak\n"
+      "  vlpak today [--date YYYY-MM-DD] IN.pak\n"
+      "A password is never taken from the command line: it is asked on the terminal, or read\n"
+      "as one line from standard input with --password-stdin.\n";
 
 const char* const kWrongPassword = "La password inserita \xC3\xA8 errata!";
 
@@ -131,7 +131,7 @@ std::string formatDateTime(double value)
     ms = std::min(ms, 86399999LL);
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02lld:%02lld:%02lld", year, month, day, ms / 3600000,
-                  ms / 60000 % 60, ms / 1000 % 60);
+        ms / 60000 % 60, ms / 1000 % 60);
     return text;
 }
 
@@ -277,11 +277,11 @@ int pack(int argc, char** argv)
         entries.push_back(std::move(entry));
     }
     if (!tooLong.empty())
-        fail(in + ": entries too long to store (text over " + std::to_string(kMaxPlainText) + " or author over " +
-             std::to_string(kMaxPlainAuthor) + " characters) on line(s) " + tooLong);
+        fail(in + ": entries too long to store (text over " + std::to_string(kMaxPlainText) + " or author over "
+            + std::to_string(kMaxPlainAuthor) + " characters) on line(s) " + tooLong);
     if (entries.size() > static_cast<std::size_t>(TObjectList::MaxCapacity))
-        fail(in + ": " + std::to_string(entries.size()) + " entries; an archive holds at most " +
-             std::to_string(TObjectList::MaxCapacity));
+        fail(in + ": " + std::to_string(entries.size()) + " entries; an archive holds at most "
+            + std::to_string(TObjectList::MaxCapacity));
 
     list.SetCapacity(static_cast<std::int32_t>(entries.size()));
     for (const PlainEntry& entry : entries)
@@ -319,8 +319,8 @@ int unpack(int argc, char** argv)
         // The text format has no way to carry these inside a field.
         for (const std::string* field : {&entry.text, &entry.author})
             if (field->find_first_of(std::string("\t\r\n\0", 4)) != std::string::npos)
-                fail(in + ": entry " + std::to_string(i + 1) +
-                     " holds a tab, line break or NUL that a text file cannot hold");
+                fail(in + ": entry " + std::to_string(i + 1)
+                    + " holds a tab, line break or NUL that a text file cannot hold");
         entries.push_back(std::move(entry));
     }
 
@@ -422,7 +422,7 @@ int main(int argc, char** argv)
         }
         fail(command.empty() ? std::string("no command given (see vlpak --help)")
                              : "unknown command " + command + " (see vlpak --help)",
-             2);
+            2);
     } catch (const Failure& f) {
         std::cerr << "vlpak: " << f.message << '\n';
         return f.status;

@@ -1,0 +1,203 @@
+#include "editor_document.h"
+
+#include "common_utils.h"
+#include "cp1252.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <QDate>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every Windows-1252 byte is one UTF-16 unit (the five undefined bytes keep
+// their C1 values), so a table of 256 units converts a byte string exactly.
+std::array<char16_t, 256> makeCp1252Table()
+{
+    std::array<char16_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string utf8 = Cp1252ToUtf8(std::string(1, char(byte)));
+        const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        table[std::size_t(byte)] = text.isEmpty() ? char16_t(byte) : char16_t(text.at(0).unicode());
+    }
+    return table;
+}
+
+} // namespace
+
+QString slotString(const std::string& bytes)
+{
+    static const std::array<char16_t, 256> table = makeCp1252Table();
+    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char byte : bytes)
+        *out++ = table[static_cast<unsigned char>(byte)];
+    return text;
+}
+
+CaseInsensitiveCollator::CaseInsensitiveCollator()
+    : m_collator(QLocale())
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+AuthorList::AuthorList()
+    : m_seen(Less{&m_collator})
+{ }
+
+bool AuthorList::add(const QString& author)
+{
+    if (!m_seen.insert(author).second)
+        return false;
+    m_items.append(author);
+    return true;
+}
+
+void AuthorList::clear()
+{
+    m_items.clear();
+    m_seen.clear();
+}
+
+EditorDocument::EditorDocument()
+{
+    resetSlots();
+}
+
+void EditorDocument::resetSlots()
+{
+    m_slots.clear();
+    m_slots.reserve(SlotCount);
+    for (int i = 0; i < SlotCount; ++i)
+        m_slots.push_back(std::make_unique<TVelarium>());
+}
+
+bool EditorDocument::isFilled(const TVelarium& slot)
+{
+    // Filled means the text holds something above the blanks and control characters.
+    for (std::size_t i = 0; i < slot.Text.length; ++i) {
+        if (slot.Text.chars[i] > 32)
+            return true;
+    }
+    return false;
+}
+
+int EditorDocument::CountFilled() const
+{
+    return int(std::count_if(m_slots.begin(), m_slots.end(), [](const auto& slot) { return isFilled(*slot); }));
+}
+
+void EditorDocument::headerClick(int column)
+{
+    if (column != 1 && column != 2)
+        return;
+    m_sort.SortAscending = column == m_sort.SortColumn ? !m_sort.SortAscending : true;
+    m_sort.SortColumn = column;
+}
+
+QString EditorDocument::sortKey(const TVelarium& slot) const
+{
+    return slotString(m_sort.SortColumn == 2 ? slot.Author.str() : slot.Text.str());
+}
+
+int EditorDocument::compareKeys(const QString& a, const QString& b) const
+{
+    if (a.isEmpty() && b.isEmpty())
+        return 0;
+    // Empty keys go last whatever the direction.
+    if (a.isEmpty())
+        return 1;
+    if (b.isEmpty())
+        return -1;
+    const int order = m_collator.compare(a, b);
+    return m_sort.SortAscending ? order : -order;
+}
+
+int EditorDocument::CompareSlots(const TVelarium& a, const TVelarium& b) const
+{
+    return compareKeys(sortKey(a), sortKey(b));
+}
+
+void EditorDocument::sortSlots()
+{
+    if (m_sort.SortColumn <= 0)
+        return;
+    // Each key is converted once; the sort then only compares.
+    std::vector<QString> keys;
+    keys.reserve(m_slots.size());
+    for (const auto& slot : m_slots)
+        keys.push_back(sortKey(*slot));
+    std::vector<int> order(m_slots.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return compareKeys(keys[a], keys[b]) < 0; });
+
+    std::vector<std::unique_ptr<TVelarium>> sorted;
+    sorted.reserve(m_slots.size());
+    for (const int index : order)
+        sorted.push_back(std::move(m_slots[std::size_t(index)]));
+    m_slots = std::move(sorted);
+}
+
+std::vector<PlainEntry> EditorDocument::filledEntries() const
+{
+    std::vector<PlainEntry> entries;
+    for (const auto& slot : m_slots) {
+        if (isFilled(*slot))
+            entries.push_back({slot->Text.str(), slot->Author.str()});
+    }
+    return entries;
+}
+
+std::vector<int> EditorDocument::rowsTooLongToPack() const
+{
+    std::vector<int> rows;
+    for (int row = 0; row < SlotCount; ++row) {
+        const TVelarium& slot = *m_slots[std::size_t(row)];
+        if (!isFilled(slot))
+            continue;
+        if (!EntryFits({Trim(slot.Text.str()), Trim(slot.Author.str())}))
+            rows.push_back(row + 1);
+    }
+    return rows;
+}
+
+std::vector<PlainEntry> EditorDocument::entriesToPack() const
+{
+    std::vector<PlainEntry> entries;
+    for (const auto& slot : m_slots) {
+        std::string text = Trim(slot->Text.str());
+        if (text.empty())
+            continue;
+        entries.push_back({std::move(text), Trim(slot->Author.str())});
+    }
+    return entries;
+}
+
+QString describeRows(const std::vector<int>& rows, int shown)
+{
+    if (rows.empty())
+        return {};
+    if (rows.size() == 1)
+        return u"riga "_s + QString::number(rows.front());
+    QStringList numbers;
+    const std::size_t listed = std::min(rows.size(), std::size_t(std::max(shown, 1)));
+    for (std::size_t i = 0; i < listed; ++i)
+        numbers << QString::number(rows[i]);
+    QString text = u"righe "_s + numbers.join(u", "_s);
+    if (listed < rows.size())
+        text += u" e altre "_s + QString::number(rows.size() - listed);
+    return text + u" ("_s + QString::number(rows.size()) + u" in tutto)"_s;
+}
+
+double toDateTimeValue(const QDateTime& moment)
+{
+    static const QDate epoch(1899, 12, 30);
+    const QDateTime local = moment.toLocalTime();
+    const qint64 days = epoch.daysTo(local.date());
+    const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;
+    // Before the epoch the fraction still counts forward from the day's start.
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}

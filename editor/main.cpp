@@ -1,0 +1,18 @@
+#include "application.h"
+#include "archive_file.h"
+#include "main_form.h"
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    // The title of message boxes and of the taskbar entry.
+    QCoreApplication::setApplicationName(u"Editor velaria"_s);
+    installFontSubstitutions();
+    RegisterArchiveClasses();
+
+    TMainForm form;
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,83 @@
+#include "slot_model.h"
+
+#include "editor_document.h"
+
+#include <QColor>
+
+using namespace Qt::StringLiterals;
+
+SlotListModel::SlotListModel(EditorDocument& document, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_document(document)
+{ }
+
+int SlotListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : SlotCount;
+}
+
+int SlotListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 3;
+}
+
+QColor SlotListModel::rowColor(int row)
+{
+    return row % 2 == 1 ? QColor(255, 255, 223) : QColor(Qt::white);
+}
+
+QVariant SlotListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case NumberColumn:
+            return QString::number(index.row() + 1);
+        case TextColumn:
+            return slotString(m_document.slot(index.row()).Text.str());
+        case AuthorColumn:
+            return slotString(m_document.slot(index.row()).Author.str());
+        }
+        break;
+    case Qt::BackgroundRole:
+        return rowColor(index.row());
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant SlotListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case NumberColumn:
+        return u"N."_s;
+    case TextColumn:
+        return u"Velarium"_s;
+    case AuthorColumn:
+        return u"Autore"_s;
+    }
+    return {};
+}
+
+Qt::ItemFlags SlotListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void SlotListModel::refreshAll()
+{
+    emit dataChanged(index(0, 0), index(SlotCount - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+void SlotListModel::refreshRow(int row)
+{
+    if (row >= 0 && row < SlotCount)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
+}

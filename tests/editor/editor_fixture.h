@@ -1,0 +1,169 @@
+#pragma once
+
+// The editor's window on a temporary program folder, with scripted dialogs and
+// a fixed clock, plus small helpers to drive it as a user would.
+
+#include "application.h"
+#include "archive_file.h"
+#include "main_form.h"
+#include "qt_text.h"
+#include "save_pak_dlg.h"
+#include "scripted_dialogs.h"
+#include "seams.h"
+#include "slot_model.h"
+#include "text_input.h"
+
+#include <functional>
+#include <memory>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+class FixedClock : public Clock
+{
+public:
+    explicit FixedClock(QDateTime moment)
+        : m_moment(std::move(moment))
+    { }
+    QDateTime now() const override { return m_moment; }
+
+private:
+    QDateTime m_moment;
+};
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Types characters as a keyboard would deliver them (any character, not only Latin-1).
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+inline void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+struct EditorFixture
+{
+    static QDateTime fixedMoment() { return QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)); }
+
+    EditorFixture()
+        : dialogs(ScriptedDialogs::install())
+    {
+        Seams::setClock(std::make_unique<FixedClock>(fixedMoment()));
+        form = std::make_unique<TMainForm>(EditorPaths::inFolder(dir.path()));
+        form->show();
+        (void)QTest::qWaitForWindowExposed(form.get());
+        form->activateWindow();
+        (void)QTest::qWaitForWindowActive(form.get());
+    }
+    ~EditorFixture()
+    {
+        form.reset();
+        Seams::setDialogs(nullptr);
+        Seams::setClock(nullptr);
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString folder() const { return dir.path() + QLatin1Char('/'); }
+
+    // "Carica" with the file dialog answering `file`.
+    void load(const QString& file)
+    {
+        dialogs.openAnswers << file;
+        click(form->LoadBtn);
+    }
+    // "Salva (testo)" with the file dialog answering `file`.
+    void saveText(const QString& file)
+    {
+        dialogs.saveAnswers << file;
+        click(form->SaveBtn);
+    }
+
+    QString text(int row) const { return fromCp1252(form->document().slot(row).Text.str()); }
+    QString author(int row) const { return fromCp1252(form->document().slot(row).Author.str()); }
+    void setSlot(int row, const QByteArray& text, const QByteArray& author = {})
+    {
+        form->document().slot(row).Text.assign(text.toStdString());
+        form->document().slot(row).Author.assign(author.toStdString());
+    }
+    QString panel(int number) const { return form->StatusPanels[std::size_t(number - 1)]->text(); }
+
+    QTemporaryDir dir;
+    ScriptedDialogs& dialogs;
+    std::unique_ptr<TMainForm> form;
+};
+
+// Runs `act` on the pack dialog once it is open (from inside its modal loop).
+// `opened` tells afterwards whether a dialog was there.
+inline void whenPakDialogOpens(std::function<void(TSavePakDlg&)> act, bool* opened = nullptr)
+{
+    if (opened)
+        *opened = false;
+    QTimer::singleShot(0, qApp, [act = std::move(act), opened] {
+        auto* dialog = qobject_cast<TSavePakDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (opened)
+            *opened = true;
+        act(*dialog);
+        // A check that failed inside `act` returned early: never leave the modal loop running.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// Fills the pack dialog and presses "Salva".
+inline void packAs(EditorFixture& fixture, const QString& file, const QString& author = {}, const QString& email = {},
+    const QString& password = {}, bool* opened = nullptr)
+{
+    whenPakDialogOpens(
+        [=](TSavePakDlg& dialog) {
+            dialog.FED->setText(file);
+            dialog.AEd->setText(author);
+            dialog.EED->setText(email);
+            dialog.PED->setText(password);
+            click(dialog.BitBtn1);
+        },
+        opened);
+    click(fixture.form->PackBtn);
+}
+
+#define EDITOR_TEST_MAIN(TestClass)                                                                                    \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        Application app(argc, argv);                                                                                   \
+        QCoreApplication::setApplicationName(QStringLiteral("Editor velaria"));                                        \
+        installFontSubstitutions();                                                                                    \
+        RegisterArchiveClasses();                                                                                      \
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));                                                \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }

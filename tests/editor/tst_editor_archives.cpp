@@ -1,0 +1,535 @@
+// Opening archives in the editor and packing the document into archives.
+
+#include "editor_fixture.h"
+#include "file_size_limit.h"
+#include "scrambler.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ArchiveSpec
+{
+    std::vector<PlainEntry> entries;
+    std::string password;
+    std::string authorName;
+    std::string authorEmail;
+    std::string reservedText;
+    double constructedAt = 0;
+    double packedAt = 0;
+};
+
+ArchiveSpec archiveOf(std::vector<PlainEntry> entries, std::string password = {}, std::string authorName = {},
+    std::string authorEmail = {})
+{
+    ArchiveSpec spec;
+    spec.entries = std::move(entries);
+    spec.password = std::move(password);
+    spec.authorName = std::move(authorName);
+    spec.authorEmail = std::move(authorEmail);
+    return spec;
+}
+
+void writeArchive(const QString& path, const ArchiveSpec& spec)
+{
+    TVlList list(spec.reservedText, "");
+    list.ArchiveHeader.Password.assign(spec.password);
+    list.ArchiveHeader.AuthorName.assign(spec.authorName);
+    list.ArchiveHeader.AuthorEmail.assign(spec.authorEmail);
+    list.ArchiveHeader.ConstructedAt = spec.constructedAt;
+    list.ArchiveHeader.PackedAt = spec.packedAt;
+    for (const PlainEntry& entry : spec.entries)
+        AddScrambledEntry(list, entry);
+    list.SaveToFile(path.toStdString());
+}
+
+std::unique_ptr<TVlList> readArchive(const QString& path)
+{
+    auto list = std::make_unique<TVlList>();
+    list->LoadFromFile(path.toStdString());
+    return list;
+}
+
+QStringList plainTexts(const TVlList& list)
+{
+    QStringList texts;
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+        texts << fromCp1252(UnscrambledEntry(list, i).text);
+    return texts;
+}
+
+QStringList plainAuthors(const TVlList& list)
+{
+    QStringList authors;
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+        authors << fromCp1252(UnscrambledEntry(list, i).author);
+    return authors;
+}
+
+} // namespace
+
+class TestEditorArchives : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void packedRowsGoInRowOrderAndOpenAgain()
+    {
+        EditorFixture f;
+        f.setSlot(1, "Conosci te stesso", "Socrate");
+        f.setSlot(49, "Perch\xe8 no?", "Anonimo");
+        f.setSlot(3999, "Ultima", "Zenone");
+        const QString target = f.path(u"raccolta.pak"_s);
+        bool opened = false;
+        packAs(f, target, u"Mario Rossi"_s, u"mario@example.org"_s, QString(), &opened);
+        QVERIFY(opened);
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+        QCOMPARE(f.dialogs.messages.size(), 0);
+        QVERIFY(!f.form->progressWindow());
+
+        QCOMPARE(QFileInfo(target).size(), 1096 + 3 * 303);
+        const auto list = readArchive(target);
+        QCOMPARE(plainTexts(*list), (QStringList{u"Conosci te stesso"_s, u"Perchè no?"_s, u"Ultima"_s}));
+        QCOMPARE(plainAuthors(*list), (QStringList{u"Socrate"_s, u"Anonimo"_s, u"Zenone"_s}));
+        const HeaderRec& header = list->ArchiveHeader;
+        QCOMPARE(header.AuthorName.str(), std::string("Mario Rossi"));
+        QCOMPARE(header.AuthorEmail.str(), std::string("mario@example.org"));
+        QCOMPARE(header.Password.str(), std::string());
+        QCOMPARE(header.PackedAt, toDateTimeValue(EditorFixture::fixedMoment()));
+        QCOMPARE(header.ConstructedAt, 0.0);
+        QCOMPARE(list->DemoFlag, 0);
+
+        // The document now belongs to the archive; nothing else changed.
+        QCOMPARE(f.form->document().DocName, u"raccolta.pak"_s);
+        QCOMPARE(f.form->document().DocFolder, f.folder());
+        QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000"_s);
+        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string("Mario Rossi"));
+        QCOMPARE(f.form->document().DocHeader.PackedAt, 0.0);
+
+        f.load(target);
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+        QCOMPARE(f.text(0), u"Conosci te stesso"_s);
+        QCOMPARE(f.text(1), u"Perchè no?"_s);
+        QCOMPARE(f.author(2), u"Zenone"_s);
+        QCOMPARE(f.text(3), QString());
+        QCOMPARE(f.panel(4), u"3 "_s);
+        QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - raccolta.pak"_s);
+        QCOMPARE(f.form->document().DocHeader.FileName.str(), target.toStdString());
+        QCOMPARE(f.form->document().DocHeader.AuthorEmail.str(), std::string("mario@example.org"));
+        QCOMPARE(f.form->Memo->toPlainText(), u"Conosci te stesso"_s);
+        QVERIFY(!f.form->document().Modified);
+        QVERIFY(!f.form->progressWindow());
+    }
+
+    void sortingChangesTheArchiveOrder()
+    {
+        EditorFixture f;
+        f.setSlot(0, "Gamma", "");
+        f.setSlot(1, "alfa", "");
+        f.setSlot(2, "Beta", "");
+        f.form->HeaderSectionClick(1);
+        packAs(f, f.path(u"s.pak"_s));
+        QCOMPARE(plainTexts(*readArchive(f.path(u"s.pak"_s))), (QStringList{u"alfa"_s, u"Beta"_s, u"Gamma"_s}));
+    }
+
+    void entriesArePackedTrimmed()
+    {
+        EditorFixture f;
+        f.setSlot(0, "  spazi intorno \t", "  autore  ");
+        f.setSlot(1, "senza autore", "");
+        f.setSlot(2, "   ", "solo autore");
+        f.setSlot(3, QByteArray(253, 'x'), QByteArray(34, 'y')); // the longest that fit
+        packAs(f, f.path(u"t.pak"_s));
+        const auto list = readArchive(f.path(u"t.pak"_s));
+        QCOMPARE(plainTexts(*list), (QStringList{u"spazi intorno"_s, u"senza autore"_s, QString(253, u'x')}));
+        QCOMPARE(plainAuthors(*list), (QStringList{u"autore"_s, u""_s, QString(34, u'y')}));
+
+        f.load(f.path(u"t.pak"_s));
+        QCOMPARE(f.author(1), QString());
+        QVERIFY(f.form->document().authors().items().contains(QString()));
+    }
+
+    void headerFieldsAreKeptAndPackedAtIsNew()
+    {
+        EditorFixture f;
+        ArchiveSpec spec;
+        spec.entries = {{"uno", "A"}};
+        spec.password = "Segreto";
+        spec.authorName = "Autrice";
+        spec.authorEmail = "autrice@example.org";
+        spec.reservedText = "riservato";
+        spec.constructedAt = 36526.5;
+        spec.packedAt = 40000.25;
+        const QString source = f.path(u"origine.pak"_s);
+        writeArchive(source, spec);
+        f.dialogs.inputAnswers << ScriptedDialogs::InputAnswer{u"Segreto"_s, true};
+        f.load(source);
+        QCOMPARE(f.text(0), u"uno"_s);
+
+        QString shownFile, shownAuthor, shownEmail, shownPassword;
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        const QString target = f.path(u"copia.pak"_s);
+        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+            shownFile = dialog.FED->text();
+            shownAuthor = dialog.AEd->text();
+            shownEmail = dialog.EED->text();
+            shownPassword = dialog.PED->text();
+            echo = dialog.PED->echoMode();
+            dialog.FED->setText(target);
+            click(dialog.BitBtn1);
+        });
+        click(f.form->PackBtn);
+        QCOMPARE(shownFile, source); // the archive's own name is proposed
+        QCOMPARE(shownAuthor, u"Autrice"_s);
+        QCOMPARE(shownEmail, u"autrice@example.org"_s);
+        QCOMPARE(shownPassword, u"Segreto"_s);
+        QCOMPARE(echo, QLineEdit::Password);
+
+        const auto list = readArchive(target);
+        const HeaderRec& header = list->ArchiveHeader;
+        QCOMPARE(header.Password.str(), std::string("Segreto"));
+        QCOMPARE(header.ReservedText.str(), std::string("riservato"));
+        QCOMPARE(header.FileName.str(), source.toStdString());
+        QCOMPARE(header.ConstructedAt, 36526.5);
+        QCOMPARE(header.PackedAt, toDateTimeValue(EditorFixture::fixedMoment()));
+        QCOMPARE(header.AuthorName.str(), std::string("Autrice"));
+    }
+
+    void changedPasswordLeavesNoTraceOfTheOldOne()
+    {
+        EditorFixture f;
+        writeArchive(f.path(u"a.pak"_s), archiveOf({{"uno", "A"}}, "UnaPasswordLunga"));
+        f.dialogs.inputAnswers << ScriptedDialogs::InputAnswer{u"UnaPasswordLunga"_s, true};
+        f.load(f.path(u"a.pak"_s));
+        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+            dialog.FED->setText(f.path(u"b.pak"_s));
+            dialog.PED->setText(u"ab"_s);
+            click(dialog.BitBtn1);
+        });
+        click(f.form->PackBtn);
+        const QByteArray bytes = readBytes(f.path(u"b.pak"_s));
+        QCOMPARE(bytes.mid(267, 25),
+            QByteArray("\x02"
+                       "ab")
+                + QByteArray(22, '\0'));
+    }
+
+    void passwordCases_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("no password") << QByteArray() << QString() << true << true;
+        QTest::newRow("right") << QByteArray("Segr\xe8to") << u"Segrèto"_s << true << true;
+        QTest::newRow("wrong case") << QByteArray("Segreto") << u"segreto"_s << true << false;
+        QTest::newRow("trailing space") << QByteArray("Segreto") << u"Segreto "_s << true << false;
+        QTest::newRow("prefix") << QByteArray("Segreto") << u"Segret"_s << true << false;
+        QTest::newRow("cancel") << QByteArray("Segreto") << u"Segreto"_s << false << false;
+    }
+    void passwordCases()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, ok);
+        QFETCH(bool, opens);
+        EditorFixture f;
+        click(f.form->NewBtn);
+        const QString path = f.path(u"protetto.pak"_s);
+        writeArchive(path, archiveOf({{"uno", "A"}, {"due", "B"}}, stored.toStdString(), "Autrice", "a@example.org"));
+        if (!stored.isEmpty())
+            f.dialogs.inputAnswers << ScriptedDialogs::InputAnswer{typed, ok};
+        f.load(path);
+
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+        QCOMPARE(f.dialogs.inputRequests.size(), stored.isEmpty() ? 0 : 1);
+        if (!stored.isEmpty()) {
+            const auto& request = f.dialogs.inputRequests.constFirst();
+            QCOMPARE(request.title, u"Archivio protetto da password"_s);
+            QCOMPARE(request.label, u"Inserire la password"_s);
+            QCOMPARE(request.echo, QLineEdit::Password);
+        }
+        QCOMPARE(f.form->document().DocName, u"protetto.pak"_s);
+        QVERIFY(!f.form->document().Modified);
+        if (opens) {
+            QCOMPARE(f.dialogs.messages.size(), 0);
+            QCOMPARE(f.text(1), u"due"_s);
+            QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - protetto.pak"_s);
+            QCOMPARE(f.form->document().DocHeader.Password.str(), stored.toStdString());
+            return;
+        }
+        const bool wrong = ok;
+        QCOMPARE(f.dialogs.informations(), wrong ? QStringList{u"La password inserita è errata!"_s} : QStringList());
+        if (wrong)
+            QCOMPARE(f.dialogs.messages.constFirst().title, u"Editor velaria"_s);
+        QCOMPARE(f.form->document().CountFilled(), 0);
+        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string());
+        QCOMPARE(f.form->document().DocHeader.Password.str(), std::string());
+        QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
+        QVERIFY(!f.form->progressWindow());
+
+        // Packing now offers empty header boxes: nothing of the archive is shown.
+        QString author, password;
+        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+            author = dialog.AEd->text();
+            password = dialog.PED->text();
+            click(dialog.BitBtn2);
+        });
+        click(f.form->PackBtn);
+        QVERIFY(author.isEmpty());
+        QVERIFY(password.isEmpty());
+    }
+
+    void unreadableArchivesLeaveTheDocumentEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray valid;
+        {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(u"v.pak"_s);
+            writeArchive(path, archiveOf({{"uno", "A"}, {"due", "B"}, {"tre", "C"}}, "", "Autrice"));
+            valid = readBytes(path);
+        }
+        QTest::newRow("cut inside an entry") << valid.left(1096 + 303 + 100);
+        QTest::newRow("text file, shorter than a header") << QByteArray("uno\tA\r\ndue\tB\r\n");
+        QTest::newRow("text file, long enough for a header") << QByteArray(3000, 'x');
+        QByteArray foreign = valid;
+        foreign.replace(1096 + 1, 9, "TVlList\0\0");
+        foreign[1096] = 7;
+        QTest::newRow("foreign item class") << foreign;
+    }
+    void unreadableArchivesLeaveTheDocumentEmpty()
+    {
+        QFETCH(QByteArray, bytes);
+        EditorFixture f;
+        click(f.form->NewBtn);
+        writeBytes(f.path(u"danneggiato.pak"_s), bytes);
+        f.load(f.path(u"danneggiato.pak"_s));
+        QCOMPARE(f.dialogs.errors().size(), 1);
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+        QCOMPARE(f.form->document().CountFilled(), 0);
+        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string());
+        QCOMPARE(f.panel(4), u"0 "_s);
+        QVERIFY(!f.form->progressWindow());
+        QVERIFY(f.form->document().authors().items().isEmpty());
+        QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
+    }
+
+    void emptyArchiveOpens()
+    {
+        EditorFixture f;
+        writeArchive(f.path(u"vuoto.pak"_s), archiveOf({}, "", "Autrice"));
+        f.load(f.path(u"vuoto.pak"_s));
+        QCOMPARE(f.dialogs.messages.size(), 0);
+        QCOMPARE(f.panel(4), u"0 "_s);
+        QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - vuoto.pak"_s);
+        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string("Autrice"));
+    }
+
+    void moreThan5000EntriesKeepTheFirst5000()
+    {
+        EditorFixture f;
+        ArchiveSpec spec;
+        for (int i = 1; i <= 5002; ++i)
+            spec.entries.push_back({"voce " + std::to_string(i), ""});
+        writeArchive(f.path(u"grande.pak"_s), spec);
+        f.load(f.path(u"grande.pak"_s));
+        QCOMPARE(f.text(4999), u"voce 5000"_s);
+        QCOMPARE(f.panel(4), u"5000 "_s);
+        QCOMPARE(f.dialogs.informations().size(), 1);
+        QVERIFY(f.dialogs.informations().constFirst().contains(u"5002"_s));
+    }
+
+    void damagedFieldsReadEmpty()
+    {
+        EditorFixture f;
+        writeArchive(f.path(u"d.pak"_s), archiveOf({{"uno", "A"}, {"due", "B"}}));
+        QByteArray bytes = readBytes(f.path(u"d.pak"_s));
+        bytes[1096 + 10 + 2] = char(bytes[1096 + 10 + 2] + 1); // first entry's text
+        writeBytes(f.path(u"d.pak"_s), bytes);
+        f.load(f.path(u"d.pak"_s));
+        QCOMPARE(f.text(0), QString());
+        QCOMPARE(f.author(0), u"A"_s);
+        QCOMPARE(f.text(1), u"due"_s);
+        QCOMPARE(f.panel(4), u"2 "_s);
+    }
+
+    void tooLongRowsAreRefusedBeforeAnything()
+    {
+        EditorFixture f;
+        f.setSlot(0, "breve", "");
+        f.setSlot(4, QByteArray(254, 'x'), "");
+        f.setSlot(9, "testo", QByteArray(35, 'y'));
+        bool opened = true;
+        packAs(f, f.path(u"no.pak"_s), {}, {}, {}, &opened);
+        QVERIFY(!opened);
+        QCOMPARE(f.dialogs.warnings().size(), 1);
+        QVERIFY2(f.dialogs.warnings().constFirst().contains(u"righe 5, 10 (2 in tutto)"_s),
+            qPrintable(f.dialogs.warnings().constFirst()));
+        QVERIFY(!QFile::exists(f.path(u"no.pak"_s)));
+        QCOMPARE(f.form->document().DocName, QString());
+        QTest::qWait(0); // the pending dialog action finds no dialog
+    }
+
+    void failedWriteLeavesTheOldArchive()
+    {
+        EditorFixture f;
+        const QString target = f.path(u"vecchio.pak"_s);
+        writeArchive(target, archiveOf({{"vecchio", "V"}}));
+        const QByteArray old = readBytes(target);
+        for (int i = 0; i < 100; ++i)
+            f.setSlot(i, "voce " + QByteArray::number(i), "A");
+        f.dialogs.questionAnswers << true; // replace it
+        {
+            FileSizeLimit limit(4000);
+            QVERIFY(limit.active());
+            packAs(f, target);
+        }
+        QCOMPARE(f.dialogs.questions(), QStringList{u"Il file esiste già, lo sostituisco?"_s});
+        QCOMPARE(f.dialogs.errors().size(), 1);
+        QCOMPARE(readBytes(target), old);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{u"vecchio.pak"_s});
+        QVERIFY(!f.form->progressWindow());
+    }
+
+    void replaceQuestionNoKeepsTheDialogOpen()
+    {
+        EditorFixture f;
+        f.setSlot(0, "uno", "");
+        const QString target = f.path(u"esiste.pak"_s);
+        writeBytes(target, "vecchio");
+        f.dialogs.questionAnswers << false;
+        bool stillOpen = false;
+        QString keptAuthor;
+        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+            dialog.FED->setText(target);
+            dialog.AEd->setText(u"Mario"_s);
+            click(dialog.BitBtn1);
+            stillOpen = dialog.isVisible();
+            keptAuthor = dialog.AEd->text();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        click(f.form->PackBtn);
+        QVERIFY(stillOpen);
+        QCOMPARE(keptAuthor, u"Mario"_s);
+        QCOMPARE(readBytes(target), QByteArray("vecchio"));
+        QCOMPARE(f.form->document().DocName, QString());
+        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string());
+    }
+
+    void packDialogLayout()
+    {
+        EditorFixture f;
+        QString proposed;
+        QStringList tabOrder;
+        QWidget* focused = nullptr;
+        QSize size;
+        QString caption;
+        int maxLength = 0;
+        QString browsed;
+        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+            proposed = dialog.FED->text();
+            size = dialog.size();
+            caption = dialog.windowTitle();
+            focused = dialog.focusWidget();
+            maxLength = dialog.PED->maxLength();
+            QWidget* w = dialog.AEd;
+            for (int i = 0; i < 6; ++i) {
+                tabOrder << w->objectName();
+                w = w->nextInFocusChain();
+                while (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || w->objectName().isEmpty())
+                    w = w->nextInFocusChain();
+            }
+            QCOMPARE(dialog.Label1->text(), u"Archivio creato da"_s);
+            QCOMPARE(dialog.Label1->geometry().right(), 117);
+            QCOMPARE(dialog.FED->geometry(), QRect(123, 55, 267, 21));
+            QCOMPARE(dialog.BitBtn1->geometry(), QRect(268, 184, 75, 25));
+            // "..." proposes the name given when the dialog opened.
+            f.dialogs.saveAnswers << f.path(u"scelto.pak"_s);
+            dialog.FED->setText(u"altro"_s);
+            click(dialog.SpeedButton1);
+            browsed = dialog.FED->text();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        click(f.form->PackBtn);
+        QCOMPARE(proposed, u".pak"_s); // nothing loaded yet
+        QCOMPARE(size, QSize(446, 230));
+        QCOMPARE(caption, u"Crazione archivio velaria"_s);
+        QCOMPARE(focused ? focused->objectName() : QString(), u"BitBtn1"_s);
+        QCOMPARE(tabOrder, (QStringList{u"AEd"_s, u"EED"_s, u"PED"_s, u"BitBtn1"_s, u"BitBtn2"_s, u"FED"_s}));
+        QCOMPARE(maxLength, 24);
+        QCOMPARE(browsed, f.path(u"scelto.pak"_s));
+        const auto& request = f.dialogs.saveRequests.constFirst();
+        QCOMPARE(request.fileName, u".pak"_s);
+        QCOMPARE(request.filter, u"Database velaria (*.pak)"_s);
+        QVERIFY(request.confirmOverwrite);
+        QVERIFY(!QFile::exists(f.path(u"scelto.pak"_s)));
+
+        // After loading a text file, its path with ".pak".
+        writeBytes(f.path(u"lista.txt"_s), "uno\tA\r\n");
+        f.load(f.path(u"lista.txt"_s));
+        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+            proposed = dialog.FED->text();
+            click(dialog.BitBtn2);
+        });
+        click(f.form->PackBtn);
+        QCOMPARE(proposed, f.path(u"lista.pak"_s));
+    }
+
+    void pastedPasswordKeeps24CharactersAndEnterSaves()
+    {
+        EditorFixture f;
+        f.setSlot(0, "uno", "");
+        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+            dialog.FED->setText(f.path(u"p.pak"_s));
+            // From "Salva" through "Annulla" and round to the password box, as a user tabs.
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QCOMPARE(dialog.focusWidget(), dialog.PED);
+            QGuiApplication::clipboard()->setText(QString(30, u'k'));
+            dialog.PED->paste();
+            QTest::keyClick(dialog.PED, Qt::Key_Return); // Enter saves
+        });
+        click(f.form->PackBtn);
+        QCOMPARE(readArchive(f.path(u"p.pak"_s))->ArchiveHeader.Password.str(), std::string(24, 'k'));
+    }
+
+    void worksWithTheCommandLineTool()
+    {
+        const QString vlpak = QStringLiteral(VELARIA_BIN_DIR) + u"/vlpak"_s;
+        if (!QFile::exists(vlpak))
+            QSKIP("vlpak is not built");
+        EditorFixture f;
+        // vlpak packs, the editor opens.
+        writeBytes(f.path(u"in.txt"_s), "Primo\tUno\r\nSecondo\tDue\r\nTerzo\tTre\r\n");
+        QProcess pack;
+        pack.start(vlpak, {u"pack"_s, u"--author"_s, u"Strumento"_s, f.path(u"in.txt"_s), f.path(u"cli.pak"_s)});
+        QVERIFY(pack.waitForFinished());
+        QCOMPARE(pack.exitCode(), 0);
+        f.load(f.path(u"cli.pak"_s));
+        QCOMPARE(f.text(2), u"Terzo"_s);
+        QCOMPARE(f.author(1), u"Due"_s);
+        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string("Strumento"));
+
+        // The editor packs, the tool reads it and picks the day's entry as the viewer does.
+        packAs(f, f.path(u"editor.pak"_s));
+        QProcess today;
+        today.start(vlpak, {u"today"_s, u"--date"_s, u"2024-01-02"_s, f.path(u"editor.pak"_s)});
+        QVERIFY(today.waitForFinished());
+        QCOMPARE(today.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(today.readAllStandardOutput()), u"\"Secondo\"\nDue\n"_s);
+    }
+};
+
+EDITOR_TEST_MAIN(TestEditorArchives)
+#include "tst_editor_archives.moc"

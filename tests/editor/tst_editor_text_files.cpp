@@ -1,0 +1,307 @@
+// Loading and saving the editor's text files through the real window.
+
+#include "editor_fixture.h"
+#include "file_size_limit.h"
+#include "small_msg.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray line(const QByteArray& text, const QByteArray& author)
+{
+    return text + '\t' + author + "\r\n";
+}
+
+} // namespace
+
+class TestEditorTextFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadTable_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("authors");
+        QTest::addColumn<QStringList>("authorList");
+
+        QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList() << QStringList();
+        QTest::newRow("CR LF") << QByteArray("uno\tA\r\ndue\tB\r\n") << QStringList{u"uno"_s, u"due"_s}
+                               << QStringList{u"A"_s, u"B"_s} << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("LF") << QByteArray("uno\tA\ndue\tB\n") << QStringList{u"uno"_s, u"due"_s}
+                            << QStringList{u"A"_s, u"B"_s} << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("CR") << QByteArray("uno\tA\rdue\tB\r") << QStringList{u"uno"_s, u"due"_s}
+                            << QStringList{u"A"_s, u"B"_s} << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("no last line end") << QByteArray("uno\tA\r\ndue\tB") << QStringList{u"uno"_s, u"due"_s}
+                                          << QStringList{u"A"_s, u"B"_s} << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("empty line in the middle")
+            << QByteArray("uno\tA\r\n\r\ntre\tC\r\n") << QStringList{u"uno"_s, u""_s, u"tre"_s}
+            << QStringList{u"A"_s, u""_s, u"C"_s} << QStringList{u"A"_s, u"C"_s};
+        QTest::newRow("NUL ends the text")
+            << QByteArray("uno\tA\r\ndu\0e\tB\r\ntre\tC\r\n", 22) << QStringList{u"uno"_s, u"du"_s}
+            << QStringList{u"A"_s, u""_s} << QStringList{u"A"_s};
+        QTest::newRow("TAB then author") << QByteArray("\tSeneca\r\n") << QStringList{u""_s} << QStringList{u"Seneca"_s}
+                                         << QStringList{u"Seneca"_s};
+        QTest::newRow("text then TAB") << QByteArray("solo testo\t\r\n") << QStringList{u"solo testo"_s}
+                                       << QStringList{u""_s} << QStringList{u" "_s};
+        QTest::newRow("no TAB") << QByteArray("tutto testo\r\n") << QStringList{u"tutto testo"_s} << QStringList{u""_s}
+                                << QStringList();
+        QTest::newRow("blanks trimmed, list untrimmed") << QByteArray("  uno  \t  A  \r\n") << QStringList{u"uno"_s}
+                                                        << QStringList{u"A"_s} << QStringList{u"  A  "_s};
+        QTest::newRow("further fields ignored")
+            << QByteArray("uno\tA\tx\ty\r\n") << QStringList{u"uno"_s} << QStringList{u"A"_s} << QStringList{u"A"_s};
+        QTest::newRow("long text and author cut")
+            << line(QByteArray(300, 't'), QByteArray(40, 'a')) << QStringList{QString(255, u't')}
+            << QStringList{QString(36, u'a')} << QStringList{QString(40, u'a')};
+        QTest::newRow("Windows-1252") << QByteArray("Perch\xe8 no\tAnonimo\r\n") << QStringList{u"Perchè no"_s}
+                                      << QStringList{u"Anonimo"_s} << QStringList{u"Anonimo"_s};
+        QTest::newRow("UTF-8") << QByteArray("Perch\xc3\xa8 no\tAnonimo\r\n") << QStringList{u"Perchè no"_s}
+                               << QStringList{u"Anonimo"_s} << QStringList{u"Anonimo"_s};
+        QTest::newRow("authors differing in case")
+            << QByteArray("a\tSeneca\r\nb\tSENECA\r\nc\tseneca\r\n") << QStringList{u"a"_s, u"b"_s, u"c"_s}
+            << QStringList{u"Seneca"_s, u"SENECA"_s, u"seneca"_s} << QStringList{u"Seneca"_s};
+    }
+    void loadTable()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, authors);
+        QFETCH(QStringList, authorList);
+
+        EditorFixture f;
+        f.form->Memo->setFocus();
+        QTest::keyClicks(f.form->Memo, u"prima"_s); // something to discard
+        QVERIFY(f.form->document().Modified);
+        f.dialogs.questionAnswers << true;
+        writeBytes(f.path(u"raccolta.txt"_s), file);
+        f.load(f.path(u"raccolta.txt"_s));
+
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+        QCOMPARE(f.dialogs.errors(), QStringList());
+        QCOMPARE(f.dialogs.questions(),
+            QStringList{u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s});
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(f.text(i), texts[i]);
+            QCOMPARE(f.author(i), authors[i]);
+        }
+        for (int i = int(texts.size()); i < SlotCount; ++i)
+            QVERIFY(f.text(i).isEmpty() && f.author(i).isEmpty());
+        QCOMPARE(f.form->document().authors().items(), authorList);
+        QCOMPARE(f.form->AutorCB->count(), authorList.size());
+        QCOMPARE(f.panel(4), QString::number(texts.size()) + u' ');
+        QCOMPARE(f.panel(2), u" Non modificato "_s);
+        QVERIFY(!f.form->document().Modified);
+        QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - raccolta.txt"_s);
+        QCOMPARE(f.form->document().DocName, u"raccolta.txt"_s);
+        QCOMPARE(f.form->document().DocFolder, f.folder());
+        QVERIFY(!f.form->progressWindow());
+        // Row 1 is selected and shown.
+        QCOMPARE(f.form->selectedRow(), 0);
+        QCOMPARE(f.form->Memo->toPlainText(), texts.value(0));
+        QCOMPARE(f.form->AutorCB->currentText(), authors.value(0));
+    }
+
+    void moreThan5000LinesKeepsTheFirst5000()
+    {
+        EditorFixture f;
+        QByteArray file;
+        for (int i = 1; i <= 5003; ++i)
+            file += line("riga " + QByteArray::number(i), "A");
+        writeBytes(f.path(u"grande.txt"_s), file);
+        f.load(f.path(u"grande.txt"_s));
+        QCOMPARE(f.text(4999), u"riga 5000"_s);
+        QCOMPARE(f.panel(4), u"5000 "_s);
+        QCOMPARE(f.dialogs.informations().size(), 1);
+        QVERIFY(f.dialogs.informations().constFirst().contains(u"5003"_s));
+        QVERIFY(f.dialogs.informations().constFirst().contains(u"3 non sono state caricate"_s));
+    }
+
+    void unreadableFilesLeaveTheDocumentEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: no file at all
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing") << QByteArray() << u"Cannot open file"_s;
+        QTest::newRow("UTF-8 beyond Windows-1252") << QByteArray("uno\tA\r\ndue \xc5\x82\tB\r\n") << u"2"_s;
+    }
+    void unreadableFilesLeaveTheDocumentEmpty()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        EditorFixture f;
+        writeBytes(f.path(u"prima.txt"_s), "vecchio\tV\r\n");
+        f.load(f.path(u"prima.txt"_s));
+        const QString path = f.path(u"rotto.txt"_s);
+        if (!file.isEmpty())
+            writeBytes(path, file);
+        f.load(path);
+        QCOMPARE(f.dialogs.errors().size(), 1);
+        QVERIFY2(f.dialogs.errors().constFirst().contains(error), qPrintable(f.dialogs.errors().constFirst()));
+        QCOMPARE(f.form->document().CountFilled(), 0);
+        QCOMPARE(f.text(0), QString());
+        QCOMPARE(f.panel(4), u"0 "_s);
+        QVERIFY(!f.form->progressWindow());
+        QVERIFY(f.form->document().authors().items().isEmpty());
+    }
+
+    void capitalExtensionLoadsNothing()
+    {
+        EditorFixture f;
+        click(f.form->NewBtn);
+        writeBytes(f.path(u"MAIUSCOLO.TXT"_s), "uno\tA\r\n");
+        f.load(f.path(u"MAIUSCOLO.TXT"_s));
+        QCOMPARE(f.form->document().CountFilled(), 0);
+        QCOMPARE(f.form->document().DocName, u"MAIUSCOLO.TXT"_s);
+        QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
+        QCOMPARE(f.dialogs.errors(), QStringList());
+    }
+
+    void openDialogStartsInDocumentFolder()
+    {
+        EditorFixture f;
+        f.dialogs.openAnswers << QString(); // cancelled
+        click(f.form->LoadBtn);
+        QCOMPARE(f.dialogs.openRequests.size(), 1);
+        const auto& request = f.dialogs.openRequests.constFirst();
+        QCOMPARE(request.directory, f.form->paths().programFolder);
+        QCOMPARE(request.filter, u"Tutti i tipi (*.txt *.pak);;File di testo (*.txt);;Database velaria (*.pak)"_s);
+        QCOMPARE(f.form->document().DocFolder, f.form->paths().programFolder);
+        QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000"_s);
+
+        writeBytes(f.path(u"a.txt"_s), "uno\tA\r\n");
+        f.load(f.path(u"a.txt"_s));
+        f.dialogs.openAnswers << QString();
+        click(f.form->LoadBtn);
+        // The dialog comes back on the file chosen last.
+        QCOMPARE(f.dialogs.openRequests.last().directory, f.path(u"a.txt"_s));
+        QCOMPARE(f.text(0), u"uno"_s);
+    }
+
+    void saveRoundTripIsByteExact()
+    {
+        EditorFixture f;
+        const QByteArray file = line(QByteArray(255, 'x'), QByteArray(36, 'y')) + line("Perch\xe8 no", "Anonimo")
+            + line("senza autore", " ") + line(" spazi ", " intorno ");
+        writeBytes(f.path(u"in.txt"_s), file);
+        f.load(f.path(u"in.txt"_s));
+        f.saveText(f.path(u"out.txt"_s));
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+        // Stored texts are trimmed on reading, so the blanks around fields go; the rest is exact.
+        const QByteArray expected = line(QByteArray(255, 'x'), QByteArray(36, 'y')) + line("Perch\xe8 no", "Anonimo")
+            + line("senza autore", "") + line("spazi", "intorno");
+        QCOMPARE(readBytes(f.path(u"out.txt"_s)), expected);
+        QCOMPARE(f.form->document().DocName, u"out.txt"_s);
+
+        // Loading the saved file and saving again gives the same bytes.
+        f.load(f.path(u"out.txt"_s));
+        f.saveText(f.path(u"again.txt"_s));
+        QCOMPARE(readBytes(f.path(u"again.txt"_s)), expected);
+    }
+
+    void saveSkipsEmptyRowsAndAuthorOnlyRows()
+    {
+        EditorFixture f;
+        f.setSlot(1, "due", "B");
+        f.setSlot(3, "", "solo autore");
+        f.setSlot(4, "  ", "spazi");
+        f.setSlot(4999, "ultima", "");
+        f.saveText(f.path(u"out.txt"_s));
+        QCOMPARE(readBytes(f.path(u"out.txt"_s)), QByteArray("due\tB\r\nultima\t\r\n"));
+        f.load(f.path(u"out.txt"_s));
+        QCOMPARE(f.text(0), u"due"_s);
+        QCOMPARE(f.text(1), u"ultima"_s);
+    }
+
+    void savingAnEmptyDocumentWritesNothing()
+    {
+        EditorFixture f;
+        f.saveText(f.path(u"vuoto.txt"_s));
+        QCOMPARE(readBytes(f.path(u"vuoto.txt"_s)), QByteArray());
+    }
+
+    void saveDialogProposesTheDocumentFile()
+    {
+        EditorFixture f;
+        click(f.form->NewBtn);
+        f.dialogs.saveAnswers << QString();
+        f.form->Memo->setFocus();
+        QTest::keyClicks(f.form->Memo, u"testo"_s);
+        click(f.form->SaveBtn);
+        const auto& request = f.dialogs.saveRequests.constFirst();
+        QCOMPARE(request.fileName, u"Senza nome.txt"_s);
+        QCOMPARE(request.directory, f.form->paths().programFolder);
+        QCOMPARE(request.filter, u"File di testo (*.txt)"_s);
+        QVERIFY(request.confirmOverwrite);
+        // Cancelled: still modified, nothing written.
+        QVERIFY(f.form->document().Modified);
+        QVERIFY(!QFile::exists(f.path(u"Senza nome.txt"_s)));
+
+        f.saveText(f.path(u"scelto.txt"_s));
+        QVERIFY(!f.form->document().Modified);
+        QCOMPARE(f.panel(2), u" Non modificato "_s);
+        QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
+        // No question after a save as long as nothing changes.
+        click(f.form->NewBtn);
+        QCOMPARE(f.dialogs.questions(), QStringList());
+    }
+
+    void failedSaveKeepsOldFileAndDocument()
+    {
+        EditorFixture f;
+        const QString target = f.path(u"vecchio.txt"_s);
+        writeBytes(target, "vecchio\tV\r\n");
+        for (int i = 0; i < 200; ++i)
+            f.setSlot(i, QByteArray(200, 'z'), "autore");
+        f.form->Memo->setFocus();
+        QTest::keyClicks(f.form->Memo, u"z"_s);
+        {
+            FileSizeLimit limit(1000);
+            QVERIFY(limit.active());
+            f.saveText(target);
+        }
+        QCOMPARE(f.dialogs.errors().size(), 1);
+        QCOMPARE(readBytes(target), QByteArray("vecchio\tV\r\n"));
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{u"vecchio.txt"_s});
+        QVERIFY(f.form->document().Modified);
+        QCOMPARE(f.form->document().DocName, QString());
+    }
+
+    void progressWindowIsCentredOnTheMainWindow()
+    {
+        EditorFixture f;
+        f.form->Memo->setFocus();
+        f.form->move(100, 80);
+        f.form->ShowProgress(u"Caricamento....0%"_s);
+        // On a real display the editor keeps the focus, so nothing leaves the
+        // memo while a file is read (the offscreen platform activates every window).
+        if (QGuiApplication::platformName() != u"offscreen"_s)
+            QVERIFY(f.form->Memo->hasFocus());
+        TSmallMsg* progress = f.form->progressWindow();
+        QVERIFY(progress);
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->size(), QSize(272, 84));
+        QCOMPARE(progress->L->text(), u"Caricamento....0%"_s);
+        QCOMPARE(progress->L->geometry(), QRect(23, 14, 226, 40));
+        const QRect outer = f.form->frameGeometry();
+        QCOMPARE(
+            progress->pos(), QPoint(outer.left() + (outer.width() - 272) / 2, outer.top() + (outer.height() - 84) / 2));
+        f.form->move(300, 200);
+        f.form->ShowProgress(u"Caricamento....50%"_s);
+        QCOMPARE(f.form->progressWindow(), progress); // one window, updated
+        const QRect moved = f.form->frameGeometry();
+        QCOMPARE(
+            progress->pos(), QPoint(moved.left() + (moved.width() - 272) / 2, moved.top() + (moved.height() - 84) / 2));
+        QCOMPARE(progress->L->text(), u"Caricamento....50%"_s);
+        f.form->CloseProgress();
+        QVERIFY(!f.form->progressWindow());
+    }
+};
+
+EDITOR_TEST_MAIN(TestEditorTextFiles)
+#include "tst_editor_text_files.moc"

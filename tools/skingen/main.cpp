@@ -1,0 +1,212 @@
+// skingen OUTPUT_FOLDER [NAME...]
+//
+// Draws the viewer's shipped skins into OUTPUT_FOLDER/<name>/: the frame
+// picture, the page tile, the eight button pictures, the preview "frame.bmp"
+// and "skin.ini". Everything is drawn from code with fixed seeds, so running
+// it again gives the same files.
+
+#include "skin_design.h"
+
+#include <cstdio>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTextStream>
+#include <vector>
+
+using namespace skingen;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char* const kFrameFile = "window.bmp";
+const char* const kTileFile = "tile.bmp";
+
+// Skin colour text: a colour name where one matches exactly, else "$00BBGGRR".
+QString colourText(const QColor& c)
+{
+    struct Named
+    {
+        const char* name;
+        QRgb rgb;
+    };
+    static const Named names[] = {
+        {"clBlack", qRgb(0, 0, 0)},
+        {"clMaroon", qRgb(128, 0, 0)},
+        {"clGreen", qRgb(0, 128, 0)},
+        {"clOlive", qRgb(128, 128, 0)},
+        {"clNavy", qRgb(0, 0, 128)},
+        {"clPurple", qRgb(128, 0, 128)},
+        {"clTeal", qRgb(0, 128, 128)},
+        {"clGray", qRgb(128, 128, 128)},
+        {"clSilver", qRgb(192, 192, 192)},
+        {"clRed", qRgb(255, 0, 0)},
+        {"clLime", qRgb(0, 255, 0)},
+        {"clYellow", qRgb(255, 255, 0)},
+        {"clBlue", qRgb(0, 0, 255)},
+        {"clFuchsia", qRgb(255, 0, 255)},
+        {"clAqua", qRgb(0, 255, 255)},
+        {"clWhite", qRgb(255, 255, 255)},
+    };
+    for (const Named& n : names)
+        if (n.rgb == c.rgb())
+            return QString::fromLatin1(n.name);
+    return u"$00%1%2%3"_s.arg(c.blue(), 2, 16, QChar(u'0'))
+        .arg(c.green(), 2, 16, QChar(u'0'))
+        .arg(c.red(), 2, 16, QChar(u'0'))
+        .toUpper();
+}
+
+QString skinIni(const SkinDesign& d)
+{
+    QString s;
+    QTextStream out(&s);
+    const MenuColours& m = d.menu;
+    out << "[Main]\n"
+        << "Frame image=" << kFrameFile << "\n"
+        << "Back image=" << kTileFile << "\n"
+        << "Background color=" << colourText(d.background) << "\n"
+        << "Font color=" << colourText(d.font) << "\n"
+        << "\n[Panel Text]\n"
+        << "Left=" << d.left << "\n"
+        << "Top=" << d.top << "\n"
+        << "Width=" << kWindowWidth - 2 * d.left << "\n"
+        << "Heigth=" << kWindowHeight - 2 * d.top << "\n"
+        << "\n[Menu]\n"
+        << "Border=" << colourText(m.border) << "\n"
+        << "Menu=" << colourText(m.menu) << "\n"
+        << "MenuText=" << colourText(m.menuText) << "\n"
+        << "MenuShadow=" << colourText(m.menuShadow) << "\n"
+        << "Highlight=" << colourText(m.highlight) << "\n"
+        << "HighlightText=" << colourText(m.highlightText) << "\n"
+        << "DisabledText=" << colourText(m.disabledText) << "\n"
+        << "DisabledShadow=" << colourText(m.disabledShadow) << "\n"
+        << "Line=" << colourText(m.line) << "\n"
+        << "LineShadow=" << colourText(m.lineShadow) << "\n"
+        << "Colorbegin=" << colourText(m.titleBegin) << "\n"
+        << "Colorend=" << colourText(m.titleEnd) << "\n"
+        << "BarTextColor=" << colourText(m.titleText) << "\n";
+    out.flush();
+    return s;
+}
+
+// Draws a picture whose white pixels are see-through, as the viewer does.
+void drawKeyed(QPainter& p, QPoint at, const QImage& picture)
+{
+    QImage keyed = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < keyed.height(); ++y)
+        for (int x = 0; x < keyed.width(); ++x)
+            if ((keyed.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu)
+                keyed.setPixel(x, y, 0);
+    p.drawImage(at, keyed);
+}
+
+// The whole window as it will look on its main page, shrunk to the list's 92 x 56.
+QImage previewPicture(
+    const SkinDesign& d, const QImage& frame, const QImage& tile, const QImage& menuUp, const QImage& closeUp)
+{
+    QImage window(kWindowWidth, kWindowHeight, QImage::Format_ARGB32_Premultiplied);
+    window.fill(d.background);
+    QPainter p(&window);
+    p.drawImage(0, 0, frame);
+    const QRect page(d.left, d.top, kWindowWidth - 2 * d.left, kWindowHeight - 2 * d.top);
+    p.end();
+    tileInto(window, page, tile, page.topLeft());
+    p.begin(&window);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(page.topLeft());
+    p.setClipRect(QRect(QPoint(), page.size()));
+    drawKeyed(p, QPoint(12, 6), menuUp);
+    drawKeyed(p, QPoint(338, 4), closeUp);
+    p.fillRect(QRect(16, 28, 338, 2), d.font);
+    // Lines of "text" where the aphorism and its author stand.
+    QColor ink = d.font;
+    ink.setAlpha(170);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    const int widths[] = {280, 250, 300, 190};
+    for (int i = 0; i < 4; ++i) {
+        const int w = widths[i];
+        p.drawRoundedRect(QRectF((371 - w) / 2.0, 82 + i * 34, w, 11), 5.5, 5.5);
+    }
+    p.drawRoundedRect(QRectF(250, 246, 100, 10), 5, 5);
+    p.drawRoundedRect(QRectF(110, 10, 150, 9), 4.5, 4.5);
+    p.end();
+    return opaque(window.scaled(92, 56, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+bool save(const QImage& image, const QString& path)
+{
+    if (!opaque(image).save(path, "BMP")) {
+        std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool writeSkin(const SkinDesign& d, const QString& root)
+{
+    const QString dir = root + u'/' + d.name;
+    if (!QDir().mkpath(dir)) {
+        std::fprintf(stderr, "skingen: cannot create %s\n", qPrintable(dir));
+        return false;
+    }
+    const QImage tile = d.paintTile();
+    const QRect page(d.left, d.top, kWindowWidth - 2 * d.left, kWindowHeight - 2 * d.top);
+    const QImage frame = d.paintFrame(page, tile);
+    const QColor under = averageColour(tile);
+    const QImage menuUp = roundButton(RoundKind::Menu, d.buttons.roundUp, under);
+    const QImage menuDown = roundButton(RoundKind::Menu, d.buttons.roundHot, under);
+    const QImage closeUp = roundButton(RoundKind::Close, d.buttons.roundUp, under);
+    const QImage closeDown = roundButton(RoundKind::Close, d.buttons.roundHot, under);
+    // OK buttons all stand at 148, 240 of their pages; the archive button at 144, 48.
+    const QImage okUp = okButton(d.buttons, false, tile, QPoint(148, 240));
+    const QImage okDown = okButton(d.buttons, true, tile, QPoint(148, 240));
+    const QImage fileUp = fileButton(d.buttons, false, tile, QPoint(144, 48));
+    const QImage fileDown = fileButton(d.buttons, true, tile, QPoint(144, 48));
+
+    bool ok = save(frame, dir + u'/' + QString::fromLatin1(kFrameFile))
+        && save(tile, dir + u'/' + QString::fromLatin1(kTileFile)) && save(menuUp, dir + u"/menuup.bmp"_s)
+        && save(menuDown, dir + u"/menudown.bmp"_s) && save(closeUp, dir + u"/closeup.bmp"_s)
+        && save(closeDown, dir + u"/closedown.bmp"_s) && save(okUp, dir + u"/ok_up.bmp"_s)
+        && save(okDown, dir + u"/ok_down.bmp"_s) && save(fileUp, dir + u"/file_up.bmp"_s)
+        && save(fileDown, dir + u"/file_down.bmp"_s)
+        && save(previewPicture(d, frame, tile, menuUp, closeUp), dir + u"/frame.bmp"_s);
+    if (!ok)
+        return false;
+    QFile ini(dir + u"/skin.ini"_s);
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(skinIni(d).toLatin1()) < 0 || !ini.flush()) {
+        std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(ini.fileName()));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(dir));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: skingen OUTPUT_FOLDER [NAME...]\n");
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const std::vector<SkinDesign> designs = {artisticDesign(), marbleDesign(), nightDesign()};
+    int written = 0;
+    for (const SkinDesign& d : designs) {
+        bool wanted = argc == 2;
+        for (int i = 2; i < argc; ++i)
+            wanted = wanted || d.name == QString::fromLocal8Bit(argv[i]);
+        if (!wanted)
+            continue;
+        if (!writeSkin(d, root))
+            return 1;
+        ++written;
+    }
+    if (written == 0) {
+        std::fprintf(stderr, "skingen: no skin of that name\n");
+        return 2;
+    }
+    return 0;
+}
