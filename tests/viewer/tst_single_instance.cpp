@@ -96,7 +96,7 @@ private slots:
         const QString settings = folder.filePath(u"velaria.INI"_s);
         QFile ini(settings);
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Impostazioni]\nChiudi automaticamente=0\n");
+        ini.write("[Impostazioni]\nChiudi automaticamente=0\nSfondo=\n");
         ini.close();
         writeToneWav(folder.filePath(u"music.mid"_s), 30);
         const QByteArray before = fingerprint(settings);
