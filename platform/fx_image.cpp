@@ -226,7 +226,10 @@ void FxImage::prepareSource()
     QImage source = m_picture.size() == device
         ? m_picture
         : m_picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_source = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Converting in place is a single quick pass (for an opaque picture hardly more than a copy),
+    // many times faster than making a converted copy.
+    source.convertTo(QImage::Format_ARGB32_Premultiplied);
+    m_source = std::move(source);
     m_source.setDevicePixelRatio(ratio);
 }
 

@@ -6,7 +6,7 @@
 #include "builtin_pictures.h"
 #include "common_utils.h"
 #include "day_of_year.h"
-#include "frame_image.h"
+#include "fx_image.h"
 #include "hover_check_box.h"
 #include "label_fit.h"
 #include "link_label.h"
@@ -244,6 +244,10 @@ void TMainForm::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    // The built-in frame, unless a skin has given the window its own: made only
+    // now, so that a skin worn from the start costs no second picture.
+    if (FxImage->picture().isNull())
+        FxImage->setPicture(BuiltinPictures::frame(width(), height()));
     preparePage(Notebook->currentWidget());
     if (m_placementRestored) {
         m_pendingPosition = pos();

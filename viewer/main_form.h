@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class FrameImage;
+class FxImage;
 class HoverCheckBox;
 class LinkLabel;
 class PictureButton;
@@ -119,7 +119,7 @@ public:
     static int closeInterval(std::int32_t seconds, int millisecondsPerSecond);
 
     // Controls, named as the window's design names them.
-    FrameImage* FxImage = nullptr;
+    ::FxImage* FxImage = nullptr;
     QStackedWidget* Notebook = nullptr;
     TiledWallpaper* Wallpaper0 = nullptr;
     TiledWallpaper* Wallpaper1 = nullptr;

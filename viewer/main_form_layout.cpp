@@ -2,7 +2,7 @@
 // colour and text, and the popup menu.
 
 #include "builtin_pictures.h"
-#include "frame_image.h"
+#include "fx_image.h"
 #include "hover_check_box.h"
 #include "label_fit.h"
 #include "link_label.h"
@@ -197,10 +197,9 @@ void TMainForm::buildWindow()
     setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
 
-    FxImage = new FrameImage(this);
+    FxImage = new ::FxImage(this);
     FxImage->setObjectName(u"FxImage"_s);
     FxImage->setGeometry(0, 0, kWindowWidth, kWindowHeight);
-    FxImage->setPicture(BuiltinPictures::frame(kWindowWidth, kWindowHeight));
     FxImage->installEventFilter(this);
 
     Notebook = new QStackedWidget(this);

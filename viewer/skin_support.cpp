@@ -1,7 +1,7 @@
 // Skins on the window: the start-up choice, wearing a skin, and the
 // appearance dialog.
 
-#include "frame_image.h"
+#include "fx_image.h"
 #include "hover_check_box.h"
 #include "ini_file.h"
 #include "link_label.h"
@@ -118,7 +118,7 @@ void TMainForm::ApplySkin()
     for (QFrame* line : {TopLine1, TopLine2, TopLine4})
         setBackgroundColour(line, font);
 
-    FxImage->setPicture(QPixmap::fromImage(LoadPictureFile(folder + fromNative(CurrentSkin.FrameImage))));
+    FxImage->setPicture(LoadPictureFile(folder + fromNative(CurrentSkin.FrameImage)));
 
     Wallpaper0->setPicture(QPixmap::fromImage(LoadBitmapFile(folder + fromNative(CurrentSkin.BackImage))));
 

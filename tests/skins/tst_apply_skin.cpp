@@ -2,7 +2,7 @@
 // failing at each of its steps with the earlier steps kept, and the
 // appearance dialog opened from the menu.
 
-#include "frame_image.h"
+#include "fx_image.h"
 #include "hover_check_box.h"
 #include "link_label.h"
 #include "main_form.h"
@@ -75,7 +75,7 @@ private:
     int m_value;
 };
 
-QImage asImage(const QPixmap& picture)
+[[maybe_unused]] QImage asImage(const QPixmap& picture)
 {
     return picture.toImage();
 }

@@ -2,7 +2,7 @@
 // through the real window. Timers are fired by the test at the moments the
 // timelines name, after checking that they run with the right interval.
 
-#include "frame_image.h"
+#include "fx_image.h"
 #include "link_label.h"
 #include "main_form.h"
 #include "picture_button.h"

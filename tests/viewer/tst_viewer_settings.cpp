@@ -1,7 +1,7 @@
 // The settings file: every key read with its default and encoding at start,
 // and all nine written back at exit, through the real window.
 
-#include "frame_image.h"
+#include "fx_image.h"
 #include "main_form.h"
 #include "viewer_fixture.h"
 
