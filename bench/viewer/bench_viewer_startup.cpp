@@ -92,15 +92,20 @@ void measure(benchmark::State& state, const QString& program, const QStringList&
 const QString kBareProbe = QStringLiteral(PROBE_DIR "/bare_first_frame_probe");
 const QString kViewerProbe = QStringLiteral(PROBE_DIR "/viewer_first_frame_probe");
 
-// A program folder holding the bundled archive and music, as installed.
+// A program folder holding the bundled archive, music and default skin, as installed.
 struct ViewerFolder
 {
     QTemporaryDir dir;
     ViewerFolder()
     {
+        const QDir bin(QStringLiteral(VELARIA_BIN_DIR));
         for (const char* name : {"velaria.pak", "music.mid"})
-            QFile::copy(QStringLiteral(VELARIA_BIN_DIR "/") + QString::fromLatin1(name),
-                dir.filePath(QString::fromLatin1(name)));
+            QFile::copy(bin.filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name)));
+        const QString skin = QStringLiteral("artistic");
+        QDir(dir.path()).mkdir(skin);
+        const QDir shipped(bin.filePath(skin));
+        for (const QString& file : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(file), dir.filePath(skin + QLatin1Char('/') + file));
     }
 };
 
