@@ -65,17 +65,6 @@ QToolButton* flatButton(QWidget* parent, const QString& name, const QString& tex
     return button;
 }
 
-std::string toSlotBytes(const QString& text)
-{
-    std::string bytes;
-    if (!toCp1252(text, bytes)) {
-        QString kept = text;
-        stripNonCp1252(kept);
-        toCp1252(kept, bytes);
-    }
-    return bytes;
-}
-
 } // namespace
 
 EditorPaths EditorPaths::ofProgram()
@@ -459,14 +448,14 @@ void TMainForm::MemoChange()
     setModified(true);
     const int row = selectedRow();
     if (row >= 0)
-        m_document.slot(row).Text.assign(toSlotBytes(Memo->joinedText()));
+        m_document.slot(row).Text.assign(cp1252Bytes(Memo->joinedText()));
 }
 
 void TMainForm::MemoExit()
 {
     const int row = selectedRow();
     if (row >= 0)
-        m_document.slot(row).Text.assign(toSlotBytes(Memo->joinedText()));
+        m_document.slot(row).Text.assign(cp1252Bytes(Memo->joinedText()));
     redrawList();
     showCount(CountFilled());
 }
@@ -478,7 +467,7 @@ void TMainForm::AutorCBChange(const QString& text)
     setModified(true);
     const int row = selectedRow();
     if (row >= 0)
-        m_document.slot(row).Author.assign(toSlotBytes(text));
+        m_document.slot(row).Author.assign(cp1252Bytes(text));
     redrawList();
 }
 
@@ -486,7 +475,7 @@ void TMainForm::AutorCBExit()
 {
     const int row = selectedRow();
     if (row >= 0)
-        m_document.slot(row).Author.assign(toSlotBytes(AutorCB->currentText()));
+        m_document.slot(row).Author.assign(cp1252Bytes(AutorCB->currentText()));
     redrawList();
 }
 

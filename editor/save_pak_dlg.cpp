@@ -35,17 +35,6 @@ QLineEdit* box(QWidget* parent, const QString& name, QRect geometry)
     return edit;
 }
 
-std::string fieldBytes(const QString& text)
-{
-    std::string bytes;
-    if (!toCp1252(text, bytes)) {
-        QString kept = text;
-        stripNonCp1252(kept);
-        toCp1252(kept, bytes);
-    }
-    return bytes;
-}
-
 } // namespace
 
 QString pakFileNameFor(const QString& documentPath)
@@ -152,10 +141,10 @@ void TSavePakDlg::BitBtn1Click()
         && !Seams::dialogs().question(this, u"Conferma"_s, u"Il file esiste già, lo sostituisco?"_s))
         return;
     PakFileName = path;
-    PakHeader.AuthorName.assign(fieldBytes(AEd->text()));
-    PakHeader.AuthorEmail.assign(fieldBytes(EED->text()));
+    PakHeader.AuthorName.assign(cp1252Bytes(AEd->text()));
+    PakHeader.AuthorEmail.assign(cp1252Bytes(EED->text()));
     // Zero the whole field first: a shorter new password must not leave the old one's tail in the file.
     PakHeader.Password = {};
-    PakHeader.Password.assign(fieldBytes(PED->text()));
+    PakHeader.Password.assign(cp1252Bytes(PED->text()));
     accept();
 }

@@ -40,6 +40,17 @@ int stripNonCp1252(QString& text)
     return removed;
 }
 
+std::string cp1252Bytes(const QString& text)
+{
+    std::string bytes;
+    if (!toCp1252(text, bytes)) {
+        QString kept = text;
+        stripNonCp1252(kept);
+        toCp1252(kept, bytes);
+    }
+    return bytes;
+}
+
 QString fromNative(const std::string& path)
 {
     return QString::fromStdString(path);

@@ -13,6 +13,9 @@ bool toCp1252(const QString& text, std::string& bytes);
 bool isCp1252(const QString& text);
 // Removes every character that Windows-1252 cannot hold; returns how many went.
 int stripNonCp1252(QString& text);
+// The Windows-1252 bytes of the text, leaving out what the code page cannot
+// hold (the edit boxes refuse such characters already; this is the last guard).
+std::string cp1252Bytes(const QString& text);
 
 QString fromNative(const std::string& path);
 std::string toNative(const QString& path);

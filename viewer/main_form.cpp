@@ -264,7 +264,7 @@ void TMainForm::ShowArchiveHeader(const HeaderRec& header)
     // Whatever the archive holds, the link stays an e-mail link.
     EmL->setLink(LinkLabel::mailtoLink(email));
     int year = 0, month = 0, day = 0;
-    DecodeDate(header.ConstructedAt, year, month, day);
+    DecodeDate(header.PackedAt, year, month, day);
     const QChar separator = dateSeparator();
     PsL->setText(u"%1%2%3%2%4"_s.arg(day, 2, 10, QLatin1Char('0'))
                      .arg(separator)

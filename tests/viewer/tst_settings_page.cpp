@@ -61,7 +61,7 @@ private slots:
         other.entries = numberedEntries(5);
         other.author = "Anna Bianchi";
         other.email = "anna@example.org";
-        other.constructedAt = 45000.0; // 15 March 2023
+        other.packedAt = 45000.0; // 15 March 2023
         const QString otherPath = m_folder->path(u"altro archivio.pak"_s);
         writeArchive(otherPath, other);
         m_dialogs->openAnswers << otherPath;

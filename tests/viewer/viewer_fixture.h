@@ -112,7 +112,7 @@ struct ArchiveSpec
     int demoFlag = 0;
     std::string author = "Mario Rossi";
     std::string email = "mario@example.org";
-    double constructedAt = 36592.0; // 7 March 2000
+    double packedAt = 36592.0; // 7 March 2000, the date the viewer shows
 };
 
 // Entries "Aforisma 0" .. "Aforisma n-1" by "Autore 0" ..
@@ -130,7 +130,8 @@ inline void writeArchive(const QString& path, const ArchiveSpec& spec)
     TVlList list;
     list.ArchiveHeader.AuthorName.assign(spec.author);
     list.ArchiveHeader.AuthorEmail.assign(spec.email);
-    list.ArchiveHeader.ConstructedAt = spec.constructedAt;
+    list.ArchiveHeader.PackedAt = spec.packedAt;
+    list.ArchiveHeader.ConstructedAt = 1.0; // never shown: only the packing date is
     list.DemoFlag = spec.demoFlag;
     for (const PlainEntry& entry : spec.entries)
         AddScrambledEntry(list, entry);
