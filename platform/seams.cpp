@@ -70,10 +70,10 @@ public:
         dialog.setTextEchoMode(echo);
         dialog.setOkButtonText(u"OK"_s);
         dialog.setCancelButtonText(u"Annulla"_s);
-        // Wide enough for the whole caption and a long password.
-        dialog.setMinimumWidth(320);
-        if (maxLength > 0) {
-            if (auto* edit = dialog.findChild<QLineEdit*>())
+        if (auto* edit = dialog.findChild<QLineEdit*>()) {
+            // The dialog sizes itself to its contents: a wide edit box keeps the caption whole.
+            edit->setMinimumWidth(300);
+            if (maxLength > 0)
                 edit->setMaxLength(maxLength);
         }
         const bool accepted = dialog.exec() == QDialog::Accepted;
