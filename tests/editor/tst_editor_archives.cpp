@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ArchiveSpec
+struct ArchiveFixture
 {
     std::vector<PlainEntry> entries;
     std::string password;
@@ -28,26 +28,26 @@ struct ArchiveSpec
     double packedAt = 0;
 };
 
-ArchiveSpec archiveOf(std::vector<PlainEntry> entries, std::string password = {}, std::string authorName = {},
+ArchiveFixture archiveOf(std::vector<PlainEntry> entries, std::string password = {}, std::string authorName = {},
     std::string authorEmail = {})
 {
-    ArchiveSpec spec;
-    spec.entries = std::move(entries);
-    spec.password = std::move(password);
-    spec.authorName = std::move(authorName);
-    spec.authorEmail = std::move(authorEmail);
-    return spec;
+    ArchiveFixture fixture;
+    fixture.entries = std::move(entries);
+    fixture.password = std::move(password);
+    fixture.authorName = std::move(authorName);
+    fixture.authorEmail = std::move(authorEmail);
+    return fixture;
 }
 
-void writeArchive(const QString& path, const ArchiveSpec& spec)
+void writeArchive(const QString& path, const ArchiveFixture& fixture)
 {
-    TVlList list(spec.reservedText, "");
-    list.ArchiveHeader.Password.assign(spec.password);
-    list.ArchiveHeader.AuthorName.assign(spec.authorName);
-    list.ArchiveHeader.AuthorEmail.assign(spec.authorEmail);
-    list.ArchiveHeader.ConstructedAt = spec.constructedAt;
-    list.ArchiveHeader.PackedAt = spec.packedAt;
-    for (const PlainEntry& entry : spec.entries)
+    TVlList list(fixture.reservedText, "");
+    list.ArchiveHeader.Password.assign(fixture.password);
+    list.ArchiveHeader.AuthorName.assign(fixture.authorName);
+    list.ArchiveHeader.AuthorEmail.assign(fixture.authorEmail);
+    list.ArchiveHeader.ConstructedAt = fixture.constructedAt;
+    list.ArchiveHeader.PackedAt = fixture.packedAt;
+    for (const PlainEntry& entry : fixture.entries)
         AddScrambledEntry(list, entry);
     list.SaveToFile(path.toStdString());
 }
@@ -161,16 +161,16 @@ private slots:
     void headerFieldsAreKeptAndPackedAtIsNew()
     {
         EditorFixture f;
-        ArchiveSpec spec;
-        spec.entries = {{"uno", "A"}};
-        spec.password = "Segreto";
-        spec.authorName = "Autrice";
-        spec.authorEmail = "autrice@example.org";
-        spec.reservedText = "riservato";
-        spec.constructedAt = 36526.5;
-        spec.packedAt = 40000.25;
+        ArchiveFixture fixture;
+        fixture.entries = {{"uno", "A"}};
+        fixture.password = "Segreto";
+        fixture.authorName = "Autrice";
+        fixture.authorEmail = "autrice@example.org";
+        fixture.reservedText = "riservato";
+        fixture.constructedAt = 36526.5;
+        fixture.packedAt = 40000.25;
         const QString source = f.path(u"origine.pak"_s);
-        writeArchive(source, spec);
+        writeArchive(source, fixture);
         f.dialogs.inputAnswers << ScriptedDialogs::InputAnswer{u"Segreto"_s, true};
         f.load(source);
         QCOMPARE(f.text(0), u"uno"_s);
@@ -338,10 +338,10 @@ private slots:
     void moreThan5000EntriesKeepTheFirst5000()
     {
         EditorFixture f;
-        ArchiveSpec spec;
+        ArchiveFixture fixture;
         for (int i = 1; i <= 5002; ++i)
-            spec.entries.push_back({"voce " + std::to_string(i), ""});
-        writeArchive(f.path(u"grande.pak"_s), spec);
+            fixture.entries.push_back({"voce " + std::to_string(i), ""});
+        writeArchive(f.path(u"grande.pak"_s), fixture);
         f.load(f.path(u"grande.pak"_s));
         QCOMPARE(f.text(4999), u"voce 5000"_s);
         QCOMPARE(f.panel(4), u"5000 "_s);

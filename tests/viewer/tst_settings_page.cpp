@@ -26,10 +26,10 @@ private:
     std::unique_ptr<TMainForm> startViewer(const QString& programName = u"velaria"_s)
     {
         m_folder = std::make_unique<ProgramFolder>();
-        ArchiveSpec spec;
-        spec.entries = {{"Vecchio aforisma", "Vecchio autore"}};
-        spec.author = "Autore Vecchio";
-        writeArchive(m_folder->archiveFile(), spec);
+        ArchiveFixture fixture;
+        fixture.entries = {{"Vecchio aforisma", "Vecchio autore"}};
+        fixture.author = "Autore Vecchio";
+        writeArchive(m_folder->archiveFile(), fixture);
         ViewerOptions options;
         options.programFile = m_folder->path(programName);
         auto form = std::make_unique<TMainForm>(options);
@@ -57,7 +57,7 @@ private slots:
     void choosingAnArchiveShowsItsHeaderButNotItsAphorisms()
     {
         auto form = startViewer();
-        ArchiveSpec other;
+        ArchiveFixture other;
         other.entries = numberedEntries(5);
         other.author = "Anna Bianchi";
         other.email = "anna@example.org";

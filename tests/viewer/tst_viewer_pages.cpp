@@ -48,10 +48,10 @@ private:
     std::unique_ptr<TMainForm> startViewer(bool demo, bool autoClose, int seconds, int millisecondsPerSecond = 1000)
     {
         m_folder = std::make_unique<ProgramFolder>();
-        ArchiveSpec spec;
-        spec.entries = numberedEntries(3);
-        spec.demoFlag = demo ? 1 : 0;
-        writeArchive(m_folder->archiveFile(), spec);
+        ArchiveFixture fixture;
+        fixture.entries = numberedEntries(3);
+        fixture.demoFlag = demo ? 1 : 0;
+        writeArchive(m_folder->archiveFile(), fixture);
         m_folder->writeSettings("[Impostazioni]\nChiudi automaticamente=" + QByteArray(autoClose ? "1" : "0")
             + "\nChiudi automaticamente dopo=" + QByteArray::number(seconds) + "\nRiproduci musica=0\n");
         ViewerOptions options;

@@ -97,9 +97,9 @@ private slots:
     void emptyArchiveShowsItsHeaderAndTheBuiltInAphorismWithoutAnError()
     {
         ProgramFolder folder;
-        ArchiveSpec spec;
-        spec.demoFlag = 1;
-        writeArchive(folder.archiveFile(), spec);
+        ArchiveFixture fixture;
+        fixture.demoFlag = 1;
+        writeArchive(folder.archiveFile(), fixture);
         auto form = makeForm(folder);
 
         QVERIFY(m_dialogs->errors.isEmpty());
@@ -114,10 +114,10 @@ private slots:
     void goodArchiveFillsEveryPage()
     {
         ProgramFolder folder;
-        ArchiveSpec spec;
-        spec.entries = {{"Il primo ", "  Autore Uno "}, {"Secondo", "Due"}};
-        spec.email = "scrivi@example.org";
-        writeArchive(folder.archiveFile(), spec);
+        ArchiveFixture fixture;
+        fixture.entries = {{"Il primo ", "  Autore Uno "}, {"Secondo", "Due"}};
+        fixture.email = "scrivi@example.org";
+        writeArchive(folder.archiveFile(), fixture);
         folder.writeSettings("[Impostazioni]\nChiudi automaticamente=1\nChiudi automaticamente dopo=45\n"
                              "File audio=/non/esiste/brano.wav\n");
         installFakeSeams(QDateTime(QDate(2024, 1, 1), QTime(23, 59)));
@@ -139,10 +139,10 @@ private slots:
     void demoArchiveRunsTheInformationTimerOnceShown()
     {
         ProgramFolder folder;
-        ArchiveSpec spec;
-        spec.entries = numberedEntries(3);
-        spec.demoFlag = 1;
-        writeArchive(folder.archiveFile(), spec);
+        ArchiveFixture fixture;
+        fixture.entries = numberedEntries(3);
+        fixture.demoFlag = 1;
+        writeArchive(folder.archiveFile(), fixture);
         auto form = makeForm(folder);
         QVERIFY(form->DemoArchive);
         QVERIFY(!form->Timer1->isActive());
@@ -154,10 +154,10 @@ private slots:
     void aDemoFlagOtherThanOneIsNoDemo()
     {
         ProgramFolder folder;
-        ArchiveSpec spec;
-        spec.entries = numberedEntries(3);
-        spec.demoFlag = 2;
-        writeArchive(folder.archiveFile(), spec);
+        ArchiveFixture fixture;
+        fixture.entries = numberedEntries(3);
+        fixture.demoFlag = 2;
+        writeArchive(folder.archiveFile(), fixture);
         auto form = makeForm(folder);
         QVERIFY(!form->DemoArchive);
     }
@@ -187,9 +187,9 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, expected);
         ProgramFolder folder;
-        ArchiveSpec spec;
-        spec.entries = numberedEntries(count);
-        writeArchive(folder.archiveFile(), spec);
+        ArchiveFixture fixture;
+        fixture.entries = numberedEntries(count);
+        writeArchive(folder.archiveFile(), fixture);
         // Any hour of the day gives the same entry.
         for (const QTime time : {QTime(0, 0), QTime(0, 30), QTime(23, 59, 59)}) {
             installFakeSeams(QDateTime(date, time));
@@ -202,9 +202,9 @@ private slots:
     void anEntryThatFailsItsCheckShowsEmptyTexts()
     {
         ProgramFolder folder;
-        ArchiveSpec spec;
-        spec.entries = numberedEntries(1);
-        writeArchive(folder.archiveFile(), spec);
+        ArchiveFixture fixture;
+        fixture.entries = numberedEntries(1);
+        writeArchive(folder.archiveFile(), fixture);
         // Spoil the check byte of the only entry's text: it unscrambles to nothing.
         QFile file(folder.archiveFile());
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -239,9 +239,9 @@ private slots:
         QFETCH(QString, scheme);
         QFETCH(QString, query);
         ProgramFolder folder;
-        ArchiveSpec spec;
-        spec.email = email.toStdString();
-        writeArchive(folder.archiveFile(), spec);
+        ArchiveFixture fixture;
+        fixture.email = email.toStdString();
+        writeArchive(folder.archiveFile(), fixture);
         auto form = makeForm(folder);
 
         QCOMPARE(form->EmL->text(), QString::fromLatin1(email));
@@ -254,9 +254,9 @@ private slots:
     void aBrokenPlacementEndsTheSequenceAfterTheSettings()
     {
         ProgramFolder folder;
-        ArchiveSpec spec;
-        spec.entries = numberedEntries(3);
-        writeArchive(folder.archiveFile(), spec);
+        ArchiveFixture fixture;
+        fixture.entries = numberedEntries(3);
+        writeArchive(folder.archiveFile(), fixture);
         folder.writeSettings("[Generale]\nPosizione=0 a b c d\n[Impostazioni]\nChiudi automaticamente dopo=33\n");
         auto form = makeForm(folder);
 

@@ -106,7 +106,7 @@ inline void isolateUserFolders(const QTemporaryDir& root)
     qputenv("HOME", (base + QStringLiteral("/home")).toUtf8());
 }
 
-struct ArchiveSpec
+struct ArchiveFixture
 {
     std::vector<PlainEntry> entries;
     int demoFlag = 0;
@@ -124,16 +124,16 @@ inline std::vector<PlainEntry> numberedEntries(int count)
     return entries;
 }
 
-inline void writeArchive(const QString& path, const ArchiveSpec& spec)
+inline void writeArchive(const QString& path, const ArchiveFixture& fixture)
 {
     RegisterArchiveClasses();
     TVlList list;
-    list.ArchiveHeader.AuthorName.assign(spec.author);
-    list.ArchiveHeader.AuthorEmail.assign(spec.email);
-    list.ArchiveHeader.PackedAt = spec.packedAt;
+    list.ArchiveHeader.AuthorName.assign(fixture.author);
+    list.ArchiveHeader.AuthorEmail.assign(fixture.email);
+    list.ArchiveHeader.PackedAt = fixture.packedAt;
     list.ArchiveHeader.ConstructedAt = 1.0; // never shown: only the packing date is
-    list.DemoFlag = spec.demoFlag;
-    for (const PlainEntry& entry : spec.entries)
+    list.DemoFlag = fixture.demoFlag;
+    for (const PlainEntry& entry : fixture.entries)
         AddScrambledEntry(list, entry);
     list.SaveToFile(path.toStdString());
 }
