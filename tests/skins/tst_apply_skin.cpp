@@ -30,38 +30,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "recording_dialogs.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class RecordingDialogs : public Dialogs
-{
-public:
-    explicit RecordingDialogs(QStringList* errors)
-        : m_errors(errors)
-    { }
-    bool question(QWidget*, const QString&, const QString&) override { return false; }
-    void error(QWidget*, const QString&, const QString& text) override { m_errors->append(text); }
-    void warning(QWidget*, const QString&, const QString&) override { }
-    void information(QWidget*, const QString&, const QString&) override { }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString saveFileName(
-        QWidget*, const QString&, const QString&, const QString&, const QString&, const QString&, bool) override
-    {
-        return {};
-    }
-    QString inputText(QWidget*, const QString&, const QString&, QLineEdit::EchoMode, int, bool* ok) override
-    {
-        *ok = false;
-        return {};
-    }
-
-private:
-    QStringList* m_errors;
-};
 
 class FixedRandom : public Random
 {
