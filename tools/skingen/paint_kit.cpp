@@ -274,25 +274,33 @@ QImage roundButton(RoundKind kind, const ButtonFace& face, const QColor& under)
     return out;
 }
 
+// The rounded face of the OK and file buttons: a drop shadow while up, the
+// gradient body with its edge, and an inner rim that lights or shades it.
+static void paintRoundedFace(QPainter& p, const QRectF& body, const ButtonFace& face, qreal radius, bool down,
+                      QPointF shadowOffset)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!down) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 45));
+        p.drawRoundedRect(body.translated(shadowOffset), radius, radius);
+    }
+    p.setPen(QPen(face.edge, 1));
+    p.setBrush(faceGradient(body, face));
+    p.drawRoundedRect(body, radius, radius);
+    p.setPen(QPen(down ? QColor(0, 0, 0, 50) : QColor(255, 255, 255, 110), 1));
+    p.setBrush(Qt::NoBrush);
+    const qreal inner = std::max(0.0, radius - 1);
+    p.drawRoundedRect(body.adjusted(1, 1, -1, -1), inner, inner);
+}
+
 QImage okButton(const ButtonStyle& style, bool down, const QImage& pageTile, QPoint atInPage)
 {
     QImage img = tileCrop(pageTile, atInPage, QSize(75, 25));
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
     const ButtonFace& face = down ? style.rectDown : style.rectUp;
     const QRectF body(1.5, 1.5, 72, 21);
-    if (!down) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 45));
-        p.drawRoundedRect(body.translated(0.6, 1.2), style.okRadius, style.okRadius);
-    }
-    p.setPen(QPen(face.edge, 1));
-    p.setBrush(faceGradient(body, face));
-    p.drawRoundedRect(body, style.okRadius, style.okRadius);
-    p.setPen(QPen(down ? QColor(0, 0, 0, 50) : QColor(255, 255, 255, 110), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(
-        body.adjusted(1, 1, -1, -1), std::max(0.0, style.okRadius - 1), std::max(0.0, style.okRadius - 1));
+    paintRoundedFace(p, body, face, style.okRadius, down, QPointF(0.6, 1.2));
     paintGlyph(p, okGlyph(body), face, down ? QPointF(0.7, 0.8) : QPointF());
     p.end();
     return opaque(img);
@@ -302,21 +310,9 @@ QImage fileButton(const ButtonStyle& style, bool down, const QImage& pageTile, Q
 {
     QImage img = tileCrop(pageTile, atInPage, QSize(25, 25));
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
     const ButtonFace& face = down ? style.rectDown : style.rectUp;
     const QRectF body(1.5, 1.5, 22, 22);
-    if (!down) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 45));
-        p.drawRoundedRect(body.translated(0.5, 1), style.fileRadius, style.fileRadius);
-    }
-    p.setPen(QPen(face.edge, 1));
-    p.setBrush(faceGradient(body, face));
-    p.drawRoundedRect(body, style.fileRadius, style.fileRadius);
-    p.setPen(QPen(down ? QColor(0, 0, 0, 50) : QColor(255, 255, 255, 110), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(
-        body.adjusted(1, 1, -1, -1), std::max(0.0, style.fileRadius - 1), std::max(0.0, style.fileRadius - 1));
+    paintRoundedFace(p, body, face, style.fileRadius, down, QPointF(0.5, 1));
     const QPointF shift = down ? QPointF(0.7, 0.8) : QPointF();
     paintFolder(p, QRectF(QPointF(4.5, 6.5) + shift, QSizeF(16, 12)), down ? style.folderBodyDown : style.folderBody,
         down ? style.folderEdgeDown : style.folderEdge);
