@@ -5,7 +5,7 @@
 #include "picture_button.h"
 #include "popup_menu.h"
 #include "tiled_wallpaper.h"
-#include "viewer_fixture.h"
+#include "fake_seams.h"
 
 #include <QEnterEvent>
 #include <QPainter>
