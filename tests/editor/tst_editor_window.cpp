@@ -25,13 +25,15 @@ void clickRow(TMainForm& form, int row)
 {
     const QModelIndex index = form.slotModel()->index(row, 1);
     ctl<QTableView>(form, "LB")->scrollTo(index);
-    QTest::mouseClick(ctl<QTableView>(form, "LB")->viewport(), Qt::LeftButton, {}, ctl<QTableView>(form, "LB")->visualRect(index).center());
+    QTest::mouseClick(ctl<QTableView>(form, "LB")->viewport(), Qt::LeftButton, {},
+        ctl<QTableView>(form, "LB")->visualRect(index).center());
 }
 
 void clickHeader(TMainForm& form, int section)
 {
     QTest::mouseClick(ctl<QHeaderView>(form, "Header")->viewport(), Qt::LeftButton, {},
-        QPoint(ctl<QHeaderView>(form, "Header")->sectionViewportPosition(section) + 5, ctl<QHeaderView>(form, "Header")->height() / 2));
+        QPoint(ctl<QHeaderView>(form, "Header")->sectionViewportPosition(section) + 5,
+            ctl<QHeaderView>(form, "Header")->height() / 2));
 }
 
 QByteArray lines(int count)
@@ -260,7 +262,8 @@ private slots:
         QVERIFY(f.form->document().Modified);
         QCOMPARE(f.form->slotModel()->index(2, 2).data().toString(), u"Marco Aurelio"_s);
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(ctl<QComboBox>(*f.form, "AutorCB")->count(), 3); // "Seneca", "Cicerone", " ": typed authors are not added
+        QCOMPARE(
+            ctl<QComboBox>(*f.form, "AutorCB")->count(), 3); // "Seneca", "Cicerone", " ": typed authors are not added
 
         typeText(edit, u"\u0142"_s);
         QCOMPARE(edit->text(), u"Marco Aurelio"_s);
@@ -468,7 +471,8 @@ private slots:
         EditorFixture f;
         ctl<QHeaderView>(*f.form, "Header")->resizeSection(1, 90);
         f.form->resize(800, 500);
-        QTRY_COMPARE(ctl<QHeaderView>(*f.form, "Header")->sectionSize(1), ctl<QTableView>(*f.form, "LB")->width() - 178);
+        QTRY_COMPARE(
+            ctl<QHeaderView>(*f.form, "Header")->sectionSize(1), ctl<QTableView>(*f.form, "LB")->width() - 178);
         QCOMPARE(ctl<QHeaderView>(*f.form, "Header")->sectionSize(0), 40);
         QCOMPARE(ctl<QHeaderView>(*f.form, "Header")->sectionSize(2), 120);
     }

@@ -2,13 +2,15 @@
 // failing at each of its steps with the earlier steps kept, and the
 // appearance dialog opened from the menu.
 
-#include "fx_image.h"
+#include "controls.h"
 #include "fake_seams.h"
+#include "fx_image.h"
 #include "hover_check_box.h"
 #include "link_label.h"
 #include "main_form.h"
 #include "picture_button.h"
 #include "popup_menu.h"
+#include "recording_dialogs.h"
 #include "seams.h"
 #include "skin_dialog.h"
 #include "tiled_wallpaper.h"
@@ -30,9 +32,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include "controls.h"
-#include "recording_dialogs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -286,7 +285,8 @@ void TestApplySkin::shippedSkinsAreComplete()
     for (PictureButton* b : {ctl<PictureButton>(*form, "MenuBtn"), ctl<PictureButton>(*form, "CloseBtn")})
         for (State s : {State::Up, State::Over, State::Down})
             QCOMPARE(b->picture(s).size(), QSize(20, 20));
-    for (PictureButton* b : {ctl<PictureButton>(*form, "OK0Btn"), ctl<PictureButton>(*form, "OK1Btn"), ctl<PictureButton>(*form, "Ok2Btn")})
+    for (PictureButton* b :
+        {ctl<PictureButton>(*form, "OK0Btn"), ctl<PictureButton>(*form, "OK1Btn"), ctl<PictureButton>(*form, "Ok2Btn")})
         for (State s : {State::Up, State::Over, State::Down})
             QCOMPARE(b->picture(s).size(), QSize(75, 25));
     for (PictureButton* b : {ctl<PictureButton>(*form, "ArchiveBtn"), ctl<PictureButton>(*form, "MidifileBtn")})
@@ -317,19 +317,27 @@ void TestApplySkin::testSkinSetsEverything()
     QCOMPARE(form->currentSkin().PanelWidth, 100);
     QCOMPARE(form->currentSkin().PanelHeight, 100);
     const QColor teal(0, 128, 128);
-    for (QWidget* w : QList<QWidget*>{ctl<WrapLabel>(*form, "L"), ctl<QLabel>(*form, "Dt"), ctl<QLabel>(*form, "Sign"), ctl<QLabel>(*form, "SetupLabel"), ctl<QLabel>(*form, "L1"), ctl<QLabel>(*form, "FL"), ctl<QLabel>(*form, "L11"),
-             ctl<QLabel>(*form, "L22"), ctl<QLabel>(*form, "L33"), ctl<QLabel>(*form, "AuL"), ctl<LinkLabel>(*form, "EmL"), ctl<QLabel>(*form, "PsL"), ctl<QLabel>(*form, "L03"), ctl<QLabel>(*form, "SoundL"), ctl<QLabel>(*form, "ProgL"), ctl<QLabel>(*form, "L0"),
-             ctl<WrapLabel>(*form, "La"), ctl<QLabel>(*form, "L3"), ctl<LinkLabel>(*form, "Url1"), ctl<QLabel>(*form, "L4"), ctl<LinkLabel>(*form, "Url2"), ctl<QLabel>(*form, "HelpLabel"), ctl<WrapLabel>(*form, "HelpL")})
+    for (QWidget* w : QList<QWidget*>{ctl<WrapLabel>(*form, "L"), ctl<QLabel>(*form, "Dt"), ctl<QLabel>(*form, "Sign"),
+             ctl<QLabel>(*form, "SetupLabel"), ctl<QLabel>(*form, "L1"), ctl<QLabel>(*form, "FL"),
+             ctl<QLabel>(*form, "L11"), ctl<QLabel>(*form, "L22"), ctl<QLabel>(*form, "L33"), ctl<QLabel>(*form, "AuL"),
+             ctl<LinkLabel>(*form, "EmL"), ctl<QLabel>(*form, "PsL"), ctl<QLabel>(*form, "L03"),
+             ctl<QLabel>(*form, "SoundL"), ctl<QLabel>(*form, "ProgL"), ctl<QLabel>(*form, "L0"),
+             ctl<WrapLabel>(*form, "La"), ctl<QLabel>(*form, "L3"), ctl<LinkLabel>(*form, "Url1"),
+             ctl<QLabel>(*form, "L4"), ctl<LinkLabel>(*form, "Url2"), ctl<QLabel>(*form, "HelpLabel"),
+             ctl<WrapLabel>(*form, "HelpL")})
         QCOMPARE(w->palette().color(QPalette::WindowText), teal);
-    for (HoverCheckBox* box : {ctl<HoverCheckBox>(*form, "CB1"), ctl<HoverCheckBox>(*form, "CB2"), ctl<HoverCheckBox>(*form, "CB3")}) {
+    for (HoverCheckBox* box :
+        {ctl<HoverCheckBox>(*form, "CB1"), ctl<HoverCheckBox>(*form, "CB2"), ctl<HoverCheckBox>(*form, "CB3")}) {
         QCOMPARE(box->textColor(), teal);
         QCOMPARE(box->enterColor(), QColor(255, 0, 0));
     }
-    for (QFrame* line : {ctl<QFrame>(*form, "TopLine1"), ctl<QFrame>(*form, "TopLine2"), ctl<QFrame>(*form, "TopLine4")})
+    for (QFrame* line :
+        {ctl<QFrame>(*form, "TopLine1"), ctl<QFrame>(*form, "TopLine2"), ctl<QFrame>(*form, "TopLine4")})
         QCOMPARE(line->palette().color(QPalette::Window), teal);
     QCOMPARE(look.frame.pixelColor(200, 100), kFrame);
     QCOMPARE(look.wallpaper0.pixelColor(3, 3), kTile);
-    for (TiledWallpaper* w : {ctl<TiledWallpaper>(*form, "Wallpaper1"), ctl<TiledWallpaper>(*form, "Wallpaper2"), ctl<TiledWallpaper>(*form, "Wallpaper3")})
+    for (TiledWallpaper* w : {ctl<TiledWallpaper>(*form, "Wallpaper1"), ctl<TiledWallpaper>(*form, "Wallpaper2"),
+             ctl<TiledWallpaper>(*form, "Wallpaper3")})
         QCOMPARE(w->picture().toImage(), look.wallpaper0);
     using State = PictureButton::State;
     QCOMPARE(colourOf(ctl<PictureButton>(*form, "MenuBtn")->picture(State::Up)), kMenuUp);
@@ -338,7 +346,8 @@ void TestApplySkin::testSkinSetsEverything()
     QCOMPARE(colourOf(ctl<PictureButton>(*form, "CloseBtn")->picture(State::Up)), kCloseUp);
     QCOMPARE(colourOf(ctl<PictureButton>(*form, "CloseBtn")->picture(State::Over)), kCloseDown);
     QCOMPARE(colourOf(ctl<PictureButton>(*form, "CloseBtn")->picture(State::Down)), kCloseDown);
-    for (PictureButton* b : {ctl<PictureButton>(*form, "OK0Btn"), ctl<PictureButton>(*form, "OK1Btn"), ctl<PictureButton>(*form, "Ok2Btn")}) {
+    for (PictureButton* b : {ctl<PictureButton>(*form, "OK0Btn"), ctl<PictureButton>(*form, "OK1Btn"),
+             ctl<PictureButton>(*form, "Ok2Btn")}) {
         QCOMPARE(colourOf(b->picture(State::Up)), kOkUp);
         QCOMPARE(colourOf(b->picture(State::Over)), kOkUp);
         QCOMPARE(colourOf(b->picture(State::Down)), kOkDown);
@@ -623,7 +632,8 @@ void TestApplySkin::dialogDoubleClickApplies()
         TSkinDlg* dialog = openDialog();
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        const QPoint at = ctl<QListWidget>(*dialog, "LB")->visualItemRect(ctl<QListWidget>(*dialog, "LB")->item(1)).center();
+        const QPoint at
+            = ctl<QListWidget>(*dialog, "LB")->visualItemRect(ctl<QListWidget>(*dialog, "LB")->item(1)).center();
         QTest::mouseClick(ctl<QListWidget>(*dialog, "LB")->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(ctl<QListWidget>(*dialog, "LB")->viewport(), Qt::LeftButton, {}, at);
     });
@@ -689,8 +699,8 @@ void TestApplySkin::autoCloseWhileDialogOpen()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(ctl<QTimer>(*form, "CloseTimer")->isActive());
     bool closedWhileOpen = false;
-    connect(form.get(), &TMainForm::closed, this,
-            [&] { closedWhileOpen = form->findChildren<TSkinDlg*>().size() == 1; });
+    connect(
+        form.get(), &TMainForm::closed, this, [&] { closedWhileOpen = form->findChildren<TSkinDlg*>().size() == 1; });
     ctl<QAction>(*form, "Aspetto1")->trigger(); // returns when the countdown has ended the dialog
     QVERIFY(closedWhileOpen);
     QVERIFY(!form->isVisible());

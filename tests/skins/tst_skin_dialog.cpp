@@ -2,7 +2,9 @@
 // current values, the skin list's drawing, choosing skins, effects and block
 // sizes, and its ways of closing, good and failing.
 
+#include "controls.h"
 #include "fx_image.h"
+#include "recording_dialogs.h"
 #include "seams.h"
 #include "skin_dialog.h"
 
@@ -21,9 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include "controls.h"
-#include "recording_dialogs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -239,8 +238,8 @@ void TestSkinDialog::choosingEffectOrBlockSizeReplaysThePreview()
     while (ctl<FxImage>(dialog, "Fx")->stepFrame()) { }
     QVERIFY(!ctl<FxImage>(dialog, "Fx")->isPlaying());
 
-    QTest::mouseClick(
-        ctl<QListWidget>(dialog, "LB1")->viewport(), Qt::LeftButton, {}, ctl<QListWidget>(dialog, "LB1")->visualItemRect(ctl<QListWidget>(dialog, "LB1")->item(0)).center());
+    QTest::mouseClick(ctl<QListWidget>(dialog, "LB1")->viewport(), Qt::LeftButton, {},
+        ctl<QListWidget>(dialog, "LB1")->visualItemRect(ctl<QListWidget>(dialog, "LB1")->item(0)).center());
     ctl<QListWidget>(dialog, "LB1")->setCurrentRow(9); // as the keyboard does
     QCOMPARE(dialog.effectNo(), 9);
     QCOMPARE(ctl<FxImage>(dialog, "Fx")->effect(), 9);
@@ -257,7 +256,9 @@ void TestSkinDialog::choosingEffectOrBlockSizeReplaysThePreview()
     QVERIFY(ctl<FxImage>(dialog, "Fx")->isPlaying());
 
     // The item text's number is the effect number.
-    ctl<QListWidget>(dialog, "LB1")->setCurrentItem(ctl<QListWidget>(dialog, "LB1")->findItems(u"    35 - Random Blocks"_s, Qt::MatchExactly).value(0));
+    ctl<QListWidget>(dialog, "LB1")
+        ->setCurrentItem(
+            ctl<QListWidget>(dialog, "LB1")->findItems(u"    35 - Random Blocks"_s, Qt::MatchExactly).value(0));
     QCOMPARE(dialog.effectNo(), 35);
 }
 
@@ -365,7 +366,8 @@ void TestSkinDialog::okWithNoSelection()
 {
     TSkinDlg dialog(nullptr, m_skins->folder());
     dialog.setSkinName(u"nothing like it"_s);
-    const int result = showModalAnd(dialog, [&] { QTest::mouseClick(ctl<QPushButton>(dialog, "Button1"), Qt::LeftButton); });
+    const int result
+        = showModalAnd(dialog, [&] { QTest::mouseClick(ctl<QPushButton>(dialog, "Button1"), Qt::LeftButton); });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(dialog.skinName(), QString());
 }

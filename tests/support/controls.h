@@ -7,12 +7,11 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QtGlobal>
+#include <QTimer>
 #include <typeinfo>
 
-template <typename T>
-T* ctl(const QObject& parent, const char* name)
+template <typename T> T* ctl(const QObject& parent, const char* name)
 {
     T* found = parent.findChild<T*>(QString::fromLatin1(name));
     if (!found)

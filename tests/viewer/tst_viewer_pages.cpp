@@ -312,7 +312,8 @@ private slots:
         form->setSystemMoveHandler([&moves] { ++moves; });
         auto send = [&form](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
             const QPointF at(10, 5);
-            QMouseEvent event(type, at, ctl<FxImage>(*form, "FxImage")->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QMouseEvent event(
+                type, at, ctl<FxImage>(*form, "FxImage")->mapToGlobal(at), button, buttons, Qt::NoModifier);
             QApplication::sendEvent(ctl<FxImage>(*form, "FxImage"), &event);
         };
         send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
