@@ -5,8 +5,7 @@
 // auto-close countdown and the information-page rotation of demo archives.
 
 #include "music_player.h"
-#include "skin_rec.h"
-#include "viewer_settings.h"
+#include "viewer_session.h"
 
 #include <functional>
 #include <memory>
@@ -54,14 +53,15 @@ public:
     ~TMainForm() override;
 
     // Settings in memory, from LoadSettings to the exit.
-    ViewerSettings& settings() { return m_settings; }
-    const ViewerSettings& settings() const { return m_settings; }
-    bool DemoArchive = false;
+    ViewerSettings& settings() { return m_session.settings(); }
+    const ViewerSettings& settings() const { return m_session.settings(); }
+    // The settings, archive, day's entry and skin the window shows.
+    const ViewerSession& session() const { return m_session; }
     int Timer1Tag = 0;
 
     QString programFile() const { return m_programFile; }
-    std::string programFolder() const { return m_programFolder; }
-    std::string settingsFile() const { return m_settingsFile; }
+    std::string programFolder() const { return m_session.programFolder(); }
+    std::string settingsFile() const { return m_session.settingsFile(); }
     int currentPage() const;
     const MusicPlayer& music() const { return m_music; }
 
@@ -181,9 +181,7 @@ public:
     QTimer* CloseTimer = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // The skin worn now, as last read, and the installed skins (built only when
-    // the start-up skin is drawn at random).
-    SkinRec CurrentSkin;
+    // The installed skins (built only when the start-up skin is drawn at random).
     std::unique_ptr<QStringList> SkinList;
 
 protected:
@@ -216,9 +214,9 @@ private:
 
     ViewerOptions m_options;
     QString m_programFile;
-    std::string m_programFolder;
-    std::string m_settingsFile;
-    ViewerSettings m_settings;
+    ViewerSession m_session;
+    // The program's folder as the window shows and passes it on.
+    QString m_programFolder;
     MusicPlayer m_music;
     std::function<void()> m_systemMove;
     bool m_shown = false;

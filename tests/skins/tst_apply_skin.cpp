@@ -8,6 +8,7 @@
 #include "main_form.h"
 #include "picture_button.h"
 #include "popup_menu.h"
+#include "recording_dialogs.h"
 #include "seams.h"
 #include "skin_dialog.h"
 #include "tiled_wallpaper.h"
@@ -29,8 +30,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include "recording_dialogs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -288,7 +287,7 @@ void TestApplySkin::shippedSkinsAreComplete()
     m_program->writeSettings("Sfondo=" + name.toUtf8() + "\n");
     auto form = makeForm();
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-    QCOMPARE(form->CurrentSkin.FrameImage.empty(), false);
+    QCOMPARE(form->session().skin().FrameImage.empty(), false);
     QCOMPARE(asImage(form->FxImage->picture()).size(), QSize(421, 324));
     QVERIFY(!form->Wallpaper0->picture().isNull());
     using State = PictureButton::State;
@@ -323,8 +322,8 @@ void TestApplySkin::testSkinSetsEverything()
     QCOMPARE(look.window, QColor(0x40, 0x30, 0x20));
     QCOMPARE(look.notebook, QColor(0x40, 0x30, 0x20));
     QCOMPARE(look.pages, QRect(10, 10, 401, 304)); // Width and Heigth play no part
-    QCOMPARE(form->CurrentSkin.PanelWidth, 100);
-    QCOMPARE(form->CurrentSkin.PanelHeight, 100);
+    QCOMPARE(form->session().skin().PanelWidth, 100);
+    QCOMPARE(form->session().skin().PanelHeight, 100);
     const QColor teal(0, 128, 128);
     for (QWidget* w : QList<QWidget*>{form->L, form->Dt, form->Sign, form->SetupLabel, form->L1, form->FL, form->L11,
              form->L22, form->L33, form->AuL, form->EmL, form->PsL, form->L03, form->SoundL, form->ProgL, form->L0,
@@ -459,7 +458,7 @@ void TestApplySkin::failingStepKeepsEarlierSteps()
     QCOMPARE(after.bandEnd, before.bandEnd);
     QCOMPARE(after.wallpaper3, before.wallpaper3);
     // The record keeps what was read, also after a failure.
-    QCOMPARE(form->CurrentSkin.BackgroundColor, defaults ? 0 : 0x203040);
+    QCOMPARE(form->session().skin().BackgroundColor, defaults ? 0 : 0x203040);
 }
 
 void TestApplySkin::marginsOfHalfTheWindow()
@@ -698,8 +697,8 @@ void TestApplySkin::autoCloseWhileDialogOpen()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(form->CloseTimer->isActive());
     bool closedWhileOpen = false;
-    connect(form.get(), &TMainForm::closed, this,
-            [&] { closedWhileOpen = form->findChildren<TSkinDlg*>().size() == 1; });
+    connect(
+        form.get(), &TMainForm::closed, this, [&] { closedWhileOpen = form->findChildren<TSkinDlg*>().size() == 1; });
     form->Aspetto1->trigger(); // returns when the countdown has ended the dialog
     QVERIFY(closedWhileOpen);
     QVERIFY(!form->isVisible());
