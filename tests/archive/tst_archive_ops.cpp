@@ -113,7 +113,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("too short for a header") << QByteArray(40, '\0') << QByteArray("Stream read error");
-        QByteArray truncated = readFileBytes(QFINDTESTDATA("../data/small.pak"));
+        const std::string whole = QString(QDir::tempPath() + u"/velaria-ops-whole.pak"_s).toStdString();
+        PackArchive(whole, HeaderRec{}, threeRows(), 0);
+        QByteArray truncated = readFileBytes(QString::fromStdString(whole));
+        QFile::remove(QString::fromStdString(whole));
         truncated.chop(10);
         QTest::newRow("entries cut short") << truncated << QByteArray("Stream read error");
     }
@@ -173,9 +176,9 @@ private slots:
         HeaderRec header = headerWithPassword("pw");
         header.ConstructedAt = 1.5;
         if (!tooLong.isEmpty()) {
-            QVERIFY(thrownText<EArchiveError>([&] {
-                PackArchive(file, header, rows, 2.0);
-            }).endsWith(": " + QByteArray::number(tooLong.first()) + ", " + QByteArray::number(tooLong.last())));
+            QVERIFY(thrownText<EArchiveError>([&] { PackArchive(file, header, rows, 2.0); })
+                        .endsWith(QByteArray(
+                            ": " + QByteArray::number(tooLong.first()) + ", " + QByteArray::number(tooLong.last()))));
             QVERIFY(!QFile::exists(QString::fromStdString(file))); // refused before anything is written
             return;
         }

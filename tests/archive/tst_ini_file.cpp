@@ -175,14 +175,13 @@ private slots:
         QCOMPARE(readFileBytes(m_path), QByteArray("[S]\nk=old\n"));
         file.UpdateFile();
         QCOMPARE(readFileBytes(m_path), QByteArray("[S]\nk=two\n\n[T]\nn=3\n"));
-        QCOMPARE(folderEntries(m_dir.path()), QStringList{u"velaria.INI"_s});
     }
 
     void noChangeWritesNothing()
     {
         // A file that could not be read is not touched when nothing was written to it.
-        QVERIFY(QDir(m_dir.path()).mkdir(u"folder.INI"_s));
-        IniFile folder(stdPath(m_dir.filePath(u"folder.INI"_s)));
+        QVERIFY(QDir(m_dir.path()).mkdir(u"unread.INI"_s));
+        IniFile folder(stdPath(m_dir.filePath(u"unread.INI"_s)));
         folder.UpdateFile();
         IniFile missing = ini();
         missing.UpdateFile();

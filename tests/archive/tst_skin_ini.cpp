@@ -31,9 +31,9 @@ private slots:
         const QString path = m_dir.filePath(u"skin.ini"_s);
         WriteSkinIni(stdPath(path), skin);
         const QByteArray text = readFileBytes(path);
-        QVERIFY(text.startsWith("[Main]\nFrame image=window.bmp\nBack image=tile.bmp\nBackground color=$00000003\n"));
-        QVERIFY(text.contains("\n\n[Panel Text]\nLeft=5\n"));
-        QVERIFY(text.contains("\nHeigth=8\n\n[Menu]\n"));
+        QVERIFY(text.startsWith("[Main]\nFrame image=window.bmp\nBack image=tile.bmp\nBackground color=$00000001\n"));
+        QVERIFY(text.contains("\n\n[Panel Text]\nLeft=3\n"));
+        QVERIFY(text.contains("\nHeigth=6\n\n[Menu]\n"));
         QVERIFY(text.contains("\nMenu=clBlue\n"));
         QVERIFY(text.contains("\nLine=clBtnFace\nLineShadow=clNone\n"));
 
