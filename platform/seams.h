@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QLineEdit>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,8 @@ public:
     virtual ~Screen() = default;
     // Size of the primary display in pixels.
     virtual QSize primarySize() const = 0;
+    // The part of the primary display that windows may use (without panels and docks).
+    virtual QRect availableGeometry() const { return QRect(QPoint(0, 0), primarySize()); }
 };
 
 namespace Seams {
