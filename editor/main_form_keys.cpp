@@ -64,7 +64,7 @@ void TMainForm::buildKeyboard()
     command(this, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::Key_2)}, u"SortAuthorKey"_s,
         [this] { HeaderSectionClick(SlotListModel::AuthorColumn); });
     command(this, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::HelpContents), u"HelpKey"_s,
-        [this] { showKeysHelp(); });
+        &TMainForm::showKeysHelp);
 
     // Tab goes along the toolbar, then down the window as the eye reads it.
     // Mouse clicks still leave the focus where it was (see flatButton).
