@@ -39,10 +39,10 @@ private:
     QTimer m_timer;
 };
 
-class FixedScreen : public Screen
+class SizedScreen : public Screen
 {
 public:
-    explicit FixedScreen(QRect available, QSize full = {})
+    explicit SizedScreen(QRect available, QSize full = {})
         : m_available(available)
         , m_full(full.isEmpty() ? available.size() : full)
     { }
@@ -54,17 +54,9 @@ private:
     QSize m_full;
 };
 
-template <typename T = QWidget> T* child(const TMainForm& form, const QString& name)
-{
-    T* widget = form.findChild<T*>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
-
 QTableView* list(const TMainForm& form)
 {
-    return child<QTableView>(form, u"LB"_s);
+    return ctl<QTableView>(form, "LB");
 }
 
 QString focusName()
@@ -143,7 +135,7 @@ private slots:
         f.dialogs.saveAnswers << QString();
         ModalCatcher modals;
 
-        child(form, focus)->setFocus();
+        ctl<QWidget>(form, qPrintable(focus))->setFocus();
         QCOMPARE(focusName(), focus);
         press(key, modifiers);
 
@@ -181,7 +173,7 @@ private slots:
         TMainForm& form = *f.form;
         fillRows(f, 3);
         form.selectRow(1);
-        auto* memo = child<QPlainTextEdit>(form, u"Memo"_s);
+        auto* memo = ctl<QPlainTextEdit>(form, "Memo");
         memo->setFocus();
         press(Qt::Key_Delete);
         QCOMPARE(memo->toPlainText(), u"esto 2"_s);
@@ -206,7 +198,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, tooltip);
         EditorFixture f;
-        QCOMPARE(child(*f.form, button)->toolTip(), tooltip);
+        QCOMPARE(ctl<QWidget>(*f.form, qPrintable(button))->toolTip(), tooltip);
     }
 
     void accessKeysDoNotClash()
@@ -271,7 +263,7 @@ private slots:
         QCOMPARE(focusName(), u"Memo"_s);
         // A button reached by Tab works with Space.
         f.dialogs.openAnswers << QString();
-        child(*f.form, u"LoadBtn"_s)->setFocus(Qt::TabFocusReason);
+        ctl<QWidget>(*f.form, "LoadBtn")->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Space);
         QTRY_COMPARE(f.dialogs.openRequests.size(), 1);
     }
@@ -324,8 +316,8 @@ private slots:
             QVERIFY2(qAbs(moved - visibleRows(form)) <= 1, qPrintable(QString::number(moved)));
         }
         // The row is shown as a click shows it, scrolled into view, and browsing is no edit.
-        QCOMPARE(child<QPlainTextEdit>(form, u"Memo"_s)->toPlainText(), f.text(expected));
-        QCOMPARE(child<QComboBox>(form, u"AutorCB"_s)->currentText(), f.author(expected));
+        QCOMPARE(ctl<QPlainTextEdit>(form, "Memo")->toPlainText(), f.text(expected));
+        QCOMPARE(ctl<QComboBox>(form, "AutorCB")->currentText(), f.author(expected));
         QVERIFY(lb->viewport()->rect().contains(lb->visualRect(f.form->slotModel()->index(expected, 1)).center()));
         QVERIFY(!form.document().Modified);
         QCOMPARE(focusName(), u"LB"_s);
@@ -359,7 +351,7 @@ private slots:
 
         press(Qt::Key_Up);
         QCOMPARE(form.selectedRow(), 1);
-        QCOMPARE(child<QPlainTextEdit>(form, u"Memo"_s)->toPlainText(), u"testo 2"_s);
+        QCOMPARE(ctl<QPlainTextEdit>(form, "Memo")->toPlainText(), u"testo 2"_s);
         QCOMPARE(f.text(2), u"Seneca"_s);
         QCOMPARE(f.author(2), u"Lucio"_s);
     }
@@ -381,7 +373,7 @@ private slots:
         press(Qt::Key_1, Qt::ControlModifier);
         QCOMPARE((QStringList{f.text(0), f.text(1), f.text(2)}), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
         // The memo shows the slot now in the selected row.
-        QCOMPARE(child<QPlainTextEdit>(form, u"Memo"_s)->toPlainText(), u"a"_s);
+        QCOMPARE(ctl<QPlainTextEdit>(form, "Memo")->toPlainText(), u"a"_s);
     }
 
     void helpWindowListsTheKeys()
@@ -426,7 +418,7 @@ private slots:
     {
         QFETCH(QRect, available);
         QFETCH(int, minimumRows);
-        Seams::setScreen(std::make_unique<FixedScreen>(available));
+        Seams::setScreen(std::make_unique<SizedScreen>(available));
         EditorFixture f;
         Seams::setScreen(nullptr);
         TMainForm& form = *f.form;
@@ -443,7 +435,7 @@ private slots:
 
     void storedPlacementWins()
     {
-        Seams::setScreen(std::make_unique<FixedScreen>(QRect(0, 0, 1366, 768)));
+        Seams::setScreen(std::make_unique<SizedScreen>(QRect(0, 0, 1366, 768)));
         QTemporaryDir dir;
         const EditorPaths paths = EditorPaths::inFolder(dir.path());
         writeBytes(paths.settingsFile, "[Generale]\nPosizione=0 30 40 400 500\n");
