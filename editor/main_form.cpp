@@ -6,6 +6,7 @@
 #include "ini_file.h"
 #include "qt_text.h"
 #include "recent_font_combo.h"
+#include "seams.h"
 #include "slot_delegate.h"
 #include "slot_model.h"
 #include "small_msg.h"
@@ -58,12 +59,30 @@ QToolButton* flatButton(QWidget* parent, const QString& name, const QString& tex
     button->setText(text);
     button->setIcon(icon);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // Toolbar buttons never take the focus, so the memo and the author box
-    // keep it (and write nothing stale) while a command runs.
-    button->setFocusPolicy(Qt::NoFocus);
+    // A click never takes the focus, so the memo and the author box keep it
+    // (and write nothing stale) while a command runs; Tab still reaches the button.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setAutoRaise(false);
     button->setGeometry(geometry);
     return button;
+}
+
+// Everything in the window but the list's rows: toolbar, font strip, title
+// strip, memo area, splitter, button strip, column header, status bar.
+constexpr int kAroundTheRows = 34 + 26 + 34 + TMainForm::DefaultMemoAreaHeight + 4 + 30 + 26 + 19;
+// A usual frame and title bar around the window.
+constexpr QSize kFrame(8, 27);
+
+// The window's size when no placement is stored: about two thirds of the
+// screen, tall enough for a good stretch of the list, never past the screen.
+QSize firstClientSize(const QSize& available)
+{
+    constexpr int rowsShown = 20;
+    constexpr QSize smallest(564, 467); // the editor's old fixed size
+    const QSize room = available - kFrame;
+    QSize size(available.width() * 2 / 3 - kFrame.width(), available.height() * 2 / 3 - kFrame.height());
+    size.setHeight(std::max(size.height(), kAroundTheRows + rowsShown * SlotRowDelegate::RowHeight));
+    return size.expandedTo(smallest).boundedTo(room);
 }
 
 } // namespace
@@ -86,10 +105,10 @@ TMainForm::TMainForm(const EditorPaths& paths, QWidget* parent)
     setObjectName(u"MainForm"_s);
     setWindowTitle(kCaption);
     setFont(windowFont());
-    // 572 by 494 outside, less a usual frame and title bar.
-    resize(564, 467);
+    resize(firstClientSize(Seams::screen().availableGeometry().size()));
     m_model = new SlotListModel(m_document, this);
     buildWindow();
+    buildKeyboard();
     FormCreate();
 }
 
@@ -110,6 +129,8 @@ void TMainForm::buildWindow()
     Splitter1->setHandleWidth(4);
     Splitter1->setChildrenCollapsible(false);
     Splitter1->addWidget(buildMemoArea());
+    // The title strip names the memo, so its access key leads there.
+    findChild<QLabel*>(u"TitleLabel"_s)->setBuddy(Memo);
     Splitter1->addWidget(buildListArea());
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
@@ -125,10 +146,10 @@ QWidget* TMainForm::buildToolbar()
     Toolbar->setPicture(toolbarTile());
     Toolbar->setObjectName(u"Toolbar"_s);
     Toolbar->setFixedHeight(34);
-    NewBtn = flatButton(Toolbar, u"NewBtn"_s, u"Nuovo"_s, newPicture(), {6, 5, 85, 25});
-    LoadBtn = flatButton(Toolbar, u"LoadBtn"_s, u"Carica"_s, loadPicture(), {91, 5, 75, 25});
-    SaveBtn = flatButton(Toolbar, u"SaveBtn"_s, u"Salva (testo)"_s, saveTextPicture(), {166, 5, 95, 25});
-    PackBtn = flatButton(Toolbar, u"PackBtn"_s, u"Salva archivio"_s, packPicture(), {261, 5, 110, 25});
+    NewBtn = flatButton(Toolbar, u"NewBtn"_s, u"&Nuovo"_s, newPicture(), {6, 5, 85, 25});
+    LoadBtn = flatButton(Toolbar, u"LoadBtn"_s, u"Car&ica"_s, loadPicture(), {91, 5, 75, 25});
+    SaveBtn = flatButton(Toolbar, u"SaveBtn"_s, u"&Salva (testo)"_s, saveTextPicture(), {166, 5, 95, 25});
+    PackBtn = flatButton(Toolbar, u"PackBtn"_s, u"Salva a&rchivio"_s, packPicture(), {261, 5, 110, 25});
     connect(NewBtn, &QToolButton::clicked, this, &TMainForm::NewBtnClick);
     connect(LoadBtn, &QToolButton::clicked, this, &TMainForm::LoadBtnClick);
     connect(SaveBtn, &QToolButton::clicked, this, &TMainForm::SaveBtnClick);
@@ -140,12 +161,13 @@ QWidget* TMainForm::buildFontStrip()
 {
     auto* strip = new QWidget(this);
     strip->setFixedHeight(26);
-    auto* fontLabel = new QLabel(u"Carattere"_s, strip);
+    auto* fontLabel = new QLabel(u"&Carattere"_s, strip);
     fontLabel->setGeometry(8, 2, 52, 22);
     FontCB = new RecentFontComboBox(strip);
     FontCB->setObjectName(u"FontCB"_s);
     FontCB->setGeometry(62, 2, 152, 22);
-    auto* sizeLabel = new QLabel(u"Dimensione"_s, strip);
+    fontLabel->setBuddy(FontCB);
+    auto* sizeLabel = new QLabel(u"&Dimensione"_s, strip);
     sizeLabel->setGeometry(226, 2, 60, 22);
     SizeCB = new QComboBox(strip);
     SizeCB->setObjectName(u"SizeCB"_s);
@@ -156,6 +178,7 @@ QWidget* TMainForm::buildFontStrip()
     SizeCB->addItems({u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"14"_s, u"16"_s, u"18"_s, u"20"_s, u"22"_s, u"24"_s,
         u"28"_s, u"36"_s});
     SizeCB->setGeometry(290, 2, 64, 22);
+    sizeLabel->setBuddy(SizeCB);
     connect(FontCB, &RecentFontComboBox::familyChosen, this, &TMainForm::FontCBChange);
     connect(SizeCB, &QComboBox::activated, this, &TMainForm::SizeCBChange);
     return strip;
@@ -165,7 +188,7 @@ QWidget* TMainForm::buildTitleStrip()
 {
     auto* strip = new QWidget(this);
     strip->setFixedHeight(34);
-    auto* title = new QLabel(u"Velarium"_s, strip);
+    auto* title = new QLabel(u"&Velarium"_s, strip);
     title->setObjectName(u"TitleLabel"_s);
     title->setFont(boldNavy(title));
     title->setGeometry(8, 0, 200, 34);
@@ -200,7 +223,7 @@ QWidget* TMainForm::buildMemoArea()
     authorStrip->setFixedHeight(30);
     auto* row = new QHBoxLayout(authorStrip);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* authorLabel = new QLabel(u"Autore"_s, authorStrip);
+    auto* authorLabel = new QLabel(u"&Autore"_s, authorStrip);
     authorLabel->setFont(boldNavy(authorLabel));
     row->addWidget(authorLabel);
     AutorCB = new QComboBox(authorStrip);
@@ -214,6 +237,7 @@ QWidget* TMainForm::buildMemoArea()
     AutorCB->lineEdit()->setValidator(new EntryTextValidator([this] { refuseCharacters(); }, AutorCB));
     AutorCB->installEventFilter(this);
     AutorCB->lineEdit()->installEventFilter(this);
+    authorLabel->setBuddy(AutorCB);
     row->addWidget(AutorCB);
     row->addStretch(1);
     column->addWidget(authorStrip);
@@ -234,7 +258,7 @@ QWidget* TMainForm::buildListArea()
 
     auto* buttons = new QWidget(area);
     buttons->setFixedHeight(30);
-    DeleBtn = flatButton(buttons, u"DeleBtn"_s, u"Elimina"_s, deletePicture(), {5, 3, 85, 25});
+    DeleBtn = flatButton(buttons, u"DeleBtn"_s, u"&Elimina"_s, deletePicture(), {5, 3, 85, 25});
     connect(DeleBtn, &QToolButton::clicked, this, &TMainForm::DeleBtnClick);
     column->addWidget(buttons);
 
@@ -372,6 +396,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (keyboardEvent(watched, event))
+        return true;
     if (event->type() == QEvent::FocusOut) {
         // Leaving the window (another window, a popup list) is not leaving the box.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();

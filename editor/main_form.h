@@ -21,6 +21,7 @@ class QToolButton;
 class RecentFontComboBox;
 class SlotListModel;
 class TiledWallpaper;
+class TKeysHelp;
 class TSmallMsg;
 
 // Where the editor keeps its things: its folder (the default folder of the
@@ -110,6 +111,11 @@ private:
     QWidget* buildListArea();
     void buildStatusBar();
     void FormCreate();
+    // Shortcuts, tooltips naming them, Tab order.
+    void buildKeyboard();
+    // The list's and the memo's own keys; true when the key was used.
+    bool keyboardEvent(QObject* watched, QEvent* event);
+    void showKeysHelp();
 
     void setModified(bool modified);
     void showCount(int count);
@@ -128,6 +134,7 @@ private:
     EditorDocument m_document;
     SlotListModel* m_model = nullptr;
     std::unique_ptr<TSmallMsg> m_progress;
+    TKeysHelp* m_keysHelp = nullptr;
     bool m_filling = false; // the program, not the user, is filling the memo or the author box
     bool m_destroyed = false;
     QString m_lastOpenedName;

@@ -107,6 +107,11 @@ public:
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize(1024, 768);
     }
+    QRect availableGeometry() const override
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), primarySize());
+    }
 };
 
 template <typename T, typename Real> T& slot(std::unique_ptr<T>& holder)

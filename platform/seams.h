@@ -7,6 +7,7 @@
 #include <memory>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,8 @@ public:
     virtual ~Screen() = default;
     // Size of the primary display in pixels.
     virtual QSize primarySize() const = 0;
+    // The part of the primary display that windows may use (without panels and docks).
+    virtual QRect availableGeometry() const { return QRect(QPoint(0, 0), primarySize()); }
 };
 
 namespace Seams {

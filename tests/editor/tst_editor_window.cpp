@@ -60,14 +60,14 @@ private slots:
         for (const QString& name : {u"NewBtn"_s, u"LoadBtn"_s, u"SaveBtn"_s, u"PackBtn"_s, u"FontCB"_s, u"SizeCB"_s,
                  u"Memo"_s, u"AutorCB"_s, u"Splitter1"_s, u"DeleBtn"_s, u"Header"_s, u"LB"_s, u"StatusBar"_s})
             QVERIFY2(form.findChild<QWidget*>(name), qPrintable(name));
-        QCOMPARE(ctl<QToolButton>(form, "NewBtn")->text(), u"Nuovo"_s);
+        QCOMPARE(ctl<QToolButton>(form, "NewBtn")->text(), u"&Nuovo"_s);
         QCOMPARE(ctl<QToolButton>(form, "NewBtn")->geometry(), QRect(6, 5, 85, 25));
         QCOMPARE(ctl<QToolButton>(form, "LoadBtn")->geometry(), QRect(91, 5, 75, 25));
-        QCOMPARE(ctl<QToolButton>(form, "SaveBtn")->text(), u"Salva (testo)"_s);
+        QCOMPARE(ctl<QToolButton>(form, "SaveBtn")->text(), u"&Salva (testo)"_s);
         QCOMPARE(ctl<QToolButton>(form, "SaveBtn")->geometry(), QRect(166, 5, 95, 25));
-        QCOMPARE(ctl<QToolButton>(form, "PackBtn")->text(), u"Salva archivio"_s);
+        QCOMPARE(ctl<QToolButton>(form, "PackBtn")->text(), u"Salva a&rchivio"_s);
         QCOMPARE(ctl<QToolButton>(form, "PackBtn")->geometry(), QRect(261, 5, 110, 25));
-        QCOMPARE(ctl<QToolButton>(form, "DeleBtn")->text(), u"Elimina"_s);
+        QCOMPARE(ctl<QToolButton>(form, "DeleBtn")->text(), u"&Elimina"_s);
         QCOMPARE(ctl<QToolButton>(form, "DeleBtn")->geometry(), QRect(5, 3, 85, 25));
         QCOMPARE(ctl<TiledWallpaper>(form, "Toolbar")->height(), 34);
         QCOMPARE(ctl<QHeaderView>(form, "Header")->height(), 26);

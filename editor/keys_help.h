@@ -1,0 +1,24 @@
+#pragma once
+
+// The small window that F1 opens: every key of the editor with what it does,
+// in the words of its Italian users.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+struct EditorKey
+{
+    QString keys; // as printed on an Italian keyboard
+    QString meaning;
+};
+
+// The keys of the editor, in the order the help window lists them.
+const QList<EditorKey>& editorKeys();
+
+class TKeysHelp : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TKeysHelp(QWidget* parent = nullptr);
+};
