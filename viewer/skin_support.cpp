@@ -11,6 +11,7 @@
 #include "qt_text.h"
 #include "seams.h"
 #include "skin_dialog.h"
+#include "skin_files.h"
 #include "skin_pictures.h"
 #include "skins.h"
 #include "tiled_wallpaper.h"
@@ -94,8 +95,8 @@ void TMainForm::ChooseStartupSkin()
 void TMainForm::ApplySkin()
 {
     // Each step that fails ends the whole: what the steps before it did stays.
-    const QString folder = SkinFolderPath(fromNative(m_programFolder), fromNative(m_settings.SkinName));
-    const IniFile ini(toNative(folder + u"skin.ini"_s));
+    const QString folder = FindSkinFolder(fromNative(m_programFolder), fromNative(m_settings.SkinName));
+    const IniFile ini(toNative(FindSkinFile(folder, u"skin.ini"_s)));
 
     ReadSkinFile(ini, CurrentSkin);
     const QPalette desktop = QApplication::palette();
@@ -118,11 +119,12 @@ void TMainForm::ApplySkin()
     for (QFrame* line : {TopLine1, TopLine2, TopLine4})
         setBackgroundColour(line, font);
 
-    FxImage->setPicture(LoadPictureFile(folder + fromNative(CurrentSkin.FrameImage)));
+    FxImage->setPicture(LoadPictureFile(FindSkinFile(folder, fromNative(CurrentSkin.FrameImage))));
 
-    Wallpaper0->setPicture(QPixmap::fromImage(LoadBitmapFile(folder + fromNative(CurrentSkin.BackImage))));
+    Wallpaper0->setPicture(QPixmap::fromImage(LoadBitmapFile(FindSkinFile(folder, fromNative(CurrentSkin.BackImage)))));
 
-    auto bitmap = [&folder](const QString& file) { return QPixmap::fromImage(LoadBitmapFile(folder + file)); };
+    auto bitmap
+        = [&folder](const QString& file) { return QPixmap::fromImage(LoadBitmapFile(FindSkinFile(folder, file))); };
     using State = PictureButton::State;
     MenuBtn->setPicture(State::Up, bitmap(u"menuup.bmp"_s));
     MenuBtn->setPicture(State::Over, bitmap(u"menudown.bmp"_s));
