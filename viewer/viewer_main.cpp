@@ -3,6 +3,7 @@
 #include "application.h"
 #include "builtin_pictures.h"
 #include "main_form.h"
+#include "qt_translations.h"
 #include "single_instance.h"
 #include "viewer_texts.h"
 
@@ -126,6 +127,7 @@ int runViewer(int argc, char** argv, const ViewerRunOptions& run)
     Application::setApplicationDisplayName(ViewerTexts::kTitle);
     Application::setWindowIcon(QIcon(new EmblemIconEngine));
     installFontSubstitutions();
+    installItalianQtTranslations(app);
 
     SingleInstance instance(ViewerTexts::kTitle);
     if (!instance.claim()) {
