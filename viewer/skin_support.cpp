@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -123,8 +124,14 @@ void TMainForm::ApplySkin()
 
     Wallpaper0->setPicture(QPixmap::fromImage(LoadBitmapFile(FindSkinFile(folder, fromNative(CurrentSkin.BackImage)))));
 
-    auto bitmap
-        = [&folder](const QString& file) { return QPixmap::fromImage(LoadBitmapFile(FindSkinFile(folder, file))); };
+    // A picture that serves several buttons is decoded once.
+    QHash<QString, QPixmap> decoded;
+    auto bitmap = [&folder, &decoded](const QString& file) {
+        auto found = decoded.constFind(file);
+        if (found == decoded.cend())
+            found = decoded.insert(file, QPixmap::fromImage(LoadBitmapFile(FindSkinFile(folder, file))));
+        return *found;
+    };
     using State = PictureButton::State;
     MenuBtn->setPicture(State::Up, bitmap(u"menuup.bmp"_s));
     MenuBtn->setPicture(State::Over, bitmap(u"menudown.bmp"_s));
