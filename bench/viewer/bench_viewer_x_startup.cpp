@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <QCoreApplication>
-#include <QThread>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -66,9 +65,12 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
         m_windowManager.setProcessEnvironment(env);
+        // Its complaints, if any, tell why there is no window manager.
+        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         for (int i = 0; i < 200 && !windowManagerRunning(m_display); ++i)
-            QThread::msleep(50);
+            if (m_windowManager.waitForFinished(50))
+                break;
     }
     ~XSession()
     {

@@ -29,7 +29,8 @@ protected:
             QTimer::singleShot(0, [] {
                 // On an X server the frame counts once the server has it:
                 // a round trip after the flush makes sure of that.
-                if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+                auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+                if (x11 && x11->connection() && QGuiApplication::platformName() == QLatin1String("xcb"))
                     std::free(
                         xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
                 rusage usage{};
