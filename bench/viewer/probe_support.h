@@ -58,10 +58,10 @@ inline Sample runProbe(const QString& program, const QStringList& arguments, con
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(30000))
         return sample;
     QByteArray line;
-    while (!line.contains('\n') && process.waitForReadyRead(10000))
+    while (!line.contains('\n') && process.waitForReadyRead(30000))
         line += process.readAllStandardOutput();
     sample.seconds = double(clock.nsecsElapsed()) / 1e9;
     process.waitForFinished(10000);
