@@ -98,7 +98,7 @@ Mix_MusicType typeFromName(const std::string& path)
             c = static_cast<char>(c - 'A' + 'a');
     if (ext == "wav")
         return MUS_WAV;
-    if (ext == "mid" || ext == "midi" || ext == "kar" || ext == "rmi")
+    if (ext == "mid" || ext == "midi" || ext == "kar")
         return MUS_MID;
     return MUS_NONE;
 }
