@@ -3,7 +3,7 @@
 // regular file of a sane size is ever opened, and stopping never waits.
 
 #include "music_player.h"
-#include "viewer_fixture.h"
+#include "tone_wav.h"
 
 #include <fcntl.h>
 #include <QScopeGuard>
