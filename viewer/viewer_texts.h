@@ -26,15 +26,16 @@ inline const QString kMakerNotice = u"© 2000 Quorvan. Tutti i diritti riservati
 inline const QString kAphorismQuote
     = u"Un aforisma non coincide mai con la verità: o è una mezza verità o una verità e mezza. (Karl Kraus)"_s;
 
-inline const QString kHelpText = u"Velaria 2000 funziona con Linux. \n"
-                                 "Mostra un nuovo velarium ogni giorno.\n"
-                                 "Nelle impostazioni è possibile definire l'avvio automatico del programma all'avvio "
-                                 "della sessione, in tal modo verrà presentato l'velarium del giorno ad  ogni avvio del "
-                                 "sistema.\n"
-                                 "E' anche possibile impostare il programma in modo che si chiuda automaticamente "
-                                 "dopo un certo numero di secondi.\n"
-                                 " \n"
-                                 "Per caricare un nuovo archivio di velaria selezionare la voce \"Usa archivio "
-                                 "velaria\" dal menu Impostazioni."_s;
+inline const QString kHelpText
+    = u"Velaria 2000 funziona con Linux. \n"
+      "Mostra un nuovo velarium ogni giorno.\n"
+      "Nelle impostazioni è possibile definire l'avvio automatico del programma all'avvio "
+      "della sessione, in tal modo verrà presentato l'velarium del giorno ad  ogni avvio del "
+      "sistema.\n"
+      "E' anche possibile impostare il programma in modo che si chiuda automaticamente "
+      "dopo un certo numero di secondi.\n"
+      " \n"
+      "Per caricare un nuovo archivio di velaria selezionare la voce \"Usa archivio "
+      "velaria\" dal menu Impostazioni."_s;
 
 } // namespace ViewerTexts

@@ -3,6 +3,7 @@
 
 #include "qt_translations.h"
 
+#include <memory>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -11,8 +12,6 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
