@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(ctl<QToolButton>(form, "PackBtn")->geometry(), QRect(261, 5, 110, 25));
         QCOMPARE(ctl<QToolButton>(form, "DeleBtn")->text(), u"Elimina"_s);
         QCOMPARE(ctl<QToolButton>(form, "DeleBtn")->geometry(), QRect(5, 3, 85, 25));
-        QCOMPARE(ctl<TiledStrip>(form, "Toolbar")->height(), 34);
+        QCOMPARE(ctl<TiledWallpaper>(form, "Toolbar")->height(), 34);
         QCOMPARE(ctl<QHeaderView>(form, "Header")->height(), 26);
         QCOMPARE(form.statusBar()->height(), 19);
         QCOMPARE(ctl<RecentFontComboBox>(form, "FontCB")->width(), 152);
