@@ -1,6 +1,7 @@
 #include "application.h"
 #include "archive_file.h"
 #include "main_form.h"
+#include "qt_translations.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     // The title of message boxes and of the taskbar entry.
     QCoreApplication::setApplicationName(u"Editor velaria"_s);
     installFontSubstitutions();
+    installItalianQtTranslations(app);
     RegisterArchiveClasses();
 
     TMainForm form;

@@ -2,11 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QRandomGenerator>
+
+namespace {
+
+// A fully transparent picture. Transparent premultiplied pixels are zero bits,
+// and zeroed memory costs nothing until each part is first written, so the
+// first frame does not wait for a fill of the whole picture.
+QImage transparentImage(QSize size)
+{
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    void* bits
+        = std::calloc(std::size_t(std::max(size.height(), 1)), std::size_t(std::max<qsizetype>(bytesPerLine, 4)));
+    if (!bits) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }
+    return QImage(
+        static_cast<uchar*>(bits), size.width(), size.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied,
+        [](void* data) { std::free(data); }, bits);
+}
+
+} // namespace
 
 FxImage::FxImage(QWidget* parent)
     : QWidget(parent)
@@ -81,8 +104,7 @@ void FxImage::replay()
     const int frames = std::max(1, (m_durationMs + m_frameIntervalMs / 2) / m_frameIntervalMs);
     m_schedule = fx::revealSchedule(order, frames);
 
-    m_revealed = QImage(m_source.size(), QImage::Format_ARGB32_Premultiplied);
-    m_revealed.fill(Qt::transparent);
+    m_revealed = transparentImage(m_source.size());
     m_revealed.setDevicePixelRatio(m_source.devicePixelRatio());
     update();
     if (!m_waitingForShow)
@@ -226,9 +248,11 @@ void FxImage::prepareSource()
     QImage source = m_picture.size() == device
         ? m_picture
         : m_picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Converting in place is a single quick pass (for an opaque picture hardly more than a copy),
-    // many times faster than making a converted copy.
-    source.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // An opaque picture (a bitmap's usual form) already holds premultiplied pixels with full
+    // alpha, so it is used as it is, shared with the picture. Any other is converted in place:
+    // a single quick pass, many times faster than making a converted copy.
+    if (source.format() != QImage::Format_RGB32)
+        source.convertTo(QImage::Format_ARGB32_Premultiplied);
     m_source = std::move(source);
     m_source.setDevicePixelRatio(ratio);
 }

@@ -2,7 +2,16 @@
 
 #include "qt_text.h"
 
-#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #define SDL_MAIN_HANDLED
 #include <dlfcn.h>
@@ -27,7 +36,8 @@ struct Mixer
     decltype(&Mix_SetSoundFonts) setSoundFonts = nullptr;
     decltype(&Mix_OpenAudio) openAudio = nullptr;
     decltype(&Mix_CloseAudio) closeAudio = nullptr;
-    decltype(&Mix_LoadMUS) loadMusic = nullptr;
+    decltype(&SDL_RWFromConstMem) fromMemory = nullptr;
+    decltype(&Mix_LoadMUSType_RW) loadMusic = nullptr;
     decltype(&Mix_FreeMusic) freeMusic = nullptr;
     decltype(&Mix_PlayMusic) playMusic = nullptr;
     decltype(&Mix_HaltMusic) haltMusic = nullptr;
@@ -54,9 +64,9 @@ Mixer openMixer()
         && bind(sdl, "SDL_QuitSubSystem", m.quitSubSystem) && bind(mixer, "Mix_Init", m.init)
         && bind(mixer, "Mix_Quit", m.quit) && bind(mixer, "Mix_SetSoundFonts", m.setSoundFonts)
         && bind(mixer, "Mix_OpenAudio", m.openAudio) && bind(mixer, "Mix_CloseAudio", m.closeAudio)
-        && bind(mixer, "Mix_LoadMUS", m.loadMusic) && bind(mixer, "Mix_FreeMusic", m.freeMusic)
-        && bind(mixer, "Mix_PlayMusic", m.playMusic) && bind(mixer, "Mix_HaltMusic", m.haltMusic)
-        && bind(mixer, "Mix_PlayingMusic", m.playingMusic);
+        && bind(sdl, "SDL_RWFromConstMem", m.fromMemory) && bind(mixer, "Mix_LoadMUSType_RW", m.loadMusic)
+        && bind(mixer, "Mix_FreeMusic", m.freeMusic) && bind(mixer, "Mix_PlayMusic", m.playMusic)
+        && bind(mixer, "Mix_HaltMusic", m.haltMusic) && bind(mixer, "Mix_PlayingMusic", m.playingMusic);
     return m;
 }
 
@@ -67,7 +77,130 @@ const Mixer& mixer()
     return m;
 }
 
+// One audio device per process: loaders, including abandoned ones still
+// finishing, and the release of a finished one take their turns.
+std::mutex& deviceTurn()
+{
+    static std::mutex turn;
+    return turn;
+}
+
+// The mixer's own first guess, kept now that it gets bytes rather than a name.
+Mix_MusicType typeFromName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return MUS_NONE;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (ext == "wav")
+        return MUS_WAV;
+    if (ext == "mid" || ext == "midi" || ext == "kar")
+        return MUS_MID;
+    return MUS_NONE;
+}
+
+// Opens `path` only when it is a regular file within the size limit. The
+// first look goes by name, so that nothing else (a device, a pipe) is ever
+// opened; the second by the open descriptor, in case the name changed between.
+int openMusicFile(const std::string& path)
+{
+    struct stat info
+    { };
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)
+        || info.st_size > MusicPlayer::kMaxFileSize)
+        return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MusicPlayer::kMaxFileSize) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads the whole file, never more than the size limit; false when it could
+// not be read or has grown past the limit since it was opened.
+bool readMusicFile(int fd, std::vector<unsigned char>& bytes)
+{
+    constexpr std::size_t kLimit = MusicPlayer::kMaxFileSize;
+    bytes.clear();
+    bytes.resize(64 * 1024);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (bytes.size() > kLimit)
+                return false;
+            bytes.resize(std::min(bytes.size() * 2, kLimit + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    if (used > kLimit)
+        return false;
+    bytes.resize(used);
+    return true;
+}
+
 } // namespace
+
+// What a start shares with its helper thread. The thread holds its own
+// reference, so a start abandoned by its player finishes on its own.
+struct MusicPlayer::Session
+{
+    enum State { Loading, Playing, Failed };
+
+    std::mutex lock;
+    State state = Loading; // guarded by `lock`
+    bool abandoned = false; // guarded by `lock`
+    // Set by the helper thread while Loading, then owned by whoever releases.
+    std::vector<unsigned char> bytes; // the mixer plays from these
+    Mix_Music* music = nullptr;
+    bool audioOpen = false;
+
+    bool isAbandoned()
+    {
+        const std::lock_guard guard(lock);
+        return abandoned;
+    }
+
+    State current()
+    {
+        const std::lock_guard guard(lock);
+        return state;
+    }
+
+    // Needs the device turn.
+    void release()
+    {
+        const Mixer& mix = mixer();
+        if (music) {
+            mix.haltMusic();
+            mix.freeMusic(music);
+            music = nullptr;
+        }
+        if (audioOpen) {
+            mix.closeAudio();
+            mix.quit();
+            mix.quitSubSystem(SDL_INIT_AUDIO);
+            audioOpen = false;
+        }
+        bytes = {};
+    }
+
+    void load(int fd, Mix_MusicType type);
+    bool openAndPlay(Mix_MusicType type);
+};
 
 MusicPlayer::~MusicPlayer()
 {
@@ -78,77 +211,79 @@ bool MusicPlayer::start(const QString& path)
 {
     stop();
     const std::string nativePath = toNative(path);
-    if (nativePath.empty() || !QFile::exists(path))
+    const int fd = openMusicFile(nativePath);
+    if (fd < 0)
         return false;
-    m_state = Loading;
-    m_loader = std::thread([this, nativePath] { load(nativePath); });
+    m_session = std::make_shared<Session>();
+    std::thread([session = m_session, fd, type = typeFromName(nativePath)] { session->load(fd, type); }).detach();
     return true;
 }
 
-// Runs on the loader thread; the other members are touched by the owner only
-// after joining it.
-void MusicPlayer::load(std::string path)
+// Runs on the helper thread, in the device's turn.
+void MusicPlayer::Session::load(int fd, Mix_MusicType type)
+{
+    const std::lock_guard turn(deviceTurn());
+    const bool readOk = !isAbandoned() && readMusicFile(fd, bytes);
+    ::close(fd);
+    const bool playing = readOk && !isAbandoned() && openAndPlay(type);
+
+    const std::lock_guard guard(lock);
+    if (!playing || abandoned)
+        release();
+    state = playing && !abandoned ? Playing : Failed;
+}
+
+bool MusicPlayer::Session::openAndPlay(Mix_MusicType type)
 {
     const Mixer& mix = mixer();
-    if (!mix.ok) {
-        m_state = Failed;
-        return;
-    }
+    if (!mix.ok)
+        return false;
     // SDL would otherwise take over SIGINT and SIGTERM, and the program could
     // no longer be ended by them (at logout, for one).
     mix.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (mix.initSubSystem(SDL_INIT_AUDIO) != 0) {
-        m_state = Failed;
-        return;
-    }
+    if (mix.initSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
     mix.init(MIX_INIT_MID);
     // MIDI goes through FluidSynth with the General MIDI sound font, when it is installed.
-    if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS") && QFile::exists(QString::fromLatin1(kSoundFont)))
+    const char* fonts = std::getenv("SDL_SOUNDFONTS");
+    if ((!fonts || !*fonts) && ::access(kSoundFont, R_OK) == 0)
         mix.setSoundFonts(kSoundFont);
     if (mix.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         mix.quit();
         mix.quitSubSystem(SDL_INIT_AUDIO);
-        m_state = Failed;
-        return;
+        return false;
     }
-    m_audioOpen = true;
-    Mix_Music* music = mix.loadMusic(path.c_str());
-    m_music = music;
-    m_state = (music && mix.playMusic(music, 1) == 0) ? Playing : Failed;
+    audioOpen = true;
+    SDL_RWops* source = mix.fromMemory(bytes.data(), static_cast<int>(bytes.size()));
+    if (!source)
+        return false;
+    music = mix.loadMusic(source, type, 1);
+    // Loading a MIDI file loads the sound font too: the player may have gone meanwhile.
+    return music && !isAbandoned() && mix.playMusic(music, 1) == 0;
 }
 
 void MusicPlayer::stop()
 {
-    if (m_loader.joinable())
-        m_loader.join();
-    release();
-    m_state = Idle;
-}
-
-void MusicPlayer::release()
-{
-    if (!m_music && !m_audioOpen)
+    const std::shared_ptr<Session> session = std::move(m_session);
+    if (!session)
         return;
-    const Mixer& mix = mixer();
-    if (m_music) {
-        mix.haltMusic();
-        mix.freeMusic(static_cast<Mix_Music*>(m_music));
-        m_music = nullptr;
+    {
+        const std::lock_guard guard(session->lock);
+        if (session->state == Session::Loading) {
+            session->abandoned = true;
+            return;
+        }
     }
-    if (m_audioOpen) {
-        mix.closeAudio();
-        mix.quit();
-        mix.quitSubSystem(SDL_INIT_AUDIO);
-        m_audioOpen = false;
-    }
+    const std::lock_guard turn(deviceTurn());
+    session->release();
 }
 
 bool MusicPlayer::startFinished() const
 {
-    return m_state != Loading;
+    return !m_session || m_session->current() != Session::Loading;
 }
 
 bool MusicPlayer::isPlaying() const
 {
-    return m_state == Playing && mixer().playingMusic() != 0;
+    return m_session && m_session->current() == Session::Playing && mixer().playingMusic() != 0;
 }

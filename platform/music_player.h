@@ -5,40 +5,44 @@
 // sound font) happen on a helper thread, so the window never waits for them.
 // Every failure (no audio device, a missing or bad file) is silent: the
 // program simply runs without music.
+//
+// Only a regular file of at most kMaxFileSize bytes is played: it is read
+// whole into memory first, so the mixer never sees a folder, a pipe or a
+// device, nor a file that changes under it.
 
-#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <QString>
-#include <thread>
 
 class MusicPlayer
 {
 public:
+    // Far beyond any MIDI or short WAV file the window plays at start-up.
+    static constexpr std::int64_t kMaxFileSize = 16 * 1024 * 1024;
+
     MusicPlayer() = default;
     ~MusicPlayer();
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
     // Starts opening the device on the file and playing it once, and returns
-    // at once: false when there is no such file, true when the start is under
-    // way (it may still fail silently).
+    // at once: false when there is nothing it could play (no such file, not a
+    // regular file, larger than kMaxFileSize, unreadable), true when the start
+    // is under way (it may still fail silently).
     bool start(const QString& path);
     // Stops the playback and closes the device; harmless when nothing plays.
-    // Waits for a start still loading its file.
+    // Never waits: a start still loading is abandoned, and its helper thread
+    // lets go of whatever it opened once it is done.
     void stop();
 
     bool isPlaying() const;
     // False while the start is still under way.
     bool startFinished() const;
     // Nothing started since the last stop.
-    bool isIdle() const { return m_state == Idle; }
+    bool isIdle() const { return !m_session; }
+
+    struct Session;
 
 private:
-    enum State { Idle, Loading, Playing, Failed };
-    void load(std::string path);
-    void release();
-
-    std::thread m_loader;
-    std::atomic<int> m_state{Idle};
-    void* m_music = nullptr; // Mix_Music
-    bool m_audioOpen = false;
+    std::shared_ptr<Session> m_session;
 };

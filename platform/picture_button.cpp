@@ -15,13 +15,37 @@ PictureButton::PictureButton(QWidget* parent)
 void PictureButton::setPicture(State state, const QPixmap& picture)
 {
     m_pictures[int(state)] = picture;
-    m_drawn[int(state)] = prepared(picture);
+    m_drawLater[int(state)] = nullptr;
+    m_drawnReady[int(state)] = false;
+    update();
+}
+
+void PictureButton::setPicture(State state, std::function<QPixmap()> draw)
+{
+    m_pictures[int(state)] = QPixmap();
+    m_drawLater[int(state)] = std::move(draw);
+    m_drawnReady[int(state)] = false;
     update();
 }
 
 QPixmap PictureButton::picture(State state) const
 {
-    return m_pictures[int(state)];
+    const int i = int(state);
+    if (m_drawLater[i]) {
+        m_pictures[i] = m_drawLater[i]();
+        m_drawLater[i] = nullptr;
+    }
+    return m_pictures[i];
+}
+
+const QPixmap& PictureButton::drawn(State state) const
+{
+    const int i = int(state);
+    if (!m_drawnReady[i]) {
+        m_drawn[i] = prepared(picture(state));
+        m_drawnReady[i] = true;
+    }
+    return m_drawn[i];
 }
 
 void PictureButton::setWhiteTransparent(bool on)
@@ -34,8 +58,8 @@ void PictureButton::setWhiteTransparent(bool on)
 
 void PictureButton::rebuild()
 {
-    for (int i = 0; i < 4; ++i)
-        m_drawn[i] = prepared(m_pictures[i]);
+    for (bool& ready : m_drawnReady)
+        ready = false;
     update();
 }
 
@@ -61,15 +85,15 @@ PictureButton::State PictureButton::shownState() const
 
 QSize PictureButton::sizeHint() const
 {
-    const QPixmap& up = m_pictures[int(State::Up)];
+    const QPixmap up = picture(State::Up);
     return up.isNull() ? QSize(20, 20) : up.size() / up.devicePixelRatio();
 }
 
 void PictureButton::paintEvent(QPaintEvent*)
 {
-    QPixmap shown = m_drawn[int(shownState())];
+    QPixmap shown = drawn(shownState());
     if (shown.isNull())
-        shown = m_drawn[int(State::Up)];
+        shown = drawn(State::Up);
     if (shown.isNull())
         return;
     QPainter painter(this);

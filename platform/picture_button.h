@@ -5,6 +5,7 @@
 // corner, with a hand cursor. Optionally white pixels are see-through, so the
 // background behind the button shows.
 
+#include <functional>
 #include <QAbstractButton>
 #include <QPixmap>
 
@@ -17,6 +18,9 @@ public:
     enum class State { Up, Down, Over, Disabled };
 
     void setPicture(State state, const QPixmap& picture);
+    // A picture drawn only when it is first needed: a default that a skin
+    // usually replaces before it is ever shown costs nothing.
+    void setPicture(State state, std::function<QPixmap()> draw);
     QPixmap picture(State state) const;
 
     void setWhiteTransparent(bool on);
@@ -34,10 +38,14 @@ protected:
 
 private:
     QPixmap prepared(const QPixmap& picture) const;
+    const QPixmap& drawn(State state) const;
     void rebuild();
 
-    QPixmap m_pictures[4];
-    QPixmap m_drawn[4];
+    mutable QPixmap m_pictures[4];
+    mutable std::function<QPixmap()> m_drawLater[4];
+    // The pictures as painted (white made see-through), made when first painted.
+    mutable QPixmap m_drawn[4];
+    mutable bool m_drawnReady[4] = {};
     bool m_whiteTransparent = false;
     bool m_hovered = false;
 };

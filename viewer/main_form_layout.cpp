@@ -114,12 +114,14 @@ PictureButton* makeButton(QWidget* page, const QString& name, const QRect& geome
     return button;
 }
 
-void setButtonPictures(PictureButton* button, const QPixmap& up, const QPixmap& over, const QPixmap& down)
+// The built-in button pictures, drawn only if shown: a skin worn at start-up
+// replaces all but the disabled one before the first frame.
+void setButtonPictures(PictureButton* button, QPixmap (*draw)(bool), bool up, bool over, bool down)
 {
-    button->setPicture(PictureButton::State::Up, up);
-    button->setPicture(PictureButton::State::Over, over);
-    button->setPicture(PictureButton::State::Down, down);
-    button->setPicture(PictureButton::State::Disabled, BuiltinPictures::disabled(up));
+    button->setPicture(PictureButton::State::Up, [=] { return draw(up); });
+    button->setPicture(PictureButton::State::Over, [=] { return draw(over); });
+    button->setPicture(PictureButton::State::Down, [=] { return draw(down); });
+    button->setPicture(PictureButton::State::Disabled, [=] { return BuiltinPictures::disabled(draw(up)); });
 }
 
 HoverCheckBox* makeCheckBox(QWidget* page, const QString& name, const QRect& geometry, const QString& text)
@@ -243,8 +245,7 @@ void TMainForm::buildMainPage(QWidget* page)
     MenuBtn = makeButton(page, u"MenuBtn"_s, QRect(12, 6, 20, 20));
     MenuBtn->setToolTip(u"Menu"_s);
     MenuBtn->setWhiteTransparent(true);
-    setButtonPictures(MenuBtn, BuiltinPictures::menuButton(false), BuiltinPictures::menuButton(true),
-        BuiltinPictures::menuButton(true));
+    setButtonPictures(MenuBtn, BuiltinPictures::menuButton, false, true, true);
 
     Dt = makeLabel(page, u"Dt"_s, QRect(55, 6, 261, 20), u"Dt"_s, pixelFont(u"Arial"_s, 13, false, true), kMaroon,
         Qt::AlignHCenter);
@@ -252,8 +253,7 @@ void TMainForm::buildMainPage(QWidget* page)
     CloseBtn = makeButton(page, u"CloseBtn"_s, QRect(338, 4, 20, 20));
     CloseBtn->setToolTip(u"Chiudi"_s);
     CloseBtn->setWhiteTransparent(true);
-    setButtonPictures(CloseBtn, BuiltinPictures::closeButton(false), BuiltinPictures::closeButton(true),
-        BuiltinPictures::closeButton(true));
+    setButtonPictures(CloseBtn, BuiltinPictures::closeButton, false, true, true);
 
     TopLine1 = makeLine(page, u"TopLine1"_s, QRect(16, 28, 338, 1), kMaroon);
 
@@ -275,8 +275,7 @@ void TMainForm::buildSettingsPage(QWidget* page)
     L1 = makeLabel(
         page, u"L1"_s, QRect(15, 52, 127, 17), u"Usa archivio velaria :"_s, labelFont, Qt::black, Qt::AlignRight);
     ArchiveBtn = makeButton(page, u"ArchiveBtn"_s, QRect(144, 48, 25, 25));
-    setButtonPictures(ArchiveBtn, BuiltinPictures::fileButton(false), BuiltinPictures::fileButton(false),
-        BuiltinPictures::fileButton(true));
+    setButtonPictures(ArchiveBtn, BuiltinPictures::fileButton, false, false, true);
     FL = makeLabel(page, u"FL"_s, QRect(173, 52, 198, 16), u"velaria.pak"_s, labelFont, Qt::black, Qt::AlignLeft);
 
     L11 = makeLabel(
@@ -307,13 +306,11 @@ void TMainForm::buildSettingsPage(QWidget* page)
         Qt::AlignHCenter);
     CB3 = makeCheckBox(page, u"CB3"_s, QRect(22, 204, 110, 17), u"Riproduci musica"_s);
     MidifileBtn = makeButton(page, u"MidifileBtn"_s, QRect(137, 201, 25, 25));
-    setButtonPictures(MidifileBtn, BuiltinPictures::fileButton(false), BuiltinPictures::fileButton(false),
-        BuiltinPictures::fileButton(true));
+    setButtonPictures(MidifileBtn, BuiltinPictures::fileButton, false, false, true);
     SoundL = makeLabel(page, u"SoundL"_s, QRect(170, 204, 45, 15), u"filename"_s, labelFont, kMaroon, Qt::AlignLeft);
 
     OK0Btn = makeButton(page, u"OK0Btn"_s, QRect(148, 240, 75, 25));
-    setButtonPictures(
-        OK0Btn, BuiltinPictures::okButton(false), BuiltinPictures::okButton(false), BuiltinPictures::okButton(true));
+    setButtonPictures(OK0Btn, BuiltinPictures::okButton, false, false, true);
 }
 
 void TMainForm::buildInformationPage(QWidget* page)
@@ -346,8 +343,7 @@ void TMainForm::buildInformationPage(QWidget* page)
     Url2->setToolTip(u"Clicca qui per visitare il sito"_s);
 
     OK1Btn = makeButton(page, u"OK1Btn"_s, QRect(148, 240, 75, 25));
-    setButtonPictures(
-        OK1Btn, BuiltinPictures::okButton(false), BuiltinPictures::okButton(false), BuiltinPictures::okButton(true));
+    setButtonPictures(OK1Btn, BuiltinPictures::okButton, false, false, true);
 }
 
 void TMainForm::buildHelpPage(QWidget* page)
@@ -359,8 +355,7 @@ void TMainForm::buildHelpPage(QWidget* page)
         pixelFont(u"Comic Sans MS"_s, 11), kMaroon, Qt::AlignHCenter);
     HelpL->setWordWrap(true);
     Ok2Btn = makeButton(page, u"Ok2Btn"_s, QRect(148, 240, 75, 25));
-    setButtonPictures(
-        Ok2Btn, BuiltinPictures::okButton(false), BuiltinPictures::okButton(false), BuiltinPictures::okButton(true));
+    setButtonPictures(Ok2Btn, BuiltinPictures::okButton, false, false, true);
 }
 
 void TMainForm::buildMenu()

@@ -6,6 +6,7 @@
 #include "ini_file.h"
 #include "qt_text.h"
 #include "seams.h"
+#include "skin_files.h"
 #include "skin_pictures.h"
 #include "skins.h"
 
@@ -330,7 +331,7 @@ void TSkinDlg::FormShow()
     for (const QString& name : SkinList) {
         if (!SkinName.isEmpty() && SkinName == name)
             current = static_cast<int>(m_previews.size());
-        m_previews.push_back(LoadBitmapFile(SkinFolderPath(m_programFolder, name) + u"frame.bmp"_s));
+        m_previews.push_back(LoadBitmapFile(FindSkinFile(SkinFolderPath(m_programFolder, name), u"frame.bmp"_s)));
         new QListWidgetItem(name, LB);
     }
     if (current >= 0) {
@@ -367,7 +368,7 @@ void TSkinDlg::LBClick()
         return;
     const QString name = LB->item(row)->text();
     NL->setText(name);
-    const IniFile ini(toNative(SkinFolderPath(m_programFolder, name) + u"skin.ini"_s));
+    const IniFile ini(toNative(FindSkinFile(SkinFolderPath(m_programFolder, name), u"skin.ini"_s)));
     const QPalette desktop = QApplication::palette();
     // Key by key: a colour that is no colour stops here, the swatches before it already show theirs.
     SkinRec skin;

@@ -10,6 +10,7 @@
 #include "qt_text.h"
 #include "seams.h"
 #include "skin_dialog.h"
+#include "skin_files.h"
 #include "skin_pictures.h"
 #include "skins.h"
 #include "tiled_wallpaper.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -93,8 +95,8 @@ void TMainForm::ChooseStartupSkin()
 void TMainForm::ApplySkin()
 {
     // Each step that fails ends the whole: what the steps before it did stays.
-    const QString folder = SkinFolderPath(m_programFolder, fromNative(m_session.settings().SkinName));
-    m_session.readSkin(toNative(folder + u"skin.ini"_s));
+    const QString folder = FindSkinFolder(m_programFolder, fromNative(m_session.settings().SkinName));
+    m_session.readSkin(toNative(FindSkinFile(folder, u"skin.ini"_s)));
     const SkinRec& skin = m_session.skin();
     const QPalette desktop = QApplication::palette();
     auto colour = [&desktop](std::int32_t value) { return SkinColorToQColor(value, desktop); };
@@ -116,11 +118,18 @@ void TMainForm::ApplySkin()
     for (QFrame* line : {TopLine1, TopLine2, TopLine4})
         setBackgroundColour(line, font);
 
-    FxImage->setPicture(LoadPictureFile(folder + fromNative(skin.FrameImage)));
+    FxImage->setPicture(LoadPictureFile(FindSkinFile(folder, fromNative(skin.FrameImage))));
 
-    Wallpaper0->setPicture(QPixmap::fromImage(LoadBitmapFile(folder + fromNative(skin.BackImage))));
+    Wallpaper0->setPicture(QPixmap::fromImage(LoadBitmapFile(FindSkinFile(folder, fromNative(skin.BackImage)))));
 
-    auto bitmap = [&folder](const QString& file) { return QPixmap::fromImage(LoadBitmapFile(folder + file)); };
+    // A picture that serves several buttons is decoded once.
+    QHash<QString, QPixmap> decoded;
+    auto bitmap = [&folder, &decoded](const QString& file) {
+        auto found = decoded.constFind(file);
+        if (found == decoded.cend())
+            found = decoded.insert(file, QPixmap::fromImage(LoadBitmapFile(FindSkinFile(folder, file))));
+        return *found;
+    };
     using State = PictureButton::State;
     MenuBtn->setPicture(State::Up, bitmap(u"menuup.bmp"_s));
     MenuBtn->setPicture(State::Over, bitmap(u"menudown.bmp"_s));

@@ -3,6 +3,7 @@
 #include "common_utils.h"
 #include "errors.h"
 #include "seams.h"
+#include "skin_files.h"
 
 #include <algorithm>
 #include <array>
@@ -88,7 +89,8 @@ void ListSkins(QStringList& skins, const QString& programFolder)
     const QFileInfoList entries
         = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        if (!entry.isDir() || !QFileInfo(SkinFolderPath(programFolder, entry.fileName()) + u"skin.ini"_s).isFile())
+        if (!entry.isDir()
+            || !QFileInfo(FindSkinFile(SkinFolderPath(programFolder, entry.fileName()), u"skin.ini"_s)).isFile())
             continue;
         const QString name = entry.fileName();
         const auto at = std::lower_bound(skins.begin(), skins.end(), name,

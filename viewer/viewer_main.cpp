@@ -3,15 +3,19 @@
 #include "application.h"
 #include "builtin_pictures.h"
 #include "main_form.h"
+#include "qt_translations.h"
 #include "single_instance.h"
 #include "viewer_texts.h"
 
 #include <cstddef>
 #include <cstring>
 #include <netdb.h>
+#include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QIconEngine>
 #include <QPainter>
+#include <QTimer>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -46,6 +50,28 @@ private:
         return m_emblem;
     }
     QPixmap m_emblem;
+};
+
+// Gives the program its icon once the window has been painted: on X11 the
+// icon goes to the server drawn at several sizes, which the first frame need
+// not wait for.
+class IconAfterFirstFrame : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QApplication::setWindowIcon(QIcon(new EmblemIconEngine));
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 bool connectsUnix(const std::string& path, bool abstract)
@@ -124,8 +150,8 @@ int runViewer(int argc, char** argv, const ViewerRunOptions& run)
     Application app(argc, argv);
     Application::setApplicationName(ViewerTexts::kTitle);
     Application::setApplicationDisplayName(ViewerTexts::kTitle);
-    Application::setWindowIcon(QIcon(new EmblemIconEngine));
     installFontSubstitutions();
+    installItalianQtTranslations(app);
 
     SingleInstance instance(ViewerTexts::kTitle);
     if (!instance.claim()) {
@@ -136,6 +162,7 @@ int runViewer(int argc, char** argv, const ViewerRunOptions& run)
 
     app.setQuitOnLastWindowClosed(false);
     TMainForm form(run.options);
+    form.installEventFilter(new IconAfterFirstFrame(&form));
     if (run.created)
         run.created(form);
     QObject::connect(&instance, &SingleInstance::wakeUpRequested, &form, &TMainForm::bringToFront);

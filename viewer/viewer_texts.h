@@ -21,20 +21,21 @@ inline const QString kBuiltInAphorism = u"Se qualcosa può andar male lo farà."
 inline const QString kBuiltInAttribution = u" Legge di Murphy "_s;
 
 inline const QString kProgramName = u"Velaria2000"_s;
-inline const QString kVersionLine = u"Ver. 1.0. per Windows 9x - NT4"_s;
+inline const QString kVersionLine = u"Ver. 1.0. per Linux"_s;
 inline const QString kMakerNotice = u"© 2000 Quorvan. Tutti i diritti riservati."_s;
 inline const QString kAphorismQuote
     = u"Un aforisma non coincide mai con la verità: o è una mezza verità o una verità e mezza. (Karl Kraus)"_s;
 
-inline const QString kHelpText = u"Velaria 2000 funziona con Windows 9x e NT4. \n"
-                                 "Mostra un nuovo velarium ogni giorno.\n"
-                                 "Nelle impostazioni è possibile definire l'avvio automatico del programma all'avvio "
-                                 "di Windows, in tal modo verrà presentato l'velarium del giorno ad  ogni avvio del "
-                                 "sistema.\n"
-                                 "E' anche possibile impostare il programma in modo che si chiuda automaticamente "
-                                 "dopo un certo numero di secondi.\n"
-                                 " \n"
-                                 "Per caricare un nuovo archivio di velaria selezionare la voce \"Usa archivio "
-                                 "velaria\" dal menu Impostazioni."_s;
+inline const QString kHelpText
+    = u"Velaria 2000 funziona con Linux. \n"
+      "Mostra un nuovo velarium ogni giorno.\n"
+      "Nelle impostazioni è possibile definire l'avvio automatico del programma all'avvio "
+      "della sessione, in tal modo verrà presentato l'velarium del giorno ad  ogni avvio del "
+      "sistema.\n"
+      "E' anche possibile impostare il programma in modo che si chiuda automaticamente "
+      "dopo un certo numero di secondi.\n"
+      " \n"
+      "Per caricare un nuovo archivio di velaria selezionare la voce \"Usa archivio "
+      "velaria\" dal menu Impostazioni."_s;
 
 } // namespace ViewerTexts

@@ -13,6 +13,7 @@
 #include "recording_dialogs.h"
 #include "seams.h"
 #include "skin_dialog.h"
+#include "skins.h"
 #include "tiled_wallpaper.h"
 #include "wrap_label.h"
 
@@ -206,6 +207,7 @@ private slots:
 
     void startupWithNamedSkin();
     void startupWithMissingSkinFolder();
+    void windowsMadeSkin();
     void startupWithNoSkin();
     void randomSkinIsDrawnAndSaved();
     void randomSkinWithNoneInstalled();
@@ -494,10 +496,37 @@ void TestApplySkin::startupWithMissingSkinFolder()
 {
     m_program->writeSettings("Sfondo=Nowhere\n");
     auto form = makeForm();
-    QCOMPARE(m_errors, QStringList{u"Unknown picture file extension (.)"_s});
+    QCOMPARE(m_errors, QStringList{u"Cannot find skin folder "_s + m_program->path() + u"Nowhere"_s});
     // The creation sequence ended at its first step.
     QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
     QCOMPARE(ctl<QLabel>(*form, "Dt")->text(), u"Dt"_s);
+}
+
+// Made where names are not told apart by case: the ini file, the pictures it
+// names and the fixed button names may each differ in case from the disk.
+void TestApplySkin::windowsMadeSkin()
+{
+    QByteArray ini = kTestIni;
+    ini.replace("window.bmp", "Window.BMP");
+    ini.replace("tile.bmp", "TILE.bmp");
+    m_program->addTestSkin(u"Test"_s, ini);
+    const QString folder = m_program->path() + u"Test/"_s;
+    for (const auto& [from, to] : {std::pair{"skin.ini", "SKIN.INI"}, {"tile.bmp", "Tile.Bmp"},
+             {"menuup.bmp", "MenuUp.BMP"}, {"frame.bmp", "Frame.bmp"}})
+        QVERIFY(QFile::rename(folder + QString::fromLatin1(from), folder + QString::fromLatin1(to)));
+    QStringList skins;
+    ListSkins(skins, m_program->path());
+    QCOMPARE(skins, QStringList{u"Test"_s});
+
+    m_program->writeSettings("Sfondo=TEST\n");
+    auto form = makeForm();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    const Look look = Look::of(*form);
+    QCOMPARE(look.pages, QRect(10, 10, 401, 304));
+    QCOMPARE(look.frame.pixelColor(200, 100), kFrame);
+    QCOMPARE(look.wallpaper0.pixelColor(3, 3), kTile);
+    QCOMPARE(look.menuUp, kMenuUp);
+    QCOMPARE(look.menuOver, kMenuDown);
 }
 
 void TestApplySkin::startupWithNoSkin()

@@ -1,0 +1,12 @@
+#pragma once
+
+// Qt's own texts (file dialogs, context menus, standard buttons) in Italian,
+// like the rest of the user interface, whatever the user's locale.
+
+#include <QString>
+
+class QCoreApplication;
+
+// Installs Qt's Italian catalogue on `app`; false when it is not installed
+// (the programs then run with Qt's English texts). Call before making windows.
+bool installItalianQtTranslations(QCoreApplication& app, const QString& folder = QString());
