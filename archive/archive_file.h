@@ -78,7 +78,8 @@ public:
     // Accepts only TVelarium items; anything else is refused as a damaged archive.
     void LoadFromStream(TStream& stream) override;
 
-    // Reads signature and header alone into `header` and sets its FileName to fileName.
+    // Reads signature and header alone into `header` and sets its FileName to
+    // fileName (a native path) in the header's code page, cut to 255.
     void ReadHeader(HeaderRec& header, const std::string& fileName);
 
     TVelarium* Entry(std::int32_t index) const;
@@ -90,6 +91,7 @@ public:
 protected:
     std::unique_ptr<TObject> readItem(TStream& stream) override;
     void appendLoadedItem(std::unique_ptr<TObject> item) override;
+    std::size_t minimumItemSize() const override { return kEntryRecordSize; }
 };
 
 // Registers TVelarium and then TVlList; safe to call more than once.
@@ -97,6 +99,10 @@ void RegisterArchiveClasses();
 
 // Date-times are days since 30 December 1899 with the time of day as fraction, local time.
 double CurrentDateTime();
+
+// A native text (a path, UTF-8) for a Windows-1252 header field; what the code
+// page cannot hold becomes '?'.
+std::string HeaderText(std::string_view nativeText);
 
 // A plain entry as the programs hold it (Windows-1252 bytes).
 struct PlainEntry

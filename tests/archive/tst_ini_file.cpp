@@ -151,6 +151,30 @@ private slots:
         QVERIFY(QFileInfo(m_dir.filePath(u"folder.INI"_s)).isDir());
         QCOMPARE(folder.ReadString("S", "k", "d"), std::string("d"));
     }
+
+    void readOnlyFileIsKept()
+    {
+        const QByteArray old = "[S]\nk=old\n";
+        QVERIFY(writeFileBytes(m_path, old));
+        QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        IniFile file = ini();
+        QCOMPARE(thrownText<EIniFileException>([&] { file.WriteString("S", "k", "new"); }),
+            QByteArray("Unable to write to ") + m_path.toUtf8());
+        QCOMPARE(readFileBytes(m_path), old);
+        QVERIFY(folderEntries(m_dir.path()).filter(u".tmp"_s).isEmpty());
+    }
+
+    void linkedFileIsWrittenThrough()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir(u"dotfiles"_s));
+        const QString real = m_dir.filePath(u"dotfiles/velaria.INI"_s);
+        QVERIFY(writeFileBytes(real, "[S]\nk=old\n"));
+        QVERIFY(QFile::link(real, m_path));
+        ini().WriteString("S", "k", "new");
+        QVERIFY(QFileInfo(m_path).isSymLink());
+        QCOMPARE(readFileBytes(real), QByteArray("[S]\nk=new\n"));
+        QFile::remove(m_path);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)
