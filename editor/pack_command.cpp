@@ -7,6 +7,9 @@
 #include "seams.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -42,28 +45,32 @@ void TMainForm::PackBtnClick()
         return;
     }
 
+    HeaderRec header;
+    QString path;
     {
         TSavePakDlg dialog(this);
         dialog.PakHeader = m_document.DocHeader;
-        dialog.PakFileName
-            = pakFileNameFor(fromNative(AddBackslash(toNative(m_document.DocFolder))) + m_document.DocName);
+        dialog.PakFileName = proposedArchiveName();
         if (dialog.exec() != QDialog::Accepted)
             return;
-        m_document.DocHeader = dialog.PakHeader;
-        const std::string chosen = toNative(dialog.PakFileName);
-        m_document.DocName = fromNative(ExtractFileName(chosen));
-        m_document.DocFolder = fromNative(ExtractFilePath(chosen));
+        header = dialog.PakHeader;
+        path = dialog.PakFileName;
     }
 
     const ProgressCloser closer(*this);
-    ShowProgress(u"Creazione file..."_s);
-    TVlList list;
-    list.ArchiveHeader = m_document.DocHeader;
-    list.ArchiveHeader.PackedAt = toDateTimeValue(Seams::clock().now());
-    list.DemoFlag = 0;
-    for (const PlainEntry& entry : m_document.entriesToPack())
-        AddScrambledEntry(list, entry);
-    ShowProgress(u"Scrittura file..."_s);
-    // Written to a temporary file and renamed: a failure leaves the old archive as it was.
-    list.SaveToFile(AddBackslash(toNative(m_document.DocFolder)) + toNative(m_document.DocName));
+    m_document.packArchive(
+        path, header, toDateTimeValue(Seams::clock().now()), [this](const QString& message) { ShowProgress(message); });
+}
+
+QString TMainForm::proposedArchiveName() const
+{
+    // A document without a name would propose a hidden ".pak" in whatever folder the
+    // program runs from: a visible default in the user's documents instead.
+    if (m_document.DocName.isEmpty()) {
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty() || !QFileInfo(documents).isDir())
+            documents = QDir::homePath();
+        return QDir(documents).filePath(u"velaria.pak"_s);
+    }
+    return pakFileNameFor(fromNative(AddBackslash(toNative(m_document.DocFolder))) + m_document.DocName);
 }
