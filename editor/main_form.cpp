@@ -396,9 +396,17 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Changes kept aside for a session end that did not happen are not to be offered later.
+    if (m_recoveryWritten && !m_endingUnasked)
+        QFile::remove(m_paths.recoveryFile());
     CloseProgress();
     FormDestroy();
     event->accept();
+}
+
+void TMainForm::keepChangesAside()
+{
+    m_recoveryWritten = Application::runGuarded([this] { m_document.writeRecoveryFile(m_paths.recoveryFile()); });
 }
 
 bool TMainForm::askDiscard()
@@ -415,7 +423,7 @@ bool TMainForm::sessionMayEnd(bool mayAsk)
         return m_discardAgreed;
     }
     // No one to ask: the changes are kept aside and offered at the next start.
-    Application::runGuarded([this] { m_document.writeRecoveryFile(m_paths.recoveryFile()); });
+    keepChangesAside();
     m_endingUnasked = true;
     return true;
 }
@@ -423,7 +431,7 @@ bool TMainForm::sessionMayEnd(bool mayAsk)
 void TMainForm::endWithoutAsking()
 {
     if (m_document.Modified)
-        Application::runGuarded([this] { m_document.writeRecoveryFile(m_paths.recoveryFile()); });
+        keepChangesAside();
     m_endingUnasked = true;
     close();
 }

@@ -130,6 +130,7 @@ private:
 
     // The discard question; true when the user lets the changes go.
     bool askDiscard();
+    void keepChangesAside();
     std::optional<QString> askPassword();
     // The finishing steps of a completed load; `named`: the caption names the file.
     void showLoadedDocument(int count, bool named);
@@ -144,5 +145,6 @@ private:
     bool m_destroyed = false;
     bool m_discardAgreed = false; // the user agreed to lose the changes when the session ends
     bool m_endingUnasked = false; // the changes are in the recovery file; closing asks nothing
+    bool m_recoveryWritten = false; // by this run
     QString m_lastOpenedName;
 };

@@ -130,6 +130,21 @@ private slots:
         QCOMPARE(f.dialogs.unexpected, QStringList());
     }
 
+    // The session's end was cancelled after the changes were kept aside: once the
+    // user closes the editor normally, nothing stale is offered at the next start.
+    void cancelledSessionEndLeavesNoRecoveryFile()
+    {
+        EditorFixture f;
+        typeInto(*f.form, 0, u"prima"_s);
+        QVERIFY(f.form->sessionMayEnd(false));
+        QVERIFY(QFileInfo::exists(f.form->paths().recoveryFile()));
+        typeInto(*f.form, 1, u"dopo"_s);
+        f.dialogs.questionAnswers << true;
+        QVERIFY(f.form->close());
+        QCOMPARE(f.dialogs.questions(), QStringList{kDiscard});
+        QVERIFY(!QFileInfo::exists(f.form->paths().recoveryFile()));
+    }
+
     void declinedRecoveryIsDropped()
     {
         EditorFixture f;
