@@ -197,22 +197,14 @@ std::string askPasswordOnTerminal()
     return toArchiveText(stripLineEnd(line), "the password");
 }
 
-std::vector<std::uint8_t> readInput(const std::string& path)
-{
-    try {
-        return readWholeFile(path);
-    } catch (const EReadError&) {
-        fail(path + ": the file cannot be read");
-    }
-}
-
-// Loads a whole archive; any parse failure names the file.
+// Loads a whole archive; any parse failure names the file. Read as a stream: a
+// huge or endless input costs no more than the entries its count promises.
 void loadArchive(TVlList& list, const std::string& path)
 {
-    const std::vector<std::uint8_t> bytes = readInput(path);
-    TByteViewStream stream(bytes.data(), bytes.size());
     try {
-        list.LoadFromStream(stream);
+        list.LoadFromFile(path);
+    } catch (const EFOpenError&) {
+        throw;
     } catch (const EReadError&) {
         fail(path + ": not an archive, or a damaged one (Stream read error)");
     } catch (const Exception& e) {
@@ -258,12 +250,20 @@ int pack(int argc, char** argv)
         list.ArchiveHeader.Password.assign(password);
     }
 
-    const std::vector<std::uint8_t> bytes = readInput(in);
+    // Read line by line, up to one line more than an archive can hold: a huge or
+    // endless input is refused without being read whole.
+    const std::size_t lineLimit = static_cast<std::size_t>(TObjectList::MaxCapacity) + 1;
     std::vector<std::string> lines;
     try {
-        lines = SplitTextLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        TextFileLines read = ReadTextFileLines(in, lineLimit);
+        if (read.more)
+            fail(in + ": more than " + std::to_string(lineLimit) + " lines; an archive holds at most "
+                + std::to_string(TObjectList::MaxCapacity) + " entries");
+        lines = std::move(read.lines);
     } catch (const EArchiveError& e) {
         fail(in + ": " + e.what());
+    } catch (const EReadError&) {
+        fail(in + ": the file cannot be read");
     }
 
     std::vector<PlainEntry> entries;
