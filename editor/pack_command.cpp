@@ -49,12 +49,12 @@ void TMainForm::PackBtnClick()
     QString path;
     {
         TSavePakDlg dialog(this);
-        dialog.PakHeader = m_document.DocHeader;
-        dialog.PakFileName = proposedArchiveName();
+        dialog.setPakHeader(m_document.DocHeader);
+        dialog.setPakFileName(proposedArchiveName());
         if (dialog.exec() != QDialog::Accepted)
             return;
-        header = dialog.PakHeader;
-        path = dialog.PakFileName;
+        header = dialog.pakHeader();
+        path = dialog.pakFileName();
     }
 
     const ProgressCloser closer(*this);
