@@ -1,9 +1,11 @@
 #include "editor_document.h"
 
+#include "archive_ops.h"
 #include "atomic_file.h"
 #include "byte_stream.h"
 #include "common_utils.h"
 #include "cp1252.h"
+#include "day_of_year.h"
 #include "qt_text.h"
 #include "text_format.h"
 
@@ -122,31 +124,25 @@ LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressRepor
 LoadResult EditorDocument::openArchive(
     const QString& path, const PasswordPrompt& askPassword, const ProgressReport& progress)
 {
-    const std::string native = toNative(path);
+    OpenArchiveOptions options;
+    options.askPassword = [&askPassword] {
+        PasswordAnswer answer;
+        if (const std::optional<QString> typed = askPassword())
+            answer.kind
+                = toCp1252(*typed, answer.bytes) ? PasswordAnswer::Kind::Typed : PasswordAnswer::Kind::NotStorable;
+        return answer;
+    };
+    options.progress = [&progress](ArchiveStep) { progress(u"Caricamento...."_s); };
     TVlList list;
-    HeaderRec header;
-    list.ReadHeader(header, native);
-
-    if (!header.Password.empty()) {
-        const std::optional<QString> typed = askPassword();
-        if (!typed)
-            return {};
-        // Exactly as stored: same length, same characters, same case, nothing trimmed.
-        std::string typedBytes;
-        const bool matches = toCp1252(*typed, typedBytes) && typedBytes == header.Password.str();
-        std::fill(typedBytes.begin(), typedBytes.end(), '\0');
-        if (!matches)
-            return {false, true};
-    }
-
-    progress(u"Caricamento...."_s);
-    list.LoadFromFile(native);
+    const OpenOutcome outcome = OpenArchive(toNative(path), list, options);
+    if (outcome != OpenOutcome::Opened)
+        return {false, outcome == OpenOutcome::WrongPassword};
     const int total = list.Count();
     const int count = std::min(total, SlotCount);
 
     EditorDocument loaded;
     loaded.setFile(path);
-    loaded.DocHeader = header;
+    loaded.DocHeader = list.ArchiveHeader;
     for (int i = 0; i < count; ++i) {
         const PlainEntry entry = UnscrambledEntry(list, i);
         progress(loadingMessage(i, count));
@@ -180,16 +176,10 @@ void EditorDocument::saveTextFile(const QString& path)
 void EditorDocument::packArchive(
     const QString& path, const HeaderRec& header, double packedAt, const ProgressReport& progress)
 {
-    progress(u"Creazione file..."_s);
-    TVlList list;
-    list.ArchiveHeader = header;
-    list.ArchiveHeader.PackedAt = packedAt;
-    list.DemoFlag = 0;
-    for (const PlainEntry& entry : entriesToPack())
-        AddScrambledEntry(list, entry);
-    progress(u"Scrittura file..."_s);
     // Written to a temporary file and renamed: a failure leaves the old archive as it was.
-    list.SaveToFile(toNative(path));
+    PackArchive(toNative(path), header, rowsToPack(), packedAt, [&progress](ArchiveStep step) {
+        progress(step == ArchiveStep::WritingFile ? u"Scrittura file..."_s : u"Creazione file..."_s);
+    });
     DocHeader = header;
     setFile(path);
 }
@@ -301,29 +291,26 @@ std::vector<PlainEntry> EditorDocument::filledEntries() const
     return entries;
 }
 
+std::vector<PlainEntry> EditorDocument::rowsToPack() const
+{
+    std::vector<PlainEntry> rows;
+    rows.reserve(m_slots.size());
+    for (const auto& slot : m_slots)
+        rows.push_back({slot->Text.str(), slot->Author.str()});
+    return rows;
+}
+
 std::vector<int> EditorDocument::rowsTooLongToPack() const
 {
     std::vector<int> rows;
-    for (int row = 0; row < SlotCount; ++row) {
-        const TVelarium& slot = *m_slots[std::size_t(row)];
-        if (!isFilled(slot))
-            continue;
-        if (!EntryFits({Trim(slot.Text.str()), Trim(slot.Author.str())}))
-            rows.push_back(row + 1);
-    }
+    for (const std::size_t row : RowsTooLongToPack(rowsToPack()))
+        rows.push_back(int(row));
     return rows;
 }
 
 std::vector<PlainEntry> EditorDocument::entriesToPack() const
 {
-    std::vector<PlainEntry> entries;
-    for (const auto& slot : m_slots) {
-        std::string text = Trim(slot->Text.str());
-        if (text.empty())
-            continue;
-        entries.push_back({std::move(text), Trim(slot->Author.str())});
-    }
-    return entries;
+    return EntriesToPack(rowsToPack());
 }
 
 QString loadingMessage(int index, int total)
@@ -351,10 +338,9 @@ QString describeRows(const std::vector<int>& rows, int shown)
 
 double toDateTimeValue(const QDateTime& moment)
 {
-    static const QDate epoch(1899, 12, 30);
     const QDateTime local = moment.toLocalTime();
-    const qint64 days = epoch.daysTo(local.date());
-    const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;
-    // Before the epoch the fraction still counts forward from the day's start.
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return EncodeDateTime(
+        date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec());
 }

@@ -1,5 +1,6 @@
 // "Salva archivio": the document's filled slots, trimmed and scrambled, into a new archive.
 
+#include "archive_ops.h"
 #include "common_utils.h"
 #include "main_form.h"
 #include "qt_text.h"
