@@ -209,7 +209,10 @@ private slots:
         QVERIFY(writeFileBytes(m_path, old));
         QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         IniFile file = ini();
-        QCOMPARE(thrownText<EIniFileException>([&] { file.WriteString("S", "k", "new"); }),
+        QCOMPARE(thrownText<EIniFileException>([&] {
+            file.WriteString("S", "k", "new");
+            file.UpdateFile();
+        }),
             QByteArray("Unable to write to ") + m_path.toUtf8());
         QCOMPARE(readFileBytes(m_path), old);
         QVERIFY(folderEntries(m_dir.path()).filter(u".tmp"_s).isEmpty());
@@ -221,7 +224,9 @@ private slots:
         const QString real = m_dir.filePath(u"dotfiles/velaria.INI"_s);
         QVERIFY(writeFileBytes(real, "[S]\nk=old\n"));
         QVERIFY(QFile::link(real, m_path));
-        ini().WriteString("S", "k", "new");
+        IniFile linked = ini();
+        linked.WriteString("S", "k", "new");
+        linked.UpdateFile();
         QVERIFY(QFileInfo(m_path).isSymLink());
         QCOMPARE(readFileBytes(real), QByteArray("[S]\nk=new\n"));
         QFile::remove(m_path);
