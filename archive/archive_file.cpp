@@ -1,6 +1,7 @@
 #include "archive_file.h"
 
 #include "byte_stream.h"
+#include "cp1252.h"
 #include "day_of_year.h"
 #include "errors.h"
 #include "scrambler.h"
@@ -70,12 +71,14 @@ double getDouble(const std::uint8_t*& in)
 
 constexpr std::size_t kEntryFieldsSize = ShortString<255>::kSize + ShortString<36>::kSize;
 
+// The signature is taken, never judged: a length byte past its 10 characters
+// reads as those 10, since nothing beyond the field depends on it.
 void readSignature(TStream& stream, ShortString<10>& signature)
 {
     std::uint8_t bytes[ShortString<10>::kSize];
     stream.ReadBuffer(bytes, sizeof bytes);
-    const std::uint8_t* in = bytes;
-    getShortString(in, signature, "Signature");
+    signature.length = std::min<std::uint8_t>(bytes[0], ShortString<10>::kCapacity);
+    std::memcpy(signature.chars.data(), bytes + 1, ShortString<10>::kCapacity);
 }
 
 } // namespace
@@ -310,7 +313,7 @@ void TVlList::ReadHeader(HeaderRec& header, const std::string& fileName)
     TFileStream file(fileName, TFileStream::Mode::OpenRead);
     readSignature(file, Signature);
     header.read(file);
-    header.FileName.assign(fileName);
+    header.FileName.assign(HeaderText(fileName));
 }
 
 TVelarium* TVlList::Entry(std::int32_t index) const
@@ -407,6 +410,11 @@ double CurrentDateTime()
     const auto msec = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
     return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
         std::min(local.tm_sec, 59), static_cast<int>(msec < 0 ? msec + 1000 : msec));
+}
+
+std::string HeaderText(std::string_view nativeText)
+{
+    return Utf8ToCp1252Lossy(nativeText);
 }
 
 bool EntryFits(const PlainEntry& entry)

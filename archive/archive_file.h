@@ -85,7 +85,8 @@ public:
     void LoadHeaderFromStream(TStream& stream);
     void LoadEntriesFromStream(TStream& stream);
 
-    // Reads signature and header alone into `header` and sets its FileName to fileName.
+    // Reads signature and header alone into `header` and sets its FileName to
+    // fileName (a native path) in the header's code page, cut to 255.
     void ReadHeader(HeaderRec& header, const std::string& fileName);
 
     TVelarium* Entry(std::int32_t index) const;
@@ -97,6 +98,7 @@ public:
 protected:
     std::unique_ptr<TObject> readItem(TStream& stream) override;
     void appendLoadedItem(std::unique_ptr<TObject> item) override;
+    std::size_t minimumItemSize() const override { return kEntryRecordSize; }
 };
 
 // Registers TVelarium and then TVlList; safe to call more than once.
@@ -104,6 +106,10 @@ void RegisterArchiveClasses();
 
 // Date-times are days since 30 December 1899 with the time of day as fraction, local time.
 double CurrentDateTime();
+
+// A native text (a path, UTF-8) for a Windows-1252 header field; what the code
+// page cannot hold becomes '?'.
+std::string HeaderText(std::string_view nativeText);
 
 // A plain entry as the programs hold it (Windows-1252 bytes).
 struct PlainEntry

@@ -50,16 +50,16 @@ std::string rowList(const std::vector<std::size_t>& rows)
 
 OpenOutcome OpenArchive(const std::string& path, TVlList& list, const OpenArchiveOptions& options)
 {
-    const std::vector<std::uint8_t> bytes = readWholeFile(path);
-    TByteViewStream stream(bytes.data(), bytes.size());
-    return OpenArchive(stream, path, list, options);
+    // Read as a stream, never whole: a huge or endless file costs no more than its count promises.
+    TFileStream file(path, TFileStream::Mode::OpenRead);
+    return OpenArchive(file, path, list, options);
 }
 
 OpenOutcome OpenArchive(TStream& stream, const std::string& path, TVlList& list, const OpenArchiveOptions& options)
 {
     list.Clear();
     list.LoadHeaderFromStream(stream);
-    list.ArchiveHeader.FileName.assign(path);
+    list.ArchiveHeader.FileName.assign(HeaderText(path));
     OpenOutcome refusal = OpenOutcome::Opened;
     if (!passwordAccepted(list.ArchiveHeader, options, refusal))
         return refusal;

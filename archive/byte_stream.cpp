@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 const std::uint8_t* TStream::ReadInPlace(std::size_t)
@@ -93,6 +94,11 @@ const std::uint8_t* TMemoryStream::ReadInPlace(std::size_t count)
     return bytes;
 }
 
+std::optional<std::uint64_t> TMemoryStream::BytesLeft() const
+{
+    return m_position >= m_bytes.size() ? 0 : m_bytes.size() - m_position;
+}
+
 std::size_t TMemoryStream::Write(const void* buffer, std::size_t count)
 {
     if (count == 0)
@@ -155,6 +161,19 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count)
 std::size_t TFileStream::Write(const void* buffer, std::size_t count)
 {
     return m_file ? std::fwrite(buffer, 1, count, m_file) : 0;
+}
+
+std::optional<std::uint64_t> TFileStream::BytesLeft() const
+{
+    struct stat info
+    { };
+    if (!m_file || ::fstat(::fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    const long position = std::ftell(m_file);
+    if (position < 0)
+        return std::nullopt;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    return size > static_cast<std::uint64_t>(position) ? size - static_cast<std::uint64_t>(position) : 0;
 }
 
 void TFileStream::close()

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
     // Lends the next `count` bytes without copying them when the stream holds them
     // in memory; they then count as read. Null (nothing read) when it cannot.
     virtual const std::uint8_t* ReadInPlace(std::size_t count);
+
+    // How many bytes are still there to read, when the stream knows (a regular
+    // file, memory); readers check stored counts against it before allocating.
+    virtual std::optional<std::uint64_t> BytesLeft() const { return std::nullopt; }
 
     // Exact transfers: throw EReadError / EWriteError unless all bytes move.
     void ReadBuffer(void* buffer, std::size_t count);
@@ -49,6 +54,7 @@ public:
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
     const std::uint8_t* ReadInPlace(std::size_t count) override;
+    std::optional<std::uint64_t> BytesLeft() const override;
 
     const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
     std::size_t position() const { return m_position; }
@@ -72,6 +78,7 @@ public:
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override; // always 0
     const std::uint8_t* ReadInPlace(std::size_t count) override;
+    std::optional<std::uint64_t> BytesLeft() const override { return m_size - m_position; }
 
     std::size_t position() const { return m_position; }
 
@@ -95,6 +102,8 @@ public:
 
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
+    // Known for a regular file only.
+    std::optional<std::uint64_t> BytesLeft() const override;
 
     // Flushes and closes; throws EWriteError when buffered data cannot reach the disk.
     void close();

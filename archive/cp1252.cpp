@@ -138,6 +138,23 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out)
     return true;
 }
 
+std::string Utf8ToCp1252Lossy(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto cp = decodeUtf8(utf8, i);
+        if (!cp) {
+            ++i;
+            out.push_back('?');
+            continue;
+        }
+        const auto byte = byteFor(*cp);
+        out.push_back(byte ? static_cast<char>(*byte) : '?');
+    }
+    return out;
+}
+
 bool IsValidUtf8(std::string_view bytes)
 {
     for (std::size_t i = 0; i < bytes.size();)

@@ -11,6 +11,10 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // False (and `out` unspecified) when a character has no Windows-1252 byte or
 // the input is not valid UTF-8.
 bool Utf8ToCp1252(std::string_view utf8, std::string& out);
+// Never fails: a character Windows-1252 cannot hold, and each byte that is not
+// part of well-formed UTF-8, becomes '?'. One character gives one byte, so a
+// cut of the result never splits a character.
+std::string Utf8ToCp1252Lossy(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
 bool HasNonAscii(std::string_view bytes);
 // Whether one Unicode code point can be written in Windows-1252.

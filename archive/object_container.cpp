@@ -185,12 +185,16 @@ void TObjectList::LoadFromStream(TStream& stream)
     m_ownsItems = stream.readU8() != 0;
     const std::int32_t n = stream.readI32();
     // Sized once from the stored count, so a count past the limit fails before any item is read.
-    if (static_cast<long long>(m_capacity) - m_count < n) {
-        const long long needed = static_cast<long long>(m_count) + n;
-        if (needed > MaxCapacity)
-            Error(needed);
+    const long long needed = static_cast<long long>(m_count) + n;
+    if (n > 0 && needed > MaxCapacity)
+        Error(needed);
+    // A count the rest of the stream cannot hold is a damaged file: refused before
+    // anything is allocated for it (it would fail as a short read anyway).
+    const std::optional<std::uint64_t> left = stream.BytesLeft();
+    if (n > 0 && left && static_cast<std::uint64_t>(n) * minimumItemSize() > *left)
+        throw EReadError();
+    if (static_cast<long long>(m_capacity) < needed)
         SetCapacity(static_cast<std::int32_t>(needed));
-    }
     for (std::int32_t i = 0; i < n; ++i)
         appendLoadedItem(readItem(stream));
 }
@@ -304,6 +308,14 @@ public:
     }
 
     std::size_t Write(const void*, std::size_t) override { return 0; }
+
+    std::optional<std::uint64_t> BytesLeft() const override
+    {
+        const std::optional<std::uint64_t> inFile = m_file.BytesLeft();
+        if (!inFile)
+            return std::nullopt;
+        return *inFile + (m_end - m_position);
+    }
 
     const std::uint8_t* ReadInPlace(std::size_t count) override
     {

@@ -89,6 +89,8 @@ protected:
     virtual std::unique_ptr<TObject> readItem(TStream& stream);
     // Adds one item read from a container stream; for subclasses that validate each item.
     virtual void appendLoadedItem(std::unique_ptr<TObject> item);
+    // The fewest bytes one stored item can take (its class name's length byte at least).
+    virtual std::size_t minimumItemSize() const { return 1; }
 
 private:
     bool m_ownsItems = true;

@@ -4,7 +4,11 @@
 #include "cp1252.h"
 #include "errors.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +40,129 @@ std::string utf8LineToCp1252(std::string_view line, std::size_t lineNumber)
     throw EArchiveError("Riga " + std::to_string(lineNumber) + ": testo non valido");
 }
 
+// The bytes of an over-long line were cut anywhere: drop a UTF-8 sequence left incomplete.
+void dropCutSequence(std::string& line)
+{
+    std::size_t back = 0;
+    while (back < 3 && back < line.size() && (static_cast<unsigned char>(line[line.size() - 1 - back]) & 0xC0) == 0x80)
+        ++back;
+    if (back == line.size())
+        return;
+    const auto lead = static_cast<unsigned char>(line[line.size() - 1 - back]);
+    const std::size_t needed = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (lead >= 0xC0 && back < needed)
+        line.resize(line.size() - 1 - back);
+}
+
+// Splits bytes into lines as they arrive, whatever the chunks they come in.
+class LineCollector
+{
+public:
+    explicit LineCollector(std::size_t maxLines)
+        : m_maxLines(maxLines)
+    { }
+
+    // False once nothing more is wanted (enough lines, or a NUL).
+    bool feed(const char* bytes, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            const char c = bytes[i];
+            if (m_pendingCr) {
+                m_pendingCr = false;
+                if (c == '\n')
+                    continue;
+            }
+            if (c == '\0')
+                return false;
+            if (m_result.lines.size() == m_maxLines) {
+                m_result.more = true;
+                return false;
+            }
+            if (c == '\r' || c == '\n') {
+                endLine();
+                m_pendingCr = c == '\r';
+                continue;
+            }
+            m_started = true;
+            if (m_line.size() < kMaxStoredLineBytes)
+                m_line.push_back(c);
+            else
+                m_cut = true;
+        }
+        return true;
+    }
+
+    TextFileLines finish()
+    {
+        if (m_started && m_result.lines.size() < m_maxLines)
+            endLine();
+        return std::move(m_result);
+    }
+
+private:
+    void endLine()
+    {
+        if (m_cut)
+            dropCutSequence(m_line);
+        m_result.lines.push_back(std::move(m_line));
+        m_line.clear();
+        m_started = false;
+        m_cut = false;
+    }
+
+    std::size_t m_maxLines;
+    TextFileLines m_result;
+    std::string m_line;
+    bool m_started = false;
+    bool m_cut = false;
+    bool m_pendingCr = false;
+};
+
 } // namespace
+
+TextFileLines ReadTextFileLines(const std::string& path, std::size_t maxLines)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EFOpenError(path);
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info
+    { };
+    // A folder opens for reading here but holds no text; treat it as unopenable.
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))
+        throw EFOpenError(path);
+
+    LineCollector collector(maxLines);
+    std::vector<char> chunk(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EReadError();
+        if (n == 0 || !collector.feed(chunk.data(), static_cast<std::size_t>(n)))
+            break;
+    }
+    TextFileLines result = collector.finish();
+
+    bool nonAscii = false;
+    bool validUtf8 = true;
+    for (const std::string& line : result.lines) {
+        nonAscii = nonAscii || HasNonAscii(line);
+        validUtf8 = validUtf8 && IsValidUtf8(line);
+    }
+    if (nonAscii && validUtf8) {
+        if (!result.lines.empty() && result.lines.front().compare(0, 3, "\xEF\xBB\xBF") == 0)
+            result.lines.front().erase(0, 3);
+        for (std::size_t i = 0; i < result.lines.size(); ++i)
+            result.lines[i] = utf8LineToCp1252(result.lines[i], i + 1);
+    }
+    return result;
+}
 
 std::vector<std::string> SplitTextLines(std::string_view fileBytes)
 {

@@ -17,6 +17,20 @@
 // line when UTF-8 input holds a character that Windows-1252 cannot hold.
 std::vector<std::string> SplitTextLines(std::string_view fileBytes);
 
+// Lines of a text file read one at a time: reading stops after `maxLines` lines
+// (or at a NUL), so the memory used does not grow with the file. `more` tells
+// whether readable text follows the last line kept. A line longer than
+// kMaxStoredLineBytes keeps only its first bytes (far more than any entry holds).
+// The UTF-8 rule applies to the lines read. Throws EFOpenError when the file
+// cannot be opened, EReadError when reading fails, EArchiveError as SplitTextLines.
+inline constexpr std::size_t kMaxStoredLineBytes = 4096;
+struct TextFileLines
+{
+    std::vector<std::string> lines;
+    bool more = false;
+};
+TextFileLines ReadTextFileLines(const std::string& path, std::size_t maxLines);
+
 // One line to one entry: fields by SplitAtTabs, text the first field, author
 // the second, both trimmed; a line without a TAB is all text with an empty
 // author. `rawAuthor` receives the second field as split (untrimmed, " " for

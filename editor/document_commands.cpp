@@ -1,18 +1,14 @@
 // New, Load (text files and archives), Save as text and the progress window.
 
 #include "application.h"
-#include "archive_ops.h"
-#include "atomic_file.h"
-#include "byte_stream.h"
 #include "common_utils.h"
 #include "main_form.h"
 #include "qt_text.h"
 #include "seams.h"
 #include "slot_model.h"
 #include "small_msg.h"
-#include "text_format.h"
+#include "text_input.h"
 
-#include <cmath>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -22,7 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDiscardQuestion = u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s;
 const QString kOpenFilter = u"Tutti i tipi|*.txt;*.pak|File di testo (*.txt)|*.txt|Database velaria (*.pak)|*.pak"_s;
 const QString kTextFilter = u"File di testo (*.txt)|*.txt"_s;
 
@@ -39,13 +34,6 @@ QString extensionOf(const QString& fileName)
 }
 
 } // namespace
-
-QString loadingMessage(int index, int total)
-{
-    const double percent = total > 0 ? double(index) / double(total) * 100.0 : 0.0;
-    // nearbyint follows the default rounding mode: halves go to the even neighbour.
-    return u"Caricamento...."_s + QString::number(static_cast<long long>(std::nearbyint(percent))) + u'%';
-}
 
 void TMainForm::ShowProgress(const QString& message)
 {
@@ -73,7 +61,7 @@ void TMainForm::CloseProgress()
 
 void TMainForm::NewBtnClick()
 {
-    if (m_document.Modified && !Seams::dialogs().question(this, u"Conferma"_s, kDiscardQuestion))
+    if (m_document.Modified && !askDiscard())
         return;
     m_document.DocHeader = HeaderRec{};
     m_document.DocName = u"Senza nome.txt"_s;
@@ -85,7 +73,7 @@ void TMainForm::NewBtnClick()
 
 void TMainForm::LoadBtnClick()
 {
-    if (m_document.Modified && !Seams::dialogs().question(this, u"Conferma"_s, kDiscardQuestion))
+    if (m_document.Modified && !askDiscard())
         return;
     if (m_document.DocFolder.isEmpty())
         m_document.DocFolder = m_paths.programFolder;
@@ -94,44 +82,60 @@ void TMainForm::LoadBtnClick()
     const QString chosen = Seams::dialogs().openFileName(this, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s);
     if (chosen.isEmpty())
         return;
-    const std::string native = toNative(chosen);
-    m_lastOpenedName = fromNative(ExtractFileName(native));
+    m_lastOpenedName = fromNative(ExtractFileName(toNative(chosen)));
 
-    m_document.DocHeader = HeaderRec{};
-    ResetDocument();
-    // Show the emptied list at once: a password prompt may stand over it.
-    redrawList();
-    m_document.DocName = fromNative(ExtractFileName(native));
-    m_document.DocFolder = fromNative(ExtractFilePath(native));
-
-    const QString extension = extensionOf(m_document.DocName);
-    int total = 0;
-    bool archive = false;
+    // The document changes only when the file was read completely; until then
+    // the window shows what it showed.
+    const QString extension = extensionOf(m_lastOpenedName);
+    const ProgressReport progress = [this](const QString& message) { ShowProgress(message); };
+    LoadResult result;
     try {
         if (extension == u".pak"_s) {
-            archive = true;
-            if (!loadArchive(chosen))
-                return;
-            total = m_leftOutTotal;
+            result = m_document.openArchive(
+                chosen, [this] { return askPassword(); }, progress);
         } else if (extension == u".txt"_s) {
-            loadTextFile(chosen);
-            total = m_leftOutTotal;
+            result = m_document.loadTextFile(chosen, progress);
+        } else {
+            m_document.loadNothing(chosen);
+            result.done = true;
         }
     } catch (...) {
-        // A file that cannot be read leaves the document empty.
         CloseProgress();
-        m_document.DocHeader = HeaderRec{};
-        ResetDocument();
-        redrawList();
         throw;
     }
-    finishLoad();
-    if (total > SlotCount)
-        tellLeftOut(total, archive);
+    if (result.wrongPassword)
+        Seams::dialogs().information(this, applicationTitle(), u"La password inserita è errata!"_s);
+    if (!result.done) {
+        CloseProgress();
+        return;
+    }
+    showLoadedDocument(result.count, extension == u".pak"_s || extension == u".txt"_s);
+    if (result.more)
+        tellLeftOut(result, extension == u".pak"_s);
 }
 
-void TMainForm::finishLoad()
+std::optional<QString> TMainForm::askPassword()
 {
+    bool ok = false;
+    const QString typed = Seams::dialogs().inputText(
+        this, u"Archivio protetto da password"_s, u"Inserire la password"_s, QLineEdit::Password, 0, &ok);
+    if (!ok)
+        return std::nullopt;
+    return typed;
+}
+
+void TMainForm::showLoadedDocument(int count, bool named)
+{
+    // A file of neither kind leaves the caption as it was.
+    if (named)
+        setDocumentCaption();
+    m_filling = true;
+    Memo->clear();
+    AutorCB->setEditText(QString());
+    m_filling = false;
+    fillAuthorBox();
+    setModified(false);
+    showCount(count);
     CloseProgress();
     redrawList();
     LB->clearSelection();
@@ -140,80 +144,15 @@ void TMainForm::finishLoad()
     LBClick();
 }
 
-void TMainForm::tellLeftOut(int total, bool archive)
+void TMainForm::tellLeftOut(const LoadResult& result, bool archive)
 {
-    const int leftOut = total - SlotCount;
-    const QString what = archive ? u"L'archivio contiene %1 voci"_s : u"Il file contiene %1 righe"_s;
-    Seams::dialogs().information(this, applicationTitle(),
-        what.arg(total)
-            + u": sono state caricate le prime %1, %2 non sono state caricate."_s.arg(SlotCount).arg(leftOut));
-}
-
-void TMainForm::loadTextFile(const QString& path)
-{
-    const std::vector<std::uint8_t> bytes = readWholeFile(toNative(path));
-    const std::vector<std::string> lines
-        = SplitTextLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    m_leftOutTotal = int(std::min<std::size_t>(lines.size(), std::size_t(INT32_MAX)));
-    const int count = std::min(m_leftOutTotal, SlotCount);
-
-    setDocumentCaption();
-    std::string rawAuthor;
-    for (int i = 0; i < count; ++i) {
-        ShowProgress(loadingMessage(i, count));
-        const PlainEntry entry = ParseTextLine(lines[std::size_t(i)], &rawAuthor);
-        TVelarium& slot = m_document.slot(i);
-        slot.Text.assign(entry.text);
-        slot.Author.assign(entry.author);
-        // A line without a TAB has no author field to list.
-        if (!rawAuthor.empty())
-            m_document.authors().add(slotString(rawAuthor));
-    }
-    fillAuthorBox();
-    setModified(false);
-    showCount(count);
-}
-
-bool TMainForm::loadArchive(const QString& path)
-{
-    OpenArchiveOptions options;
-    options.askPassword = [this] {
-        bool ok = false;
-        const QString typed = Seams::dialogs().inputText(
-            this, u"Archivio protetto da password"_s, u"Inserire la password"_s, QLineEdit::Password, 0, &ok);
-        PasswordAnswer answer;
-        if (ok)
-            answer.kind
-                = toCp1252(typed, answer.bytes) ? PasswordAnswer::Kind::Typed : PasswordAnswer::Kind::NotStorable;
-        return answer;
-    };
-    options.progress = [this](ArchiveStep) { ShowProgress(u"Caricamento...."_s); };
-    TVlList list;
-    const OpenOutcome outcome = OpenArchive(toNative(path), list, options);
-    if (outcome == OpenOutcome::WrongPassword)
-        Seams::dialogs().information(this, applicationTitle(), u"La password inserita è errata!"_s);
-    if (outcome != OpenOutcome::Opened) {
-        redrawList();
-        return false;
-    }
-
-    m_document.DocHeader = list.ArchiveHeader;
-    m_leftOutTotal = list.Count();
-    const int count = std::min(m_leftOutTotal, SlotCount);
-
-    setDocumentCaption();
-    for (int i = 0; i < count; ++i) {
-        const PlainEntry entry = UnscrambledEntry(list, i);
-        ShowProgress(loadingMessage(i, count));
-        TVelarium& slot = m_document.slot(i);
-        slot.Text.assign(Trim(entry.text));
-        slot.Author.assign(Trim(entry.author));
-        m_document.authors().add(slotString(entry.author));
-    }
-    fillAuthorBox();
-    setModified(false);
-    showCount(count);
-    return true;
+    const QString text = archive
+        ? u"L'archivio contiene %1 voci: sono state caricate le prime %2, %3 non sono state caricate."_s
+              .arg(result.total)
+              .arg(SlotCount)
+              .arg(result.total - SlotCount)
+        : u"Il file contiene più di %1 righe: sono state caricate le prime %1."_s.arg(SlotCount);
+    Seams::dialogs().information(this, applicationTitle(), text);
 }
 
 void TMainForm::SaveBtnClick()
@@ -222,14 +161,6 @@ void TMainForm::SaveBtnClick()
         this, u"Salva con nome"_s, m_document.DocName, m_document.DocFolder, qtFileFilter(kTextFilter), u"txt"_s, true);
     if (chosen.isEmpty())
         return;
-    const std::string bytes = FormatTextLines(m_document.filledEntries());
-    const std::string native = toNative(chosen);
-    writeFileAtomically(native, [&bytes](TStream& stream) {
-        if (!bytes.empty())
-            stream.WriteBuffer(bytes.data(), bytes.size());
-    });
-    // Only a file that was written becomes the document's file.
-    m_document.DocName = fromNative(ExtractFileName(native));
-    m_document.DocFolder = fromNative(ExtractFilePath(native));
+    m_document.saveTextFile(chosen);
     setModified(false);
 }

@@ -1,12 +1,17 @@
 #include "editor_document.h"
 
 #include "archive_ops.h"
+#include "atomic_file.h"
+#include "byte_stream.h"
 #include "common_utils.h"
 #include "cp1252.h"
 #include "day_of_year.h"
+#include "qt_text.h"
+#include "text_format.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 #include <QDate>
 #include <QLocale>
@@ -47,7 +52,8 @@ CaseInsensitiveCollator::CaseInsensitiveCollator()
 }
 
 AuthorList::AuthorList()
-    : m_seen(Less{&m_collator})
+    : m_collator(std::make_unique<CaseInsensitiveCollator>())
+    , m_seen(Less{m_collator.get()})
 { }
 
 bool AuthorList::add(const QString& author)
@@ -67,6 +73,138 @@ void AuthorList::clear()
 EditorDocument::EditorDocument()
 {
     resetSlots();
+}
+
+void EditorDocument::reset()
+{
+    m_authors.clear();
+    resetSlots();
+    Modified = false;
+}
+
+void EditorDocument::setFile(const QString& path)
+{
+    const std::string native = toNative(path);
+    DocName = fromNative(ExtractFileName(native));
+    DocFolder = fromNative(ExtractFilePath(native));
+}
+
+void EditorDocument::adopt(EditorDocument&& loaded)
+{
+    m_slots = std::move(loaded.m_slots);
+    m_authors = std::move(loaded.m_authors);
+    DocHeader = loaded.DocHeader;
+    DocName = loaded.DocName;
+    DocFolder = loaded.DocFolder;
+    Modified = false;
+}
+
+LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressReport& progress)
+{
+    const TextFileLines read = ReadTextFileLines(toNative(path), std::size_t(SlotCount));
+    const int count = int(read.lines.size());
+
+    EditorDocument loaded;
+    loaded.setFile(path);
+    std::string rawAuthor;
+    for (int i = 0; i < count; ++i) {
+        progress(loadingMessage(i, count));
+        const PlainEntry entry = ParseTextLine(read.lines[std::size_t(i)], &rawAuthor);
+        TVelarium& slot = loaded.slot(i);
+        slot.Text.assign(entry.text);
+        slot.Author.assign(entry.author);
+        // A line without a TAB has no author field to list.
+        if (!rawAuthor.empty())
+            loaded.m_authors.add(slotString(rawAuthor));
+    }
+    adopt(std::move(loaded));
+    return {true, false, count, count, read.more};
+}
+
+LoadResult EditorDocument::openArchive(
+    const QString& path, const PasswordPrompt& askPassword, const ProgressReport& progress)
+{
+    OpenArchiveOptions options;
+    options.askPassword = [&askPassword] {
+        PasswordAnswer answer;
+        if (const std::optional<QString> typed = askPassword())
+            answer.kind
+                = toCp1252(*typed, answer.bytes) ? PasswordAnswer::Kind::Typed : PasswordAnswer::Kind::NotStorable;
+        return answer;
+    };
+    options.progress = [&progress](ArchiveStep) { progress(u"Caricamento...."_s); };
+    TVlList list;
+    const OpenOutcome outcome = OpenArchive(toNative(path), list, options);
+    if (outcome != OpenOutcome::Opened)
+        return {false, outcome == OpenOutcome::WrongPassword};
+    const int total = list.Count();
+    const int count = std::min(total, SlotCount);
+
+    EditorDocument loaded;
+    loaded.setFile(path);
+    loaded.DocHeader = list.ArchiveHeader;
+    for (int i = 0; i < count; ++i) {
+        const PlainEntry entry = UnscrambledEntry(list, i);
+        progress(loadingMessage(i, count));
+        TVelarium& slot = loaded.slot(i);
+        slot.Text.assign(Trim(entry.text));
+        slot.Author.assign(Trim(entry.author));
+        loaded.m_authors.add(slotString(entry.author));
+    }
+    adopt(std::move(loaded));
+    return {true, false, count, total, total > SlotCount};
+}
+
+void EditorDocument::loadNothing(const QString& path)
+{
+    EditorDocument empty;
+    empty.setFile(path);
+    adopt(std::move(empty));
+}
+
+void EditorDocument::saveTextFile(const QString& path)
+{
+    const std::string bytes = FormatTextLines(filledEntries());
+    writeFileAtomically(toNative(path), [&bytes](TStream& stream) {
+        if (!bytes.empty())
+            stream.WriteBuffer(bytes.data(), bytes.size());
+    });
+    setFile(path);
+    Modified = false;
+}
+
+void EditorDocument::packArchive(
+    const QString& path, const HeaderRec& header, double packedAt, const ProgressReport& progress)
+{
+    // Written to a temporary file and renamed: a failure leaves the old archive as it was.
+    PackArchive(toNative(path), header, rowsToPack(), packedAt, [&progress](ArchiveStep step) {
+        progress(step == ArchiveStep::WritingFile ? u"Scrittura file..."_s : u"Creazione file..."_s);
+    });
+    DocHeader = header;
+    setFile(path);
+}
+
+void EditorDocument::writeRecoveryFile(const QString& path) const
+{
+    int used = 0;
+    for (int row = 0; row < SlotCount; ++row) {
+        if (!slot(row).Text.empty() || !slot(row).Author.empty())
+            used = row + 1;
+    }
+    // UTF-8, so that reading it back can never take it for another code page.
+    std::string out;
+    for (int row = 0; row < used; ++row) {
+        const TVelarium& entry = slot(row);
+        out += Cp1252ToUtf8(entry.Text.str());
+        // A line without a TAB reads as a text with no author.
+        if (!entry.Author.empty())
+            out += '\t' + Cp1252ToUtf8(entry.Author.str());
+        out += "\r\n";
+    }
+    writeFileAtomically(toNative(path), [&out](TStream& stream) {
+        if (!out.empty())
+            stream.WriteBuffer(out.data(), out.size());
+    });
 }
 
 void EditorDocument::resetSlots()
@@ -173,6 +311,13 @@ std::vector<int> EditorDocument::rowsTooLongToPack() const
 std::vector<PlainEntry> EditorDocument::entriesToPack() const
 {
     return EntriesToPack(rowsToPack());
+}
+
+QString loadingMessage(int index, int total)
+{
+    const double percent = total > 0 ? double(index) / double(total) * 100.0 : 0.0;
+    // nearbyint follows the default rounding mode: halves go to the even neighbour.
+    return u"Caricamento...."_s + QString::number(static_cast<long long>(std::nearbyint(percent))) + u'%';
 }
 
 QString describeRows(const std::vector<int>& rows, int shown)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QCollator>
 #include <QDateTime>
 #include <QString>
@@ -51,9 +52,26 @@ private:
         bool operator()(const QString& a, const QString& b) const { return collator->compare(a, b) < 0; }
     };
 
-    CaseInsensitiveCollator m_collator;
+    // On the heap, so a list moved to another document keeps its comparison valid.
+    std::unique_ptr<CaseInsensitiveCollator> m_collator;
     QStringList m_items;
     std::set<QString, Less> m_seen;
+};
+
+// Progress messages of the long commands ("Caricamento....12%").
+using ProgressReport = std::function<void(const QString& message)>;
+// Asks for an archive's password; nothing when the user cancels.
+using PasswordPrompt = std::function<std::optional<QString>()>;
+
+// What a load brought in. When `done` is false (password cancelled or wrong)
+// the document is as it was.
+struct LoadResult
+{
+    bool done = false;
+    bool wrongPassword = false;
+    int count = 0; // lines or entries now in the slots
+    int total = 0; // entries in the archive; lines read for a text file
+    bool more = false; // the file holds more than the slots take
 };
 
 // Sort state kept for the whole run: which column the header clicks chose and
@@ -69,6 +87,25 @@ class EditorDocument
 public:
     EditorDocument();
 
+    // Loading reads into a new document and takes it only once the whole file was
+    // read: a failure (an exception) or a refused password changes nothing here.
+    // The sort state stays; name and folder become the file's; Modified is false.
+    LoadResult loadTextFile(const QString& path, const ProgressReport& progress);
+    LoadResult openArchive(const QString& path, const PasswordPrompt& askPassword, const ProgressReport& progress);
+    // A file of neither kind: the document is emptied and named after it.
+    void loadNothing(const QString& path);
+    // Writes the filled slots as a text file; only then the file becomes the document's.
+    void saveTextFile(const QString& path);
+    // Packs the filled slots (trimmed, scrambled) into an archive with `header`,
+    // stamped `packedAt`; once written, the archive is the document's file and
+    // `header` its header.
+    void packArchive(const QString& path, const HeaderRec& header, double packedAt, const ProgressReport& progress);
+    // Every row up to the last one used, empty rows included, as a text file, so a
+    // recovered document keeps its rows where they were.
+    void writeRecoveryFile(const QString& path) const;
+
+    // Empties the content (slots, author list, Modified); name, folder and header stay.
+    void reset();
     TVelarium& slot(int row) { return *m_slots[std::size_t(row)]; }
     const TVelarium& slot(int row) const { return *m_slots[std::size_t(row)]; }
 
@@ -107,6 +144,9 @@ public:
     bool Modified = false;
 
 private:
+    // Takes the content, header, name and folder of a completely loaded document.
+    void adopt(EditorDocument&& loaded);
+    void setFile(const QString& path);
     QString sortKey(const TVelarium& slot) const;
     int compareKeys(const QString& a, const QString& b) const;
 
@@ -115,6 +155,9 @@ private:
     SortState m_sort;
     CaseInsensitiveCollator m_collator;
 };
+
+// "Caricamento....p%" for item i of n (rounded half to even).
+QString loadingMessage(int index, int total);
 
 // A message naming the first few rows of a list and how many there are in all.
 QString describeRows(const std::vector<int>& rows, int shown = 5);

@@ -2,6 +2,9 @@
 #include "archive_file.h"
 #include "main_form.h"
 #include "qt_translations.h"
+#include "termination_signals.h"
+
+#include <QSessionManager>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +18,18 @@ int main(int argc, char** argv)
     RegisterArchiveClasses();
 
     TMainForm form;
+    // The end of the session and termination signals go through the window's
+    // closing steps, so unsaved changes are asked about or kept, never dropped.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager& manager) {
+        const bool mayAsk = manager.allowsInteraction();
+        if (!form.sessionMayEnd(mayAsk))
+            manager.cancel();
+        if (mayAsk)
+            manager.release();
+    });
+    TerminationSignals terminations;
+    QObject::connect(&terminations, &TerminationSignals::received, &form, &TMainForm::endWithoutAsking);
     form.show();
+    form.offerRecovery();
     return app.exec();
 }

@@ -16,6 +16,9 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,6 +37,9 @@ namespace {
 
 const QString kSetup = u"Setup"_s;
 const QString kCaption = u"Editor Velaira 2000"_s;
+const QString kDiscardQuestion = u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s;
+const QString kRecoveryQuestion = u"L'ultima volta l'editor è stato chiuso con modifiche non salvate, che sono state "
+                                  "conservate. Recuperarle? (Rispondendo No andranno perse.)"_s;
 
 QFont windowFont()
 {
@@ -90,6 +96,12 @@ QSize firstClientSize(const QSize& available)
 EditorPaths EditorPaths::ofProgram()
 {
     return {fromNative(ProgramFolder()), fromNative(SettingsFilePath())};
+}
+
+QString EditorPaths::recoveryFile() const
+{
+    const QFileInfo settings(settingsFile);
+    return settings.dir().filePath(settings.completeBaseName() + u".recupero.txt"_s);
 }
 
 EditorPaths EditorPaths::inFolder(const QString& folder)
@@ -382,16 +394,94 @@ void TMainForm::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
-    Application::runGuarded([this] { SaveWindowPlacement(this, m_paths.settingsFile, u"Generale"_s, u"Posizione"_s); });
-    Application::runGuarded([this] { SaveEditorSettings(); });
+    // Both steps write the same file: when it cannot be written, one box says so once.
+    QStringList failures;
+    const auto attempt = [&failures](const std::function<void()>& step) {
+        QString message;
+        try {
+            step();
+            return;
+        } catch (const std::exception& error) {
+            message = QString::fromUtf8(error.what());
+        } catch (...) {
+            message = u"Errore sconosciuto"_s;
+        }
+        if (!failures.contains(message))
+            failures << message;
+    };
+    attempt([this] { SaveWindowPlacement(this, m_paths.settingsFile, u"Generale"_s, u"Posizione"_s); });
+    attempt([this] { SaveEditorSettings(); });
+    if (!failures.isEmpty())
+        Application::showError(failures.join(u'\n'));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Closing asks nothing: unsaved changes are lost, as the editor always worked.
+    // Unsaved changes are never dropped without a word: the user says whether they go.
+    if (m_document.Modified && !m_discardAgreed && !m_endingUnasked && !askDiscard()) {
+        event->ignore();
+        return;
+    }
+    // Changes kept aside for a session end that did not happen are not to be offered later.
+    if (m_recoveryWritten && !m_endingUnasked)
+        QFile::remove(m_paths.recoveryFile());
     CloseProgress();
     FormDestroy();
     event->accept();
+}
+
+void TMainForm::keepChangesAside()
+{
+    m_recoveryWritten = Application::runGuarded([this] { m_document.writeRecoveryFile(m_paths.recoveryFile()); });
+}
+
+bool TMainForm::askDiscard()
+{
+    return Seams::dialogs().question(this, u"Conferma"_s, kDiscardQuestion);
+}
+
+bool TMainForm::sessionMayEnd(bool mayAsk)
+{
+    if (!m_document.Modified || m_discardAgreed)
+        return true;
+    if (mayAsk) {
+        m_discardAgreed = askDiscard();
+        return m_discardAgreed;
+    }
+    // No one to ask: the changes are kept aside and offered at the next start.
+    keepChangesAside();
+    m_endingUnasked = true;
+    return true;
+}
+
+void TMainForm::endWithoutAsking()
+{
+    if (m_document.Modified)
+        keepChangesAside();
+    m_endingUnasked = true;
+    close();
+}
+
+void TMainForm::offerRecovery()
+{
+    const QString path = m_paths.recoveryFile();
+    if (!QFileInfo::exists(path))
+        return;
+    if (!Seams::dialogs().question(this, u"Conferma"_s, kRecoveryQuestion)) {
+        QFile::remove(path);
+        return;
+    }
+    Application::runGuarded([this, &path] {
+        const LoadResult result
+            = m_document.loadTextFile(path, [this](const QString& message) { ShowProgress(message); });
+        // What was recovered belongs to no file yet and is not saved anywhere.
+        m_document.DocName = u"Senza nome.txt"_s;
+        m_document.DocFolder = m_paths.programFolder;
+        showLoadedDocument(result.count, true);
+        setModified(true);
+        QFile::remove(path);
+    });
+    CloseProgress();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -557,6 +647,9 @@ void TMainForm::SizeCBChange(int index)
 void TMainForm::setModified(bool modified)
 {
     m_document.Modified = modified;
+    // A new change was never agreed to be lost.
+    if (modified)
+        m_discardAgreed = m_endingUnasked = false;
     StatusPanels[1]->setText(modified ? u" Modificato "_s : u" Non modificato "_s);
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <QMainWindow>
 #include <QString>
 
@@ -35,6 +36,8 @@ struct EditorPaths
     static EditorPaths ofProgram();
     // A given folder, with the settings file the program would have there.
     static EditorPaths inFolder(const QString& folder);
+    // Where the changes of a session that ended unasked are kept, beside the settings.
+    QString recoveryFile() const;
 };
 
 class TMainForm : public QMainWindow
@@ -65,6 +68,13 @@ public:
     void FormResize();
     // The exit steps: window placement, then the font settings.
     void FormDestroy();
+    // The session is ending. With changes, asks the discard question when it may
+    // (false: the user keeps the editor), else keeps the changes in the recovery file.
+    bool sessionMayEnd(bool mayAsk);
+    // A termination signal: changes go to the recovery file, then the window closes.
+    void endWithoutAsking();
+    // At start: a recovery file left by a session that ended unasked is offered.
+    void offerRecovery();
 
     void ResetDocument();
     int CountFilled() const { return m_document.CountFilled(); }
@@ -124,11 +134,14 @@ private:
     void refuseCharacters();
     void fillAuthorBox();
 
-    // The two branches of Load; false ends the command without the finishing steps.
-    void loadTextFile(const QString& path);
-    bool loadArchive(const QString& path);
-    void finishLoad();
-    void tellLeftOut(int total, bool archive);
+    // The discard question; true when the user lets the changes go.
+    bool askDiscard();
+    void keepChangesAside();
+    std::optional<QString> askPassword();
+    // The finishing steps of a completed load; `named`: the caption names the file.
+    void showLoadedDocument(int count, bool named);
+    void tellLeftOut(const LoadResult& result, bool archive);
+    QString proposedArchiveName() const;
 
     EditorPaths m_paths;
     EditorDocument m_document;
@@ -137,9 +150,8 @@ private:
     TKeysHelp* m_keysHelp = nullptr;
     bool m_filling = false; // the program, not the user, is filling the memo or the author box
     bool m_destroyed = false;
+    bool m_discardAgreed = false; // the user agreed to lose the changes when the session ends
+    bool m_endingUnasked = false; // the changes are in the recovery file; closing asks nothing
+    bool m_recoveryWritten = false; // by this run
     QString m_lastOpenedName;
-    int m_leftOutTotal = 0; // lines or entries in the file last loaded
 };
-
-// "Caricamento....p%" for item i of n (rounded half to even).
-QString loadingMessage(int index, int total);

@@ -8,6 +8,9 @@
 #include "seams.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -43,22 +46,32 @@ void TMainForm::PackBtnClick()
         return;
     }
 
+    HeaderRec header;
+    QString path;
     {
         TSavePakDlg dialog(this);
         dialog.setPakHeader(m_document.DocHeader);
-        dialog.setPakFileName(
-            pakFileNameFor(fromNative(AddBackslash(toNative(m_document.DocFolder))) + m_document.DocName));
+        dialog.setPakFileName(proposedArchiveName());
         if (dialog.exec() != QDialog::Accepted)
             return;
-        m_document.DocHeader = dialog.pakHeader();
-        const std::string chosen = toNative(dialog.pakFileName());
-        m_document.DocName = fromNative(ExtractFileName(chosen));
-        m_document.DocFolder = fromNative(ExtractFilePath(chosen));
+        header = dialog.pakHeader();
+        path = dialog.pakFileName();
     }
 
     const ProgressCloser closer(*this);
-    PackArchive(AddBackslash(toNative(m_document.DocFolder)) + toNative(m_document.DocName), m_document.DocHeader,
-        m_document.rowsToPack(), toDateTimeValue(Seams::clock().now()), [this](ArchiveStep step) {
-            ShowProgress(step == ArchiveStep::WritingFile ? u"Scrittura file..."_s : u"Creazione file..."_s);
-        });
+    m_document.packArchive(
+        path, header, toDateTimeValue(Seams::clock().now()), [this](const QString& message) { ShowProgress(message); });
+}
+
+QString TMainForm::proposedArchiveName() const
+{
+    // A document without a name would propose a hidden ".pak" in whatever folder the
+    // program runs from: a visible default in the user's documents instead.
+    if (m_document.DocName.isEmpty()) {
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty() || !QFileInfo(documents).isDir())
+            documents = QDir::homePath();
+        return QDir(documents).filePath(u"velaria.pak"_s);
+    }
+    return pakFileNameFor(fromNative(AddBackslash(toNative(m_document.DocFolder))) + m_document.DocName);
 }

@@ -219,10 +219,16 @@ private slots:
             return b;
         };
         QTest::newRow("shorter than the header") << good.left(1086) << QByteArray("Stream read error") << 0;
+        // A count the rest of the file cannot hold is refused before any entry is read.
         QTest::newRow("cut inside the second entry")
-            << good.left(1096 + 303 + 100) << QByteArray("Stream read error") << 1;
+            << good.left(1096 + 303 + 100) << QByteArray("Stream read error") << 0;
+        QByteArray hugeCount = good;
+        hugeCount[1094] = 0;
+        hugeCount[1093] = char(0xE8); // 59395 entries in a file that holds 3
+        QTest::newRow("count past the file") << hugeCount << QByteArray("Stream read error") << 0;
+        // The signature is not judged; the password's length byte is.
         QTest::newRow("not an archive") << QByteArray(
-            2000, 'x') << QByteArray("Archivio danneggiato: il campo Signature dichiara 120 caratteri (massimo 10)")
+            2000, 'x') << QByteArray("Archivio danneggiato: il campo Password dichiara 120 caratteri (massimo 24)")
                                         << 0;
         QTest::newRow("author length 37")
             << patched(1096 + 303 + 266, 37)
@@ -275,7 +281,12 @@ private slots:
         QVERIFY(writeFileBytes(path, bytes.left(cut)));
         TVlList partial;
         QCOMPARE(thrownText<EReadError>([&] { partial.LoadFromFile(stdPath(path)); }), QByteArray("Stream read error"));
-        QCOMPARE(partial.Count(), 1234);
+        QCOMPARE(partial.Count(), 0);
+
+        // The count is checked against the file's real size, not just the buffer.
+        QVERIFY(writeFileBytes(path, bytes.left(bytes.size() - 1)));
+        QCOMPARE(thrownText<EReadError>([&] { partial.LoadFromFile(stdPath(path)); }), QByteArray("Stream read error"));
+        QCOMPARE(partial.Count(), 0);
     }
 
     void damagedFieldUnscramblesEmpty()
@@ -303,6 +314,73 @@ private slots:
         QCOMPARE(list.DemoFlag, 7);
         QCOMPARE(list.Count(), 1);
         QVERIFY(list.ArchiveHeader.Password.empty());
+    }
+
+    void signatureLengthIsNotJudged_data()
+    {
+        QTest::addColumn<int>("lengthByte");
+        QTest::addColumn<QByteArray>("signature");
+        QTest::newRow("10") << 10 << QByteArray("VL2000 1.0");
+        QTest::newRow("11") << 11 << QByteArray("VL2000 1.0");
+        QTest::newRow("255") << 255 << QByteArray("VL2000 1.0");
+        QTest::newRow("3") << 3 << QByteArray("VL2");
+    }
+    void signatureLengthIsNotJudged()
+    {
+        QFETCH(int, lengthByte);
+        QFETCH(QByteArray, signature);
+        QByteArray bytes = goldenSmall();
+        bytes[0] = char(lengthByte);
+        TVlList list;
+        TByteViewStream stream = viewOf(bytes);
+        list.LoadFromStream(stream);
+        QCOMPARE(qbytes(list.Signature.str()), signature);
+        QCOMPARE(list.Count(), 3);
+        QCOMPARE(qbytes(list.ArchiveHeader.AuthorName.str()), QByteArray("Anna Rossi"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"odd.pak"_s);
+        QVERIFY(writeFileBytes(path, bytes));
+        HeaderRec header;
+        list.ReadHeader(header, stdPath(path));
+        QCOMPARE(qbytes(header.Password.str()), QByteArray("Segreto"));
+    }
+
+    void readHeaderStoresThePathInTheHeaderCodePage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("stored"); // after the folder
+        QTest::newRow("accented") << u"Età.pak"_s << QByteArray("Et\xe0.pak");
+        QTest::newRow("outside the code page") << u"Ελλάδα €.pak"_s << QByteArray("?????? \x80.pak");
+    }
+    void readHeaderStoresThePathInTheHeaderCodePage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, stored);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(QFile::copy(kData + u"/small.pak"_s, path));
+        TVlList list;
+        HeaderRec header;
+        list.ReadHeader(header, path.toStdString());
+        QCOMPARE(qbytes(header.FileName.str()), dir.path().toUtf8() + '/' + stored);
+    }
+
+    void longPathIsCutBetweenCharacters()
+    {
+        // The folder brings the path to 254 bytes; the name's characters take two UTF-8 bytes each.
+        QTemporaryDir dir;
+        const qsizetype folderLength = 254 - dir.path().toUtf8().size() - 2;
+        QVERIFY(folderLength > 0);
+        const QString folder = dir.filePath(QString(folderLength, u'd'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + u"/àè.pak"_s;
+        QVERIFY(QFile::copy(kData + u"/small.pak"_s, path));
+        TVlList list;
+        HeaderRec header;
+        list.ReadHeader(header, path.toStdString());
+        QCOMPARE(qbytes(header.FileName.str()), folder.toUtf8() + "/\xe0");
+        QCOMPARE(qbytes(HeaderText("a\xFF\xC3")), QByteArray("a??"));
     }
 
     void readHeaderErrors()

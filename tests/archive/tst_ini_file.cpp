@@ -202,6 +202,35 @@ private slots:
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readFileBytes(m_path), QByteArray("[S]\nk=secret\n"));
     }
+
+    void readOnlyFileIsKept()
+    {
+        const QByteArray old = "[S]\nk=old\n";
+        QVERIFY(writeFileBytes(m_path, old));
+        QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        IniFile file = ini();
+        QCOMPARE(thrownText<EIniFileException>([&] {
+            file.WriteString("S", "k", "new");
+            file.UpdateFile();
+        }),
+            QByteArray("Unable to write to ") + m_path.toUtf8());
+        QCOMPARE(readFileBytes(m_path), old);
+        QVERIFY(folderEntries(m_dir.path()).filter(u".tmp"_s).isEmpty());
+    }
+
+    void linkedFileIsWrittenThrough()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir(u"dotfiles"_s));
+        const QString real = m_dir.filePath(u"dotfiles/velaria.INI"_s);
+        QVERIFY(writeFileBytes(real, "[S]\nk=old\n"));
+        QVERIFY(QFile::link(real, m_path));
+        IniFile linked = ini();
+        linked.WriteString("S", "k", "new");
+        linked.UpdateFile();
+        QVERIFY(QFileInfo(m_path).isSymLink());
+        QCOMPARE(readFileBytes(real), QByteArray("[S]\nk=new\n"));
+        QFile::remove(m_path);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -451,8 +451,9 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath(u"target/inside"_s));
         TObjectList list;
         list.Add(new TTestItem(1));
-        QCOMPARE(thrownText<EWriteError>([&] { list.SaveToFile(stdPath(dir.filePath(u"target"_s))); }),
-            QByteArray("Stream write error"));
+        const std::string target = stdPath(dir.filePath(u"target"_s));
+        QCOMPARE(thrownText<EFCreateError>([&] { list.SaveToFile(target); }),
+            QByteArray("Cannot create file ") + target.c_str());
         QVERIFY(QFileInfo(dir.filePath(u"target/inside"_s)).isDir());
         QCOMPARE(folderEntries(dir.path()), QStringList{u"target"_s});
     }

@@ -3,6 +3,9 @@
 #include "text_format.h"
 
 #include <QtTest>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +17,18 @@ QList<QByteArray> toList(const std::vector<std::string>& lines)
     for (const auto& l : lines)
         out << qbytes(l);
     return out;
+}
+
+// Bytes of address space the process holds now (VmSize).
+rlim_t addressSpaceInUse()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    return 0;
 }
 
 } // namespace
@@ -50,6 +65,99 @@ private slots:
         QFETCH(QList<QByteArray>, lines);
         QCOMPARE(
             toList(SplitTextLines(std::string_view(file.constData(), static_cast<std::size_t>(file.size())))), lines);
+
+        // Reading the file line by line gives the same lines.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"t.txt"_s);
+        QVERIFY(writeFileBytes(path, file));
+        const TextFileLines read = ReadTextFileLines(stdPath(path), 5000);
+        QCOMPARE(toList(read.lines), lines);
+        QVERIFY(!read.more);
+    }
+
+    void readingStopsAfterTheLastLineWanted_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<bool>("more");
+        QTest::newRow("exactly two") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a", "b"} << false;
+        QTest::newRow("two, no final end") << QByteArray("a\r\nb") << QList<QByteArray>{"a", "b"} << false;
+        QTest::newRow("a third") << QByteArray("a\r\nb\r\nc") << QList<QByteArray>{"a", "b"} << true;
+        QTest::newRow("a third, empty") << QByteArray("a\nb\n\n") << QList<QByteArray>{"a", "b"} << true;
+        QTest::newRow("NUL after two") << QByteArray("a\r\nb\r\n\0c", 7) << QList<QByteArray>{"a", "b"} << false;
+        QTest::newRow("lone CR ends") << QByteArray("a\rb\r") << QList<QByteArray>{"a", "b"} << false;
+        // The CR LF pair falls across two reads.
+        QTest::newRow("long line") << QByteArray(65535, 'x') + "\r\nb" << QList<QByteArray>{QByteArray(4096, 'x'), "b"}
+                                   << false;
+        // An over-long UTF-8 line loses no more than its tail: its cut character is dropped.
+        QTest::newRow("long UTF-8 line") << QByteArray(4095, 'x') + "\xC3\xA8\r\n\xC3\xA8"
+                                         << QList<QByteArray>{QByteArray(4095, 'x'), "\xE8"} << false;
+    }
+    void readingStopsAfterTheLastLineWanted()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(bool, more);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"t.txt"_s);
+        QVERIFY(writeFileBytes(path, file));
+        const TextFileLines read = ReadTextFileLines(stdPath(path), 2);
+        QCOMPARE(toList(read.lines), lines);
+        QCOMPARE(read.more, more);
+    }
+
+    void endlessOrMissingInput()
+    {
+        const TextFileLines zero = ReadTextFileLines("/dev/zero", 5000);
+        QVERIFY(zero.lines.empty() && !zero.more);
+        QTemporaryDir dir;
+        QCOMPARE(thrownText<EFOpenError>([&] { ReadTextFileLines(stdPath(dir.path()), 5); }),
+            QByteArray("Cannot open file ") + dir.path().toUtf8());
+        const std::string missing = stdPath(dir.filePath(u"missing.txt"_s));
+        QCOMPARE(thrownText<EFOpenError>([&] { ReadTextFileLines(missing, 5); }),
+            QByteArray("Cannot open file ") + missing.c_str());
+    }
+
+    // A 1 GB file read under a memory limit far below its size: only the lines kept cost memory.
+    void hugeFileIsReadInBoundedMemory()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer reserves more address space than the limit allows");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("the address sanitizer reserves more address space than the limit allows");
+#endif
+#endif
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"huge.txt"_s);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 6000; ++i)
+                file.write("Aforisma numero " + QByteArray::number(i) + "\tAutore\r\n");
+            QVERIFY(file.resize(qint64(1) << 30)); // the rest is a hole: no disk used
+        }
+        const std::string native = stdPath(path);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = addressSpaceInUse() + (256u << 20);
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(3);
+            try {
+                const TextFileLines read = ReadTextFileLines(native, 5000);
+                ::_exit(read.lines.size() == 5000 && read.more && read.lines[4999] == "Aforisma numero 4999\tAutore"
+                        ? 0
+                        : 1);
+            } catch (...) {
+                ::_exit(2);
+            }
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     void utf8WithoutWindows1252NamesTheLine()

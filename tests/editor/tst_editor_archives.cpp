@@ -244,6 +244,7 @@ private slots:
         QFETCH(bool, opens);
         EditorFixture f;
         click(ctl<QToolButton>(*f.form, "NewBtn"));
+        f.setSlot(0, "mio", "M");
         const QString path = f.path(u"protetto.pak"_s);
         writeArchive(path, archiveOf({{"uno", "A"}, {"due", "B"}}, stored.toStdString(), "Autrice", "a@example.org"));
         if (!stored.isEmpty())
@@ -258,7 +259,7 @@ private slots:
             QCOMPARE(request.label, u"Inserire la password"_s);
             QCOMPARE(request.echo, QLineEdit::Password);
         }
-        QCOMPARE(f.form->document().DocName, u"protetto.pak"_s);
+        QCOMPARE(f.form->document().DocName, opens ? u"protetto.pak"_s : u"Senza nome.txt"_s);
         QVERIFY(!f.form->document().Modified);
         if (opens) {
             QCOMPARE(f.dialogs.messages.size(), 0);
@@ -271,7 +272,9 @@ private slots:
         QCOMPARE(f.dialogs.informations(), wrong ? QStringList{u"La password inserita è errata!"_s} : QStringList());
         if (wrong)
             QCOMPARE(f.dialogs.messages.constFirst().title, u"Editor velaria"_s);
-        QCOMPARE(f.form->document().CountFilled(), 0);
+        // A refused archive is no load: the document is as it was.
+        QCOMPARE(f.text(0), u"mio"_s);
+        QCOMPARE(f.form->document().CountFilled(), 1);
         QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string());
         QCOMPARE(f.form->document().DocHeader.Password.str(), std::string());
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
@@ -289,7 +292,7 @@ private slots:
         QVERIFY(password.isEmpty());
     }
 
-    void unreadableArchivesLeaveTheDocumentEmpty_data()
+    void unreadableArchivesChangeNothing_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QByteArray valid;
@@ -307,16 +310,18 @@ private slots:
         foreign[1096] = 7;
         QTest::newRow("foreign item class") << foreign;
     }
-    void unreadableArchivesLeaveTheDocumentEmpty()
+    void unreadableArchivesChangeNothing()
     {
         QFETCH(QByteArray, bytes);
         EditorFixture f;
         click(ctl<QToolButton>(*f.form, "NewBtn"));
+        f.setSlot(0, "mio", "M");
         writeBytes(f.path(u"danneggiato.pak"_s), bytes);
         f.load(f.path(u"danneggiato.pak"_s));
         QCOMPARE(f.dialogs.errors().size(), 1);
         QCOMPARE(f.dialogs.unexpected, QStringList());
-        QCOMPARE(f.form->document().CountFilled(), 0);
+        QCOMPARE(f.text(0), u"mio"_s);
+        QCOMPARE(f.form->document().DocName, u"Senza nome.txt"_s);
         QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string());
         QCOMPARE(f.panel(4), u"0 "_s);
         QVERIFY(!f.form->progressWindow());
@@ -462,7 +467,7 @@ private slots:
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
         click(ctl<QToolButton>(*f.form, "PackBtn"));
-        QCOMPARE(proposed, u".pak"_s); // nothing loaded yet
+        QVERIFY(proposed.endsWith(u"/velaria.pak"_s)); // nothing loaded yet
         QCOMPARE(size, QSize(446, 230));
         QCOMPARE(caption, u"Crazione archivio velaria"_s);
         QCOMPARE(focused ? focused->objectName() : QString(), u"BitBtn1"_s);
@@ -470,7 +475,7 @@ private slots:
         QCOMPARE(maxLength, 24);
         QCOMPARE(browsed, f.path(u"scelto.pak"_s));
         const auto& request = f.dialogs.saveRequests.constFirst();
-        QCOMPARE(request.fileName, u".pak"_s);
+        QCOMPARE(request.fileName, proposed);
         QCOMPARE(request.filter, u"Database velaria (*.pak)"_s);
         QVERIFY(request.confirmOverwrite);
         QVERIFY(!QFile::exists(f.path(u"scelto.pak"_s)));
@@ -502,6 +507,106 @@ private slots:
         });
         click(ctl<QToolButton>(*f.form, "PackBtn"));
         QCOMPARE(readArchive(f.path(u"p.pak"_s))->ArchiveHeader.Password.str(), std::string(24, 'k'));
+    }
+
+    void proposedNameWithoutADocumentIsVisible_data()
+    {
+        QTest::addColumn<bool>("documentsFolder");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("home only") << false;
+    }
+    void proposedNameWithoutADocumentIsVisible()
+    {
+        QFETCH(bool, documentsFolder);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
+        if (documentsFolder)
+            QVERIFY(QDir(home.path()).mkdir(u"Documents"_s));
+        QString proposed;
+        {
+            EditorFixture f;
+            whenPakDialogOpens([&](TSavePakDlg& dialog) { proposed = ctl<QLineEdit>(dialog, "FED")->text(); });
+            click(f.form->findChild<QToolButton*>(u"PackBtn"_s));
+        }
+        qputenv("HOME", oldHome);
+        if (oldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(proposed, home.filePath(documentsFolder ? u"Documents/velaria.pak"_s : u"velaria.pak"_s));
+    }
+
+    // The longest entry an archive holds (253 + 2 and 34 + 2 bytes once scrambled)
+    // goes through unchanged; one character more is refused, by row or line.
+    void longestEntries_data()
+    {
+        QTest::addColumn<int>("textLength");
+        QTest::addColumn<int>("authorLength");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("longest") << 253 << 34 << true;
+        QTest::newRow("text one more") << 254 << 34 << false;
+        QTest::newRow("author one more") << 253 << 35 << false;
+    }
+    void longestEntries()
+    {
+        QFETCH(int, textLength);
+        QFETCH(int, authorLength);
+        QFETCH(bool, fits);
+        // Accented letters: one byte each in the archive, two in UTF-8.
+        const QString text = (u"Là "_s.repeated(100)).left(textLength);
+        const QString author = (u"Müller-"_s.repeated(10)).left(authorLength);
+        EditorFixture f;
+        f.setSlot(2, cp1252Bytes(text).c_str(), cp1252Bytes(author).c_str());
+        const QString target = f.path(u"limite.pak"_s);
+        bool opened = false;
+        packAs(f, target, {}, {}, {}, &opened);
+        QCOMPARE(opened, fits);
+        if (!fits) {
+            QCOMPARE(f.dialogs.warnings().size(), 1);
+            QVERIFY2(
+                f.dialogs.warnings().constFirst().contains(u"riga 3"_s), qPrintable(f.dialogs.warnings().value(0)));
+            QVERIFY(!QFile::exists(target));
+            QTest::qWait(0); // the pending dialog action finds no dialog
+        } else {
+            f.load(target);
+            QCOMPARE(f.text(0), text);
+            QCOMPARE(f.author(0), author);
+            QCOMPARE(f.form->findChild<QPlainTextEdit*>(u"Memo"_s)->toPlainText(), text);
+            QCOMPARE(f.form->findChild<QComboBox*>(u"AutorCB"_s)->currentText(), author);
+        }
+
+        const QString vlpak = QStringLiteral(VELARIA_BIN_DIR) + u"/vlpak"_s;
+        if (!QFile::exists(vlpak))
+            QSKIP("vlpak is not built");
+        writeBytes(f.path(u"limite.txt"_s), u"breve\tA\r\n%1\t%2\r\n"_s.arg(text, author).toUtf8());
+        QProcess pack;
+        pack.start(vlpak, {u"pack"_s, f.path(u"limite.txt"_s), f.path(u"cli.pak"_s)});
+        QVERIFY(pack.waitForFinished());
+        if (!fits) {
+            QCOMPARE(pack.exitCode(), 1);
+            QVERIFY(pack.readAllStandardError().contains("line(s) 2"));
+            return;
+        }
+        QCOMPARE(pack.exitCode(), 0);
+        QProcess unpack;
+        unpack.start(vlpak, {u"unpack"_s, f.path(u"cli.pak"_s), u"-"_s});
+        QVERIFY(unpack.waitForFinished());
+        QCOMPARE(QString::fromUtf8(unpack.readAllStandardOutput()), u"breve\tA\n%1\t%2\n"_s.arg(text, author));
+    }
+
+    void headerTextsAreWindows1252()
+    {
+        EditorFixture f;
+        const QString opened = f.path(u"Età €.pak"_s);
+        writeArchive(opened, archiveOf({{"uno", "A"}}));
+        f.load(opened);
+        packAs(f, f.path(u"copia.pak"_s));
+        const std::string expected = cp1252Bytes(opened);
+        QCOMPARE(readArchive(f.path(u"copia.pak"_s))->ArchiveHeader.FileName.str(), expected);
+        QVERIFY(expected.find("Et\xE0 \x80.pak") != std::string::npos);
     }
 
     void worksWithTheCommandLineTool()

@@ -117,36 +117,51 @@ private slots:
         f.load(f.path(u"grande.txt"_s));
         QCOMPARE(f.text(4999), u"riga 5000"_s);
         QCOMPARE(f.panel(4), u"5000 "_s);
-        QCOMPARE(f.dialogs.informations().size(), 1);
-        QVERIFY(f.dialogs.informations().constFirst().contains(u"5003"_s));
-        QVERIFY(f.dialogs.informations().constFirst().contains(u"3 non sono state caricate"_s));
+        QCOMPARE(f.dialogs.informations(),
+            QStringList{u"Il file contiene più di 5000 righe: sono state caricate le prime 5000."_s});
     }
 
-    void unreadableFilesLeaveTheDocumentEmpty_data()
+    void failedLoadChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("file"); // empty: no file at all
         QTest::addColumn<QString>("error");
         QTest::newRow("missing") << QByteArray() << u"Cannot open file"_s;
         QTest::newRow("UTF-8 beyond Windows-1252") << QByteArray("uno\tA\r\ndue \xc5\x82\tB\r\n") << u"2"_s;
     }
-    void unreadableFilesLeaveTheDocumentEmpty()
+    void failedLoadChangesNothing()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, error);
         EditorFixture f;
-        writeBytes(f.path(u"prima.txt"_s), "vecchio\tV\r\n");
+        writeBytes(f.path(u"prima.txt"_s), "vecchio\tV\r\nsecondo\tS\r\n");
         f.load(f.path(u"prima.txt"_s));
+        f.form->selectRow(1);
+        auto* memo = f.form->findChild<QPlainTextEdit*>(u"Memo"_s);
+        QVERIFY(memo);
+        typeText(memo, u"nuovo "_s);
+        QCOMPARE(f.text(1), u"nuovo secondo"_s);
+
         const QString path = f.path(u"rotto.txt"_s);
         if (!file.isEmpty())
             writeBytes(path, file);
+        f.dialogs.questionAnswers << true;
         f.load(path);
         QCOMPARE(f.dialogs.errors().size(), 1);
         QVERIFY2(f.dialogs.errors().constFirst().contains(error), qPrintable(f.dialogs.errors().constFirst()));
-        QCOMPARE(f.form->document().CountFilled(), 0);
-        QCOMPARE(f.text(0), QString());
-        QCOMPARE(f.panel(4), u"0 "_s);
+
+        // Everything as before the load: content, name, caption, changes, selection.
+        QCOMPARE(f.text(0), u"vecchio"_s);
+        QCOMPARE(f.text(1), u"nuovo secondo"_s);
+        QCOMPARE(f.form->document().DocName, u"prima.txt"_s);
+        QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - prima.txt"_s);
+        QVERIFY(f.form->document().Modified);
+        QCOMPARE(f.panel(2), u" Modificato "_s);
+        QCOMPARE(f.panel(4), u"2 "_s);
+        QCOMPARE(f.form->selectedRow(), 1);
+        QCOMPARE(memo->toPlainText(), u"nuovo secondo"_s);
+        QCOMPARE(f.form->document().authors().items(), (QStringList{u"V"_s, u"S"_s}));
         QVERIFY(!f.form->progressWindow());
-        QVERIFY(f.form->document().authors().items().isEmpty());
+        QCOMPARE(f.dialogs.unexpected, QStringList());
     }
 
     void capitalExtensionLoadsNothing()

@@ -149,9 +149,12 @@ private slots:
             ctl<MemoEdit>(form, "Memo")->setFocus();
             QTest::keyClicks(ctl<MemoEdit>(form, "Memo"), u"non salvato"_s);
             form.move(40, 30);
-            form.close(); // asks nothing, stores placement and fonts
+            dialogs.questionAnswers << true;
+            form.close(); // asks about the changes, stores placement and fonts
         }
-        QCOMPARE(dialogs.messages.size(), 0);
+        QCOMPARE(
+            dialogs.questions(), QStringList{u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s});
+        QCOMPARE(dialogs.messages.size(), 1);
         const IniFile stored(paths.settingsFile.toStdString());
         QCOMPARE(QString::fromStdString(stored.ReadString("Setup", "Nome font", "?")), listFont);
         QCOMPARE(stored.ReadInteger("Setup", "Dimensione font", -1), listSize);

@@ -310,6 +310,24 @@ private slots:
         expectFailure(run({u"pack"_s, u"cjk.txt"_s, u"out.pak"_s}), "Riga 2");
         QVERIFY(!QFile::exists(path(u"out.pak"_s)));
     }
+
+    // An endless input ends at its first NUL; a text too long for an archive is
+    // refused after the first line too many, without reading the rest.
+    void endlessAndOversizedInputs()
+    {
+        const Result info = run({u"info"_s, u"/dev/zero"_s});
+        QCOMPARE(info.status, 0);
+        QVERIFY(info.out.contains("Entries:     0"));
+        QCOMPARE(run({u"pack"_s, u"/dev/zero"_s, u"zero.pak"_s}).status, 0);
+        QCOMPARE(readBytes(path(u"zero.pak"_s)).size(), qsizetype(kEmptyArchiveSize));
+
+        QByteArray many;
+        for (int i = 0; i < 65536; ++i)
+            many += "x\tA\r\n";
+        writeBytes(path(u"many.txt"_s), many);
+        expectFailure(run({u"pack"_s, u"many.txt"_s, u"many.pak"_s}), "more than 65535 lines");
+        QVERIFY(!QFile::exists(path(u"many.pak"_s)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVlpak)

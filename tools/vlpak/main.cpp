@@ -199,27 +199,19 @@ std::string askPasswordOnTerminal()
     return toArchiveText(stripLineEnd(line), "the password");
 }
 
-std::vector<std::uint8_t> readInput(const std::string& path)
-{
-    try {
-        return readWholeFile(path);
-    } catch (const EReadError&) {
-        fail(path + ": the file cannot be read");
-    }
-}
-
 // Opens a whole archive; any parse failure names the file. Without `askPassword`
-// the password is not checked (nothing shown needs it).
+// the password is not checked (nothing shown needs it). Read as a stream: a huge
+// or endless input costs no more than the entries its count promises.
 void loadArchive(TVlList& list, const std::string& path, std::function<std::string()> askPassword = {})
 {
-    const std::vector<std::uint8_t> bytes = readInput(path);
-    TByteViewStream stream(bytes.data(), bytes.size());
     OpenArchiveOptions options;
     options.checkPassword = bool(askPassword);
     options.askPassword = [&] { return PasswordAnswer{PasswordAnswer::Kind::Typed, askPassword()}; };
     OpenOutcome outcome = OpenOutcome::Opened;
     try {
-        outcome = OpenArchive(stream, path, list, options);
+        outcome = OpenArchive(path, list, options);
+    } catch (const EFOpenError&) {
+        throw;
     } catch (const EReadError&) {
         fail(path + ": not an archive, or a damaged one (Stream read error)");
     } catch (const Exception& e) {
@@ -266,12 +258,20 @@ int pack(int argc, char** argv)
         header.Password.assign(password);
     }
 
-    const std::vector<std::uint8_t> bytes = readInput(in);
+    // Read line by line, up to one line more than an archive can hold: a huge or
+    // endless input is refused without being read whole.
+    const std::size_t lineLimit = static_cast<std::size_t>(TObjectList::MaxCapacity) + 1;
     std::vector<std::string> lines;
     try {
-        lines = SplitTextLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        TextFileLines read = ReadTextFileLines(in, lineLimit);
+        if (read.more)
+            fail(in + ": more than " + std::to_string(lineLimit) + " lines; an archive holds at most "
+                + std::to_string(TObjectList::MaxCapacity) + " entries");
+        lines = std::move(read.lines);
     } catch (const EArchiveError& e) {
         fail(in + ": " + e.what());
+    } catch (const EReadError&) {
+        fail(in + ": the file cannot be read");
     }
 
     std::vector<PlainEntry> rows;

@@ -1,0 +1,181 @@
+// Closing the editor never loses changes without a word: the close question, the
+// end of the session, termination signals with their recovery file, and one
+// error box when the settings cannot be written.
+
+#include "editor_fixture.h"
+#include "termination_signals.h"
+
+#include <csignal>
+#include <QDir>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDiscard = u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s;
+
+QPlainTextEdit* memoOf(TMainForm& form)
+{
+    return form.findChild<QPlainTextEdit*>(u"Memo"_s);
+}
+
+// Types into row `row` as a user would.
+void typeInto(TMainForm& form, int row, const QString& text)
+{
+    form.selectRow(row);
+    typeText(memoOf(form), text);
+}
+
+} // namespace
+
+class TestEditorClosing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void closeAsksWhenThereAreChanges_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("no changes") << false << QList<bool>{} << true;
+        QTest::newRow("changes, Yes") << true << QList<bool>{true} << true;
+        QTest::newRow("changes, No") << true << QList<bool>{false} << false;
+    }
+    void closeAsksWhenThereAreChanges()
+    {
+        QFETCH(bool, edited);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, closes);
+        EditorFixture f;
+        if (edited)
+            typeInto(*f.form, 0, u"da non perdere"_s);
+        f.dialogs.questionAnswers = answers;
+        QCOMPARE(f.form->close(), closes);
+        QCOMPARE(f.dialogs.questions(), edited ? QStringList{kDiscard} : QStringList());
+        QCOMPARE(f.form->isVisible(), !closes);
+        QCOMPARE(QFileInfo::exists(f.form->paths().settingsFile), closes);
+        if (!closes) {
+            QCOMPARE(f.text(0), u"da non perdere"_s);
+            QVERIFY(f.form->document().Modified);
+        }
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+
+    void sessionEndAsksOnceWhenItMay()
+    {
+        EditorFixture f;
+        typeInto(*f.form, 0, u"modifica"_s);
+        f.dialogs.questionAnswers << false;
+        QVERIFY(!f.form->sessionMayEnd(true)); // "No": the session's end is cancelled
+        QVERIFY(f.form->isVisible());
+
+        f.dialogs.questionAnswers << true;
+        QVERIFY(f.form->sessionMayEnd(true));
+        QVERIFY(f.form->close()); // already answered: not asked again
+        QCOMPARE(f.dialogs.questions(), (QStringList{kDiscard, kDiscard}));
+        QVERIFY(!QFileInfo::exists(f.form->paths().recoveryFile()));
+    }
+
+    void sessionEndWithoutQuestionsKeepsTheChanges()
+    {
+        EditorFixture f;
+        typeInto(*f.form, 1, u"seconda"_s);
+        QVERIFY(f.form->sessionMayEnd(false));
+        QVERIFY(f.form->close());
+        QCOMPARE(f.dialogs.messages.size(), 0);
+        QCOMPARE(readBytes(f.form->paths().recoveryFile()), QByteArray("\r\nseconda\r\n"));
+    }
+
+    // SIGTERM ends the editor through its closing steps; the changes wait in the
+    // recovery file, and the next start offers them back, rows in place.
+    void terminationSignalKeepsChangesForTheNextStart()
+    {
+        EditorFixture f;
+        TerminationSignals terminations;
+        connect(&terminations, &TerminationSignals::received, f.form.get(), &TMainForm::endWithoutAsking);
+        f.setSlot(0, "prima", "Uno");
+        f.setSlot(3, "", "solo autore");
+        typeInto(*f.form, 2, u"Perché"_s);
+        QVERIFY(f.form->document().Modified);
+
+        QVERIFY(::raise(SIGTERM) == 0);
+        QTRY_VERIFY(!f.form->isVisible());
+        QCOMPARE(f.dialogs.messages.size(), 0);
+        const QString recovery = f.form->paths().recoveryFile();
+        QCOMPARE(QFileInfo(recovery).absolutePath(), QFileInfo(f.form->paths().settingsFile).absolutePath());
+        QVERIFY(QFileInfo::exists(f.form->paths().settingsFile));
+
+        TMainForm next(f.form->paths());
+        next.show();
+        f.dialogs.questionAnswers << true;
+        next.offerRecovery();
+        QCOMPARE(f.dialogs.questions().size(), 1);
+        QVERIFY(f.dialogs.questions().constFirst().contains(u"Recuperarle?"_s));
+        const EditorDocument& document = next.document();
+        QCOMPARE(fromCp1252(document.slot(0).Text.str()), u"prima"_s);
+        QCOMPARE(fromCp1252(document.slot(0).Author.str()), u"Uno"_s);
+        QCOMPARE(fromCp1252(document.slot(2).Text.str()), u"Perché"_s);
+        QCOMPARE(fromCp1252(document.slot(3).Author.str()), u"solo autore"_s);
+        QCOMPARE(document.CountFilled(), 2);
+        // Recovered changes are still unsaved changes.
+        QVERIFY(document.Modified);
+        QCOMPARE(next.windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
+        QVERIFY(!QFileInfo::exists(recovery));
+        QCOMPARE(memoOf(next)->toPlainText(), u"prima"_s);
+
+        f.dialogs.questionAnswers << true;
+        QVERIFY(next.close());
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+
+    // The session's end was cancelled after the changes were kept aside: once the
+    // user closes the editor normally, nothing stale is offered at the next start.
+    void cancelledSessionEndLeavesNoRecoveryFile()
+    {
+        EditorFixture f;
+        typeInto(*f.form, 0, u"prima"_s);
+        QVERIFY(f.form->sessionMayEnd(false));
+        QVERIFY(QFileInfo::exists(f.form->paths().recoveryFile()));
+        typeInto(*f.form, 1, u"dopo"_s);
+        f.dialogs.questionAnswers << true;
+        QVERIFY(f.form->close());
+        QCOMPARE(f.dialogs.questions(), QStringList{kDiscard});
+        QVERIFY(!QFileInfo::exists(f.form->paths().recoveryFile()));
+    }
+
+    void declinedRecoveryIsDropped()
+    {
+        EditorFixture f;
+        writeBytes(f.form->paths().recoveryFile(), "vecchio\r\n");
+        f.dialogs.questionAnswers << false;
+        f.form->offerRecovery();
+        QVERIFY(!QFileInfo::exists(f.form->paths().recoveryFile()));
+        QCOMPARE(f.form->document().CountFilled(), 0);
+        QVERIFY(!f.form->document().Modified);
+    }
+
+    void unchangedDocumentLeavesNoRecoveryFile()
+    {
+        EditorFixture f;
+        f.form->endWithoutAsking();
+        QVERIFY(!f.form->isVisible());
+        QVERIFY(!QFileInfo::exists(f.form->paths().recoveryFile()));
+        QCOMPARE(f.dialogs.messages.size(), 0);
+    }
+
+    void unwritableSettingsGiveOneErrorBox()
+    {
+        EditorFixture f;
+        const QString settings = f.form->paths().settingsFile;
+        writeBytes(settings, "[Setup]\r\n");
+        QVERIFY(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(f.form->close());
+        QCOMPARE(f.dialogs.errors(), QStringList{u"Unable to write to "_s + settings});
+        QCOMPARE(readBytes(settings), QByteArray("[Setup]\r\n"));
+    }
+};
+
+EDITOR_TEST_MAIN(TestEditorClosing)
+#include "tst_editor_closing.moc"
