@@ -107,6 +107,16 @@ public:
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize(1024, 768);
     }
+    QList<DesktopScreen> screens() const override
+    {
+        QList<DesktopScreen> areas;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas.append({screen->availableGeometry(), screen == primary});
+        if (areas.isEmpty())
+            return Screen::screens();
+        return areas;
+    }
 };
 
 template <typename T, typename Real>

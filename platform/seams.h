@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QLineEdit>
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -52,12 +54,21 @@ public:
     virtual int bounded(int bound) = 0;
 };
 
+// The part of one screen that windows may use (panels left out), in desktop coordinates.
+struct DesktopScreen
+{
+    QRect available;
+    bool primary = false;
+};
+
 class Screen
 {
 public:
     virtual ~Screen() = default;
     // Size of the primary display in pixels.
     virtual QSize primarySize() const = 0;
+    // Every screen of the desktop. By default the primary alone, whole and at 0,0.
+    virtual QList<DesktopScreen> screens() const { return {{QRect(QPoint(0, 0), primarySize()), true}}; }
 };
 
 namespace Seams {
