@@ -572,6 +572,11 @@ void TestApplySkin::dialogOkAppliesChoice()
     QCOMPARE(form->Notebook->geometry().left(), 30);
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!openDialog());
+    // The confirmed choice is in the settings file before any exit.
+    const QString saved = m_program->readSettings();
+    QVERIFY2(saved.contains(u"Sfondo=beta"_s), qPrintable(saved));
+    QVERIFY(saved.contains(u"Sfondo casuale=1"_s));
+    QVERIFY(saved.contains(u"Effetto=30"_s));
 }
 
 void TestApplySkin::dialogCancelRestoresEffect()
@@ -589,7 +594,9 @@ void TestApplySkin::dialogCancelRestoresEffect()
         dialog->LB1->setCurrentRow(3);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
+    const QString before = m_program->readSettings();
     form->Aspetto1->trigger();
+    QCOMPARE(m_program->readSettings(), before);
     QCOMPARE(form->FxImage->effect(), 7);
     QCOMPARE(form->FxImage->boxWidth(), 4);
     QCOMPARE(form->settings().SkinName, std::string("Alpha"));
