@@ -134,6 +134,16 @@ std::unique_ptr<Screen> g_screen;
 
 }  // namespace
 
+QRect Screen::primaryArea() const
+{
+    const QList<DesktopScreen> all = screens();
+    for (const DesktopScreen& screen : all) {
+        if (screen.primary)
+            return screen.available;
+    }
+    return all.isEmpty() ? QRect(QPoint(0, 0), primarySize()) : all.constFirst().available;
+}
+
 namespace Seams {
 Dialogs& dialogs() { return slot<Dialogs, RealDialogs>(g_dialogs); }
 Clock& clock() { return slot<Clock, RealClock>(g_clock); }

@@ -69,6 +69,8 @@ public:
     virtual QSize primarySize() const = 0;
     // Every screen of the desktop. By default the primary alone, whole and at 0,0.
     virtual QList<DesktopScreen> screens() const { return {{QRect(QPoint(0, 0), primarySize()), true}}; }
+    // The usable area of the primary screen, where windows are centred.
+    QRect primaryArea() const;
 };
 
 namespace Seams {
