@@ -12,7 +12,9 @@ namespace {
 bool g_asking = true;
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
+{ }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
