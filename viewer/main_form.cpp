@@ -1,7 +1,6 @@
 #include "main_form.h"
 
 #include "application.h"
-#include "archive_file.h"
 #include "autostart.h"
 #include "builtin_pictures.h"
 #include "common_utils.h"
@@ -78,11 +77,10 @@ template <typename Handler> auto guarded(TMainForm* form, Handler handler)
 TMainForm::TMainForm(const ViewerOptions& options, QWidget* parent)
     : QWidget(parent)
     , m_options(options)
+    , m_programFile(options.programFile.isEmpty() ? runningProgramFile() : options.programFile)
+    , m_session(toNative(m_programFile))
+    , m_programFolder(fromNative(m_session.programFolder()))
 {
-    m_programFile = options.programFile.isEmpty() ? runningProgramFile() : options.programFile;
-    const std::string programPath = toNative(m_programFile);
-    m_programFolder = ExtractFilePath(programPath);
-    m_settingsFile = SettingsFilePathFor(programPath);
     m_systemMove = [this] {
         if (QWindow* window = windowHandle())
             window->startSystemMove();
@@ -162,7 +160,7 @@ void TMainForm::FormCreate()
     // window opens all the same with what the earlier steps set.
     Application::runGuarded([this] {
         LoadSettings();
-        RestoreWindowPlacement(this, fromNative(m_settingsFile), QString::fromLatin1(SettingsKeys::kPlacementSection),
+        RestoreWindowPlacement(this, m_session.storedSettings(), QString::fromLatin1(SettingsKeys::kPlacementSection),
             QString::fromLatin1(SettingsKeys::kPlacementKey), 0);
         m_placementRestored = true;
 
@@ -174,32 +172,25 @@ void TMainForm::FormCreate()
         Dt->setText(QLocale().toString(Seams::clock().now().date(), u"dddd, dd MMMM yyyy"_s));
         LabelFit::fit(Dt);
         showPage(MainPage);
-        DemoArchive = false;
 
         // Nothing reads these values back, so their disk write need not hold up the window.
         afterFirstFrame([this] {
-            writeUserStore(kOrganization, kTitle, {{u"Path"_s, fromNative(m_programFolder)}, {u"Version"_s, kVersion}});
+            writeUserStore(kOrganization, kTitle, {{u"Path"_s, m_programFolder}, {u"Version"_s, kVersion}});
         });
 
         setArchiveFileLabel();
-        if (m_settings.PlayMusic)
+        if (m_session.settings().PlayMusic)
             StartMusic();
 
-        {
-            TVlList archive;
-            archive.LoadFromFile(m_settings.ArchiveFile);
-            ShowArchiveHeader(archive.ArchiveHeader);
-            DemoArchive = archive.DemoFlag == 1;
-
-            const QDate today = Seams::clock().now().date();
-            const int dayIndex = DayIndex(today.year(), today.month(), today.day());
-            if (archive.Count() == 0)
-                return;
-            const PlainEntry entry = UnscrambledEntry(archive, EntryIndexForDay(dayIndex, archive.Count()));
-            L->setText(u'"' + fromCp1252(entry.text) + u'"');
-            Sign->setText(u' ' + fromCp1252(Trim(entry.author)) + u' ');
-            LabelFit::fit(Sign);
-        } // nothing of the archive is kept
+        const QDate today = Seams::clock().now().date();
+        m_session.openArchive(today.year(), today.month(), today.day());
+        ShowArchiveHeader(m_session.archiveHeader());
+        const std::optional<PlainEntry>& entry = m_session.dayEntry();
+        if (!entry)
+            return;
+        L->setText(u'"' + fromCp1252(entry->text) + u'"');
+        Sign->setText(u' ' + fromCp1252(entry->author) + u' ');
+        LabelFit::fit(Sign);
     });
 
     // The settings page shows the settings the window acts on, also when a
@@ -214,18 +205,18 @@ void TMainForm::FormCreate()
             CB1->setChecked(shortcut);
             CB1Click();
         }
-        if (CB2->isChecked() != m_settings.AutoClose) {
+        if (CB2->isChecked() != m_session.settings().AutoClose) {
             const QSignalBlocker block(CB2);
-            CB2->setChecked(m_settings.AutoClose);
+            CB2->setChecked(m_session.settings().AutoClose);
             CB2Click();
         }
-        if (CB3->isChecked() != m_settings.PlayMusic) {
+        if (CB3->isChecked() != m_session.settings().PlayMusic) {
             const QSignalBlocker block(CB3);
-            CB3->setChecked(m_settings.PlayMusic);
+            CB3->setChecked(m_session.settings().PlayMusic);
             CB3Click();
         }
         setAudioFileLabel();
-        const QString seconds = QString::number(m_settings.AutoCloseSeconds);
+        const QString seconds = QString::number(m_session.settings().AutoCloseSeconds);
         if (EdT->text() != seconds) {
             const QSignalBlocker block(EdT);
             EdT->setText(seconds);
@@ -237,7 +228,7 @@ void TMainForm::FormCreate()
 void TMainForm::FormShow()
 {
     restartCloseTimer();
-    if (DemoArchive)
+    if (m_session.demoArchive())
         Timer1->start(m_options.informationInterval);
     else
         Timer1->stop();
@@ -282,7 +273,7 @@ void TMainForm::ShowArchiveHeader(const HeaderRec& header)
 void TMainForm::LoadSettings()
 {
     EffectSettings effect;
-    readViewerSettings(m_settingsFile, m_programFolder, Seams::random().bounded(39), m_settings, effect);
+    m_session.loadSettings(Seams::random().bounded(39), effect);
     FxImage->setEffect(effect.effect);
     FxImage->setBoxWidth(effect.blockSize);
     ChooseStartupSkin();
@@ -293,18 +284,22 @@ void TMainForm::SaveSettings()
     EffectSettings effect;
     effect.effect = FxImage->effect();
     effect.blockSize = FxImage->boxWidth();
-    writeViewerSettings(m_settingsFile, m_settings, effect);
+    // The window's placement and the settings go to the disk in one write.
+    m_session.saveSettings(effect, [this](IniFile& ini) {
+        SaveWindowPlacement(this, ini, QString::fromLatin1(SettingsKeys::kPlacementSection),
+            QString::fromLatin1(SettingsKeys::kPlacementKey));
+    });
 }
 
 void TMainForm::setArchiveFileLabel()
 {
-    FL->setText(fromNative(ExtractFileName(m_settings.ArchiveFile)));
+    FL->setText(fromNative(ExtractFileName(m_session.settings().ArchiveFile)));
     LabelFit::fit(FL);
 }
 
 void TMainForm::setAudioFileLabel()
 {
-    SoundL->setText(fromNative(ExtractFileName(m_settings.AudioFile)));
+    SoundL->setText(fromNative(ExtractFileName(m_session.settings().AudioFile)));
     LabelFit::fit(SoundL);
 }
 
@@ -322,8 +317,8 @@ int TMainForm::closeInterval(std::int32_t seconds, int millisecondsPerSecond)
 void TMainForm::restartCloseTimer()
 {
     // An interval of 0 never fires; starting anew always counts the whole interval.
-    const int interval = closeInterval(m_settings.AutoCloseSeconds, m_options.millisecondsPerSecond);
-    if (m_settings.AutoClose && interval > 0)
+    const int interval = closeInterval(m_session.settings().AutoCloseSeconds, m_options.millisecondsPerSecond);
+    if (m_session.settings().AutoClose && interval > 0)
         CloseTimer->start(interval);
     else
         CloseTimer->stop();
@@ -542,8 +537,6 @@ void TMainForm::FormDestroy()
     Application::runGuarded([this] {
         SkinList.reset();
         StopMusic();
-        SaveWindowPlacement(this, fromNative(m_settingsFile), QString::fromLatin1(SettingsKeys::kPlacementSection),
-            QString::fromLatin1(SettingsKeys::kPlacementKey));
         SaveSettings();
     });
 }

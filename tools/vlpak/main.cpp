@@ -1,6 +1,7 @@
 // vlpak: packs, unpacks and inspects aphorism archives from the command line.
 
 #include "archive_file.h"
+#include "archive_ops.h"
 #include "atomic_file.h"
 #include "byte_stream.h"
 #include "common_utils.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -206,18 +208,25 @@ std::vector<std::uint8_t> readInput(const std::string& path)
     }
 }
 
-// Loads a whole archive; any parse failure names the file.
-void loadArchive(TVlList& list, const std::string& path)
+// Opens a whole archive; any parse failure names the file. Without `askPassword`
+// the password is not checked (nothing shown needs it).
+void loadArchive(TVlList& list, const std::string& path, std::function<std::string()> askPassword = {})
 {
     const std::vector<std::uint8_t> bytes = readInput(path);
     TByteViewStream stream(bytes.data(), bytes.size());
+    OpenArchiveOptions options;
+    options.checkPassword = bool(askPassword);
+    options.askPassword = [&] { return PasswordAnswer{PasswordAnswer::Kind::Typed, askPassword()}; };
+    OpenOutcome outcome = OpenOutcome::Opened;
     try {
-        list.LoadFromStream(stream);
+        outcome = OpenArchive(stream, path, list, options);
     } catch (const EReadError&) {
         fail(path + ": not an archive, or a damaged one (Stream read error)");
     } catch (const Exception& e) {
         fail(path + ": " + e.what());
     }
+    if (outcome != OpenOutcome::Opened)
+        fail(kWrongPassword);
 }
 
 void writeOutput(const std::string& path, const std::string& bytes)
@@ -238,9 +247,8 @@ int pack(int argc, char** argv)
     const std::string& in = args.positional[0];
     const std::string& out = args.positional[1];
 
-    TVlList list;
     // A document packed from text carries a zeroed header, as the editor writes it.
-    list.ArchiveHeader = HeaderRec{};
+    HeaderRec header;
     auto setField = [](auto& field, const std::optional<std::string>& value, const std::string& what) {
         if (!value)
             return;
@@ -249,13 +257,13 @@ int pack(int argc, char** argv)
             fail(what + " is longer than " + std::to_string(field.kCapacity) + " characters");
         field.assign(text);
     };
-    setField(list.ArchiveHeader.AuthorName, args.author, "the author name");
-    setField(list.ArchiveHeader.AuthorEmail, args.email, "the e-mail address");
+    setField(header.AuthorName, args.author, "the author name");
+    setField(header.AuthorEmail, args.email, "the e-mail address");
     if (args.passwordStdin) {
         const std::string password = readPasswordFromStdin();
-        if (password.size() > list.ArchiveHeader.Password.kCapacity)
+        if (password.size() > header.Password.kCapacity)
             fail("the password is longer than 24 characters");
-        list.ArchiveHeader.Password.assign(password);
+        header.Password.assign(password);
     }
 
     const std::vector<std::uint8_t> bytes = readInput(in);
@@ -266,40 +274,23 @@ int pack(int argc, char** argv)
         fail(in + ": " + e.what());
     }
 
-    std::vector<PlainEntry> entries;
+    std::vector<PlainEntry> rows;
+    rows.reserve(lines.size());
+    for (const std::string& line : lines)
+        rows.push_back(ParseTextLine(line));
     std::string tooLong;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        PlainEntry entry = ParseTextLine(lines[i]);
-        if (entry.text.empty())
-            continue;
-        if (!EntryFits(entry))
-            tooLong += (tooLong.empty() ? "" : ", ") + std::to_string(i + 1);
-        entries.push_back(std::move(entry));
-    }
+    for (const std::size_t line : RowsTooLongToPack(rows))
+        tooLong += (tooLong.empty() ? "" : ", ") + std::to_string(line);
     if (!tooLong.empty())
         fail(in + ": entries too long to store (text over " + std::to_string(kMaxPlainText) + " or author over "
             + std::to_string(kMaxPlainAuthor) + " characters) on line(s) " + tooLong);
-    if (entries.size() > static_cast<std::size_t>(TObjectList::MaxCapacity))
-        fail(in + ": " + std::to_string(entries.size()) + " entries; an archive holds at most "
+    const std::size_t count = EntriesToPack(rows).size();
+    if (count > static_cast<std::size_t>(TObjectList::MaxCapacity))
+        fail(in + ": " + std::to_string(count) + " entries; an archive holds at most "
             + std::to_string(TObjectList::MaxCapacity));
 
-    list.SetCapacity(static_cast<std::int32_t>(entries.size()));
-    for (const PlainEntry& entry : entries)
-        AddScrambledEntry(list, entry);
-    list.ArchiveHeader.PackedAt = CurrentDateTime();
-    list.DemoFlag = 0;
-    list.SaveToFile(out);
+    PackArchive(out, header, rows, CurrentDateTime());
     return 0;
-}
-
-void checkPassword(const TVlList& list, bool fromStdin)
-{
-    const std::string stored = list.ArchiveHeader.Password.str();
-    if (stored.empty())
-        return;
-    const std::string typed = fromStdin ? readPasswordFromStdin() : askPasswordOnTerminal();
-    if (typed != stored)
-        fail(kWrongPassword);
 }
 
 int unpack(int argc, char** argv)
@@ -310,8 +301,8 @@ int unpack(int argc, char** argv)
     const std::string& out = args.positional[1];
 
     TVlList list;
-    loadArchive(list, in);
-    checkPassword(list, args.passwordStdin);
+    const bool fromStdin = args.passwordStdin;
+    loadArchive(list, in, [fromStdin] { return fromStdin ? readPasswordFromStdin() : askPasswordOnTerminal(); });
 
     std::vector<PlainEntry> entries;
     for (std::int32_t i = 0; i < list.Count(); ++i) {
@@ -392,11 +383,10 @@ int today(int argc, char** argv)
     const std::string& in = args.positional[0];
     TVlList list;
     loadArchive(list, in);
-    const std::int32_t index = EntryIndexForDay(DayIndex(year, month, day), list.Count());
-    if (index < 0)
+    const std::optional<PlainEntry> entry = EntryOfTheDay(list, year, month, day);
+    if (!entry)
         fail(in + ": the archive has no entries");
-    const PlainEntry entry = UnscrambledEntry(list, index);
-    std::cout << '"' << forTerminal(entry.text) << "\"\n" << forTerminal(Trim(entry.author)) << '\n' << std::flush;
+    std::cout << '"' << forTerminal(entry->text) << "\"\n" << forTerminal(entry->author) << '\n' << std::flush;
     return 0;
 }
 
