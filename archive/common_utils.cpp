@@ -119,25 +119,14 @@ PlacementRec TextToPlacement(const std::string& text)
     return placement;
 }
 
-RestoredPlacement RestorePlacement(
-    const std::string& storedText, const PlacementRec& window, int screenWidth, int screenHeight, int restoreSize)
+namespace {
+
+// Steps 6 to 12 of the restore for an already parsed, not maximized placement,
+// against one screen at 0,0.
+void placeOnScreen(
+    RestoredPlacement& result, const PlacementRec& saved, int screenWidth, int screenHeight, int restoreSize)
 {
-    RestoredPlacement result;
-    result.window = window;
     PlacementRec& w = result.window;
-    if (storedText == "Default") {
-        w.Left = static_cast<std::int32_t>((static_cast<long long>(screenWidth) - window.Width) / 2);
-        w.Top = static_cast<std::int32_t>((static_cast<long long>(screenHeight) - window.Height) / 2);
-        result.geometryChanged = true;
-        return result;
-    }
-
-    const PlacementRec saved = TextToPlacement(storedText);
-    w.State = WindowStateToInt(IntToWindowState(saved.State));
-    result.stateChanged = true;
-    if (saved.State == 2)
-        return result;
-
     result.geometryChanged = true;
     w.Top = saved.Top < screenHeight ? saved.Top : 0;
     w.Left = saved.Left < screenWidth ? saved.Left : 0;
@@ -153,6 +142,117 @@ RestoredPlacement RestorePlacement(
         w.Width = screenWidth - 10;
     if (w.Height > screenHeight)
         w.Height = screenHeight - 10;
+}
+
+void centreOn(PlacementRec& w, const ScreenArea& screen)
+{
+    w.Left = static_cast<std::int32_t>(screen.Left + (static_cast<long long>(screen.Width) - w.Width) / 2);
+    w.Top = static_cast<std::int32_t>(screen.Top + (static_cast<long long>(screen.Height) - w.Height) / 2);
+}
+
+long long overlap(long long start1, long long length1, long long start2, long long length2)
+{
+    const long long from = start1 > start2 ? start1 : start2;
+    const long long end1 = start1 + length1;
+    const long long end2 = start2 + length2;
+    const long long to = end1 < end2 ? end1 : end2;
+    return to > from ? to - from : 0;
+}
+
+} // namespace
+
+RestoredPlacement RestorePlacement(
+    const std::string& storedText, const PlacementRec& window, int screenWidth, int screenHeight, int restoreSize)
+{
+    RestoredPlacement result;
+    result.window = window;
+    if (storedText == "Default") {
+        centreOn(result.window, ScreenArea{0, 0, screenWidth, screenHeight, true});
+        result.geometryChanged = true;
+        return result;
+    }
+
+    const PlacementRec saved = TextToPlacement(storedText);
+    result.window.State = WindowStateToInt(IntToWindowState(saved.State));
+    result.stateChanged = true;
+    if (saved.State == 2)
+        return result;
+    placeOnScreen(result, saved, screenWidth, screenHeight, restoreSize);
+    return result;
+}
+
+RestoredPlacement RestorePlacement(
+    const std::string& storedText, const PlacementRec& window, const std::vector<ScreenArea>& screens, int restoreSize)
+{
+    std::vector<ScreenArea> desktop = screens;
+    if (desktop.empty())
+        desktop.push_back(ScreenArea{0, 0, 1024, 768, true});
+    ScreenArea primary = desktop.front();
+    for (const ScreenArea& screen : desktop) {
+        if (screen.Primary) {
+            primary = screen;
+            break;
+        }
+    }
+
+    RestoredPlacement result;
+    result.window = window;
+    if (storedText == "Default") {
+        centreOn(result.window, primary);
+        result.geometryChanged = true;
+        return result;
+    }
+
+    const PlacementRec saved = TextToPlacement(storedText);
+    result.window.State = WindowStateToInt(IntToWindowState(saved.State));
+    result.stateChanged = true;
+    if (saved.State == 2)
+        return result;
+
+    const std::int32_t width = restoreSize == 1 ? saved.Width : window.Width;
+    const std::int32_t height = restoreSize == 1 ? saved.Height : window.Height;
+    const ScreenArea* home = nullptr;
+    for (const ScreenArea& screen : desktop) {
+        if (overlap(saved.Left, 1, screen.Left, screen.Width) && overlap(saved.Top, 1, screen.Top, screen.Height)) {
+            home = &screen;
+            break;
+        }
+    }
+    if (!home) {
+        long long most = 0;
+        for (const ScreenArea& screen : desktop) {
+            const long long shown = overlap(saved.Left, width, screen.Left, screen.Width)
+                * overlap(saved.Top, height, screen.Top, screen.Height);
+            if (shown > most) {
+                most = shown;
+                home = &screen;
+            }
+        }
+    }
+    if (!home)
+        home = &primary;
+
+    // The single-screen rule, in the coordinates of the chosen screen.
+    PlacementRec local = saved;
+    local.Left = static_cast<std::int32_t>(static_cast<long long>(saved.Left) - home->Left);
+    local.Top = static_cast<std::int32_t>(static_cast<long long>(saved.Top) - home->Top);
+    placeOnScreen(result, local, home->Width, home->Height, restoreSize);
+    PlacementRec& w = result.window;
+    w.Left = static_cast<std::int32_t>(static_cast<long long>(w.Left) + home->Left);
+    w.Top = static_cast<std::int32_t>(static_cast<long long>(w.Top) + home->Top);
+
+    const long long leastWidth = w.Width < kLeastVisibleWidth ? w.Width : kLeastVisibleWidth;
+    const long long leastHeight = w.Height < kLeastVisibleHeight ? w.Height : kLeastVisibleHeight;
+    bool reachable = false;
+    for (const ScreenArea& screen : desktop) {
+        if (overlap(w.Left, w.Width, screen.Left, screen.Width) >= leastWidth
+            && overlap(w.Top, w.Height, screen.Top, screen.Height) >= leastHeight) {
+            reachable = true;
+            break;
+        }
+    }
+    if (!reachable)
+        centreOn(w, primary);
     return result;
 }
 

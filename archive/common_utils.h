@@ -56,6 +56,30 @@ struct RestoredPlacement
 RestoredPlacement RestorePlacement(
     const std::string& storedText, const PlacementRec& window, int screenWidth, int screenHeight, int restoreSize);
 
+// One screen of the desktop: the part of it windows may use, in desktop coordinates.
+struct ScreenArea
+{
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    bool Primary = false;
+};
+
+// The least of a window that must stay on some screen to be reachable.
+inline constexpr std::int32_t kLeastVisibleWidth = 100;
+inline constexpr std::int32_t kLeastVisibleHeight = 50;
+
+// The restore rule on a desktop of several screens, which need not start at
+// 0,0. The screen that holds the saved top-left corner (else the one that
+// shows most of the window, else the primary) takes the place of the single
+// screen, its origin included; "Default" centres on the primary. A window
+// left with less than kLeastVisibleWidth × kLeastVisibleHeight pixels on
+// every screen (a monitor since unplugged) is centred on the primary.
+// With no screen given, one of 1024 × 768 at 0,0 stands in.
+RestoredPlacement RestorePlacement(
+    const std::string& storedText, const PlacementRec& window, const std::vector<ScreenArea>& screens, int restoreSize);
+
 // Fills `list` with the tab-separated fields of one line; an empty or
 // single-space last field becomes " ".
 void SplitAtTabs(std::vector<std::string>& list, std::string text);

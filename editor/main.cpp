@@ -1,5 +1,6 @@
 #include "application.h"
 #include "archive_file.h"
+#include "display_guard.h"
 #include "main_form.h"
 #include "qt_translations.h"
 #include "termination_signals.h"
@@ -10,7 +11,9 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    DisplayGuard noDisplay(argc > 0 ? argv[0] : nullptr);
     Application app(argc, argv);
+    noDisplay.release();
     // The title of message boxes and of the taskbar entry.
     QCoreApplication::setApplicationName(u"Editor velaria"_s);
     installFontSubstitutions();
@@ -28,7 +31,8 @@ int main(int argc, char** argv)
             manager.release();
     });
     TerminationSignals terminations;
-    QObject::connect(&terminations, &TerminationSignals::received, &form, &TMainForm::endWithoutAsking);
+    QObject::connect(&terminations, &TerminationSignals::terminationRequested, &form, &TMainForm::endWithoutAsking);
+    terminations.arm();
     form.show();
     form.offerRecovery();
     return app.exec();

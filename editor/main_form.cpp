@@ -117,7 +117,7 @@ TMainForm::TMainForm(const EditorPaths& paths, QWidget* parent)
     setObjectName(u"MainForm"_s);
     setWindowTitle(kCaption);
     setFont(windowFont());
-    resize(firstClientSize(Seams::screen().availableGeometry().size()));
+    resize(firstClientSize(Seams::screen().primaryArea().size()));
     m_model = new SlotListModel(m_document, this);
     buildWindow();
     buildKeyboard();

@@ -2,10 +2,15 @@
 
 #include "seams.h"
 
+#include <cstdio>
 #include <QFont>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+bool g_asking = true;
+} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -32,7 +37,18 @@ void Application::showException(const std::exception& error)
 
 void Application::showError(const QString& text)
 {
+    if (!g_asking) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
+        return;
+    }
     Seams::dialogs().error(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+}
+
+void Application::stopAsking()
+{
+    g_asking = false;
+    if (QWidget* box = QApplication::activeModalWidget())
+        box->close();
 }
 
 bool Application::runGuarded(const std::function<void()>& step)

@@ -22,6 +22,10 @@ public:
     static void showException(const std::exception& error);
     static void showError(const QString& text);
 
+    // When the session ends nobody is left to answer a box: from then on
+    // errors go to standard error, and the box open now, if any, is closed.
+    static void stopAsking();
+
     // Runs one step; an exception is shown in the standard error box and
     // reported as false, so a sequence of steps can stop where it failed.
     static bool runGuarded(const std::function<void()>& step);

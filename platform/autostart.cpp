@@ -71,6 +71,41 @@ bool autostartEntryExists(const QString& name)
     return QFile::exists(autostartFilePath(name));
 }
 
+bool autostartEntryEnabled(const QString& name)
+{
+    QFile file(autostartFilePath(name));
+    // Desktop files are small; a huge one is no entry of ours.
+    constexpr qint64 kLongestEntry = 64 * 1024;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLongestEntry)
+        return false;
+    return autostartTextEnabled(file.read(kLongestEntry));
+}
+
+bool autostartTextEnabled(const QByteArray& text)
+{
+    // Only the main group counts; later groups (actions) may repeat keys.
+    bool inMainGroup = false;
+    for (QByteArray line : text.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inMainGroup || equals <= 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        const QByteArray value = line.mid(equals + 1).trimmed().toLower();
+        if (key == "Hidden" && (value == "true" || value == "1"))
+            return false;
+        if (key == "X-GNOME-Autostart-enabled" && (value == "false" || value == "0"))
+            return false;
+    }
+    return true;
+}
+
 QString autostartFileText(const AutostartEntry& entry)
 {
     QString text = u"[Desktop Entry]\n"

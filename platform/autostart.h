@@ -18,6 +18,12 @@ struct AutostartEntry
 QString autostartFolder();
 QString autostartFilePath(const QString& name);
 bool autostartEntryExists(const QString& name);
+// Whether the session will start the entry: it exists and the user has not
+// switched it off in the desktop's own settings ("Hidden=true", or
+// "X-GNOME-Autostart-enabled=false"). An entry that cannot be read is off.
+bool autostartEntryEnabled(const QString& name);
+// The same rule for a desktop file's text.
+bool autostartTextEnabled(const QByteArray& text);
 
 // The desktop file's text for the entry, every value escaped so that no path
 // can add keys or change the command line.

@@ -107,10 +107,15 @@ public:
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize(1024, 768);
     }
-    QRect availableGeometry() const override
+    QList<DesktopScreen> screens() const override
     {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), primarySize());
+        QList<DesktopScreen> areas;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas.append({screen->availableGeometry(), screen == primary});
+        if (areas.isEmpty())
+            return Screen::screens();
+        return areas;
     }
 };
 
@@ -127,6 +132,16 @@ std::unique_ptr<Random> g_random;
 std::unique_ptr<Screen> g_screen;
 
 } // namespace
+
+QRect Screen::primaryArea() const
+{
+    const QList<DesktopScreen> all = screens();
+    for (const DesktopScreen& screen : all) {
+        if (screen.primary)
+            return screen.available;
+    }
+    return all.isEmpty() ? QRect(QPoint(0, 0), primarySize()) : all.constFirst().available;
+}
 
 namespace Seams {
 Dialogs& dialogs()

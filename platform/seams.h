@@ -7,6 +7,7 @@
 #include <memory>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -54,14 +55,23 @@ public:
     virtual int bounded(int bound) = 0;
 };
 
+// The part of one screen that windows may use (panels left out), in desktop coordinates.
+struct DesktopScreen
+{
+    QRect available;
+    bool primary = false;
+};
+
 class Screen
 {
 public:
     virtual ~Screen() = default;
     // Size of the primary display in pixels.
     virtual QSize primarySize() const = 0;
-    // The part of the primary display that windows may use (without panels and docks).
-    virtual QRect availableGeometry() const { return QRect(QPoint(0, 0), primarySize()); }
+    // Every screen of the desktop. By default the primary alone, whole and at 0,0.
+    virtual QList<DesktopScreen> screens() const { return {{QRect(QPoint(0, 0), primarySize()), true}}; }
+    // The usable area of the primary screen, where windows are centred.
+    QRect primaryArea() const;
 };
 
 namespace Seams {

@@ -1,9 +1,11 @@
 #pragma once
 
-// SIGTERM, SIGHUP and SIGINT turned into a Qt signal on the event loop, so a
-// program ends through its own closing steps when the session or a user asks
-// it to. The handler only writes one byte to a pipe; everything else runs on
-// the main thread.
+// SIGTERM (logout, shutdown), SIGHUP (the terminal went away) and SIGINT
+// (Ctrl+C) would end the program on the spot and lose what it keeps in
+// memory. While an object of this class lives they are caught instead: the
+// handler only writes the signal's number into a pipe, and the event loop
+// reads it and reports terminationRequested, so the program can end through
+// its normal closing steps. One object at a time.
 
 #include <QObject>
 
@@ -13,15 +15,19 @@ class TerminationSignals : public QObject
 {
     Q_OBJECT
 public:
-    // Installs the handlers for the life of the object (one object at a time).
+    // Catches the signals at once; one that arrives before arm() waits in the pipe.
     explicit TerminationSignals(QObject* parent = nullptr);
+    // Restores the handlers that were in place before.
     ~TerminationSignals() override;
 
+    // Starts reporting, also the signals caught so far.
+    void arm();
+
 signals:
-    void received(int signalNumber);
+    void terminationRequested(int signalNumber);
 
 private:
-    void onReadable();
+    void readPipe();
 
     QSocketNotifier* m_notifier = nullptr;
 };

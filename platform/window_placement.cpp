@@ -64,8 +64,12 @@ void RestoreWindowPlacement(
     current.Left = window->x();
     current.Height = window->height();
     current.Width = window->width();
-    const QSize screen = Seams::screen().primarySize();
-    const RestoredPlacement restored = RestorePlacement(stored, current, screen.width(), screen.height(), restoreSize);
+    std::vector<ScreenArea> desktop;
+    for (const DesktopScreen& screen : Seams::screen().screens()) {
+        const QRect& area = screen.available;
+        desktop.push_back({area.x(), area.y(), area.width(), area.height(), screen.primary});
+    }
+    const RestoredPlacement restored = RestorePlacement(stored, current, desktop, restoreSize);
 
     if (restored.stateChanged) {
         switch (IntToWindowState(restored.window.State)) {

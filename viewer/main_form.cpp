@@ -191,10 +191,15 @@ void TMainForm::FormCreate()
         L->setText(u'"' + fromCp1252(entry->text) + u'"');
         Sign->setText(u' ' + fromCp1252(entry->author) + u' ');
         LabelFit::fit(Sign);
+    });
 
-        // Setting a box runs its handler when the state changes, as a click would;
-        // an error there ends the sequence like any other step.
-        const bool shortcut = autostartEntryExists(kTitle);
+    // The settings page shows the settings the window acts on, also when a
+    // step above failed or the archive had nothing to show.
+    Application::runGuarded([this] {
+        setArchiveFileLabel();
+        // Setting a box runs its handler when the state changes, as a click would.
+        // An entry the user switched off in the desktop's settings counts as off and is left as it is.
+        const bool shortcut = autostartEntryEnabled(kTitle);
         if (CB1->isChecked() != shortcut) {
             const QSignalBlocker block(CB1);
             CB1->setChecked(shortcut);
@@ -367,8 +372,13 @@ void TMainForm::Esci1Click()
 
 void TMainForm::OK0BtnClick()
 {
+    const bool leavingSettings = currentPage() == SettingsPage;
     showPage(MainPage);
     restartCloseTimer();
+    // Confirmed settings reach the file at once: a session that ends without
+    // the closing steps (the display lost) then loses at most a window move.
+    if (leavingSettings)
+        SaveSettings();
 }
 
 void TMainForm::Ok2BtnClick()

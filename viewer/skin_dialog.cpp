@@ -296,8 +296,8 @@ int TSkinDlg::ShowModal()
 
 void TSkinDlg::centreOnScreen()
 {
-    const QSize screen = Seams::screen().primarySize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    const QRect screen = Seams::screen().primaryArea();
+    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
 }
 
 void TSkinDlg::FormCreate()

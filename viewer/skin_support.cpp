@@ -1,6 +1,7 @@
 // Skins on the window: the start-up choice, wearing a skin, and the
 // appearance dialog.
 
+#include "application.h"
 #include "fx_image.h"
 #include "hover_check_box.h"
 #include "link_label.h"
@@ -209,6 +210,8 @@ void TMainForm::Aspetto1Click()
     FxImage->setEffect(dialog.effectNo());
     FxImage->setBoxWidth(dialog.blockSize());
     effectChosen = true;
+    // Saved at once, as the settings page does on OK; a failed write is shown and the skin still applied.
+    Application::runGuarded([this] { SaveSettings(); });
     if (!m_session.settings().SkinName.empty())
         ApplySkin();
 }

@@ -2,9 +2,11 @@
 
 #include "application.h"
 #include "builtin_pictures.h"
+#include "display_guard.h"
 #include "main_form.h"
 #include "qt_translations.h"
 #include "single_instance.h"
+#include "termination_signals.h"
 #include "viewer_texts.h"
 
 #include <cstddef>
@@ -15,6 +17,7 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QPainter>
+#include <QSessionManager>
 #include <QTimer>
 #include <string>
 #include <sys/socket.h>
@@ -147,7 +150,9 @@ void preferX11OnWayland()
 int runViewer(int argc, char** argv, const ViewerRunOptions& run)
 {
     preferX11OnWayland();
+    DisplayGuard noDisplay(argc > 0 ? argv[0] : nullptr);
     Application app(argc, argv);
+    noDisplay.release();
     Application::setApplicationName(ViewerTexts::kTitle);
     Application::setApplicationDisplayName(ViewerTexts::kTitle);
     installFontSubstitutions();
@@ -160,9 +165,32 @@ int runViewer(int argc, char** argv, const ViewerRunOptions& run)
         return 0;
     }
 
+    // The end of the session, however it is announced, closes the window as
+    // the user would. Should it come while the window is still being made (an
+    // error box of the start-up waiting), the window closes once it stands.
+    TMainForm* window = nullptr;
+    bool stopWhenMade = false;
+    const auto endSession = [&window, &stopWhenMade] {
+        Application::stopAsking();
+        if (window)
+            window->close();
+        else
+            stopWhenMade = true;
+    };
+    TerminationSignals stopRequests;
+    QObject::connect(&stopRequests, &TerminationSignals::terminationRequested, &app, endSession);
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &app, [&endSession](QSessionManager&) { endSession(); });
+    stopRequests.arm();
+
     app.setQuitOnLastWindowClosed(false);
     TMainForm form(run.options);
     form.installEventFilter(new IconAfterFirstFrame(&form));
+    window = &form;
+    if (stopWhenMade) {
+        form.close();
+        return 0;
+    }
     if (run.created)
         run.created(form);
     QObject::connect(&instance, &SingleInstance::wakeUpRequested, &form, &TMainForm::bringToFront);

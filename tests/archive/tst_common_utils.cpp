@@ -170,6 +170,73 @@ private slots:
         QCOMPARE(r.geometryChanged, geometryChanged);
     }
 
+    void restoreOnScreens_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<int>("primary");
+        QTest::addColumn<int>("restoreSize");
+        QTest::addColumn<QRect>("expected");
+        const QRect laptop(0, 0, 1366, 768);
+        const QRect rightOfLaptop(1366, 0, 1280, 1024);
+        const QRect leftOfLaptop(-1920, 0, 1920, 1080);
+        // The window is 421 x 324 unless the stored size is restored.
+        QTest::newRow("default centres on a primary away from 0,0")
+            << QByteArray("Default") << QList<QRect>{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)} << 1 << 0
+            << QRect(2029, 378, 421, 324);
+        QTest::newRow("monitor unplugged on the left")
+            << QByteArray("0 -5000 -5000 324 421") << QList<QRect>{laptop} << 0 << 0 << QRect(472, 222, 421, 324);
+        QTest::newRow("a corner left on screen is too little")
+            << QByteArray("0 -290 -380 324 421") << QList<QRect>{laptop} << 0 << 0 << QRect(472, 222, 421, 324);
+        QTest::newRow("enough left on screen stays")
+            << QByteArray("0 10 -300 324 421") << QList<QRect>{laptop} << 0 << 0 << QRect(-300, 10, 421, 324);
+        QTest::newRow("on a monitor left of the primary")
+            << QByteArray("0 100 -1500 324 421") << QList<QRect>{leftOfLaptop, laptop} << 1 << 0
+            << QRect(-1500, 100, 421, 324);
+        QTest::newRow("overhanging a secondary's right edge")
+            << QByteArray("0 100 2500 324 421") << QList<QRect>{laptop, rightOfLaptop} << 0 << 0
+            << QRect(1366, 100, 421, 324);
+        QTest::newRow("corner off every screen, mostly on a secondary")
+            << QByteArray("0 -20 1500 324 421") << QList<QRect>{laptop, rightOfLaptop} << 0 << 0
+            << QRect(1500, -20, 421, 324);
+        QTest::newRow("below a primary that starts lower down")
+            << QByteArray("0 1000 10 100 100") << QList<QRect>{QRect(0, 200, 1024, 768)} << 0 << 1
+            << QRect(10, 200, 100, 100);
+        QTest::newRow("too wide for its screen")
+            << QByteArray("0 10 1400 200 1400") << QList<QRect>{laptop, rightOfLaptop} << 0 << 1
+            << QRect(1366, 10, 1270, 200);
+        QTest::newRow("no screen known") << QByteArray("0 -900 -900 324 421") << QList<QRect>{} << 0 << 0
+                                         << QRect(301, 222, 421, 324);
+    }
+
+    void restoreOnScreens()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(int, primary);
+        QFETCH(int, restoreSize);
+        QFETCH(QRect, expected);
+        std::vector<ScreenArea> desktop;
+        for (qsizetype i = 0; i < screens.size(); ++i) {
+            const QRect& r = screens.at(i);
+            desktop.push_back({r.x(), r.y(), r.width(), r.height(), i == primary});
+        }
+        const RestoredPlacement r
+            = RestorePlacement(stored.toStdString(), rec(0, 0, 0, 324, 421), desktop, restoreSize);
+        QCOMPARE(QRect(r.window.Left, r.window.Top, r.window.Width, r.window.Height), expected);
+        QVERIFY(r.geometryChanged);
+    }
+
+    void restoreOnScreensKeepsAMaximizedWindowAndRejectsBadText()
+    {
+        const std::vector<ScreenArea> desktop{{100, 100, 800, 600, true}};
+        const RestoredPlacement maximized = RestorePlacement("2", rec(0, 1, 2, 3, 4), desktop, 0);
+        QCOMPARE(show(maximized.window), show(rec(2, 1, 2, 3, 4)));
+        QVERIFY(!maximized.geometryChanged);
+        QCOMPARE(thrownText<EConvertError>([&] { RestorePlacement("0 1 x 3 4", rec(0, 1, 2, 3, 4), desktop, 0); }),
+            QByteArray("'x' is not a valid integer value"));
+    }
+
     void windowStates()
     {
         QCOMPARE(WindowStateToInt(WindowState::Normal), 0);

@@ -94,7 +94,8 @@ private slots:
     {
         EditorFixture f;
         TerminationSignals terminations;
-        connect(&terminations, &TerminationSignals::received, f.form.get(), &TMainForm::endWithoutAsking);
+        connect(&terminations, &TerminationSignals::terminationRequested, f.form.get(), &TMainForm::endWithoutAsking);
+        terminations.arm();
         f.setSlot(0, "prima", "Uno");
         f.setSlot(3, "", "solo autore");
         typeInto(*f.form, 2, u"Perché"_s);

@@ -47,7 +47,7 @@ public:
         , m_full(full.isEmpty() ? available.size() : full)
     { }
     QSize primarySize() const override { return m_full; }
-    QRect availableGeometry() const override { return m_available; }
+    QList<DesktopScreen> screens() const override { return {{m_available, true}}; }
 
 private:
     QRect m_available;

@@ -78,6 +78,36 @@ private slots:
         QVERIFY(!autostartEntryExists(u"Prova"_s));
         removeAutostartEntry(u"Prova"_s);
     }
+
+    void anEntryTheUserSwitchedOffCountsAsOff_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("enabled");
+        const QByteArray head = "[Desktop Entry]\nType=Application\nName=Velaria 2000\nExec=\"/opt/v/velaria\"\n";
+        QTest::newRow("plain") << head << true;
+        QTest::newRow("Hidden=true") << head + "Hidden=true\n" << false;
+        QTest::newRow("Hidden=false") << head + "Hidden=false\n" << true;
+        QTest::newRow("GNOME switch off") << head + "X-GNOME-Autostart-enabled=false\n" << false;
+        QTest::newRow("GNOME switch on") << head + "X-GNOME-Autostart-enabled=true\n" << true;
+        QTest::newRow("blanks and CR LF") << QByteArray("[Desktop Entry]\r\nHidden = true \r\n") << false;
+        QTest::newRow("in another group") << head + "[Desktop Action Nuovo]\nHidden=true\n" << true;
+        QTest::newRow("commented out") << head + "#Hidden=true\n" << true;
+    }
+
+    void anEntryTheUserSwitchedOffCountsAsOff()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, enabled);
+        QCOMPARE(autostartTextEnabled(text), enabled);
+        QFile file(autostartFilePath(u"Prova"_s));
+        QDir().mkpath(autostartFolder());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QCOMPARE(autostartEntryEnabled(u"Prova"_s), enabled);
+        removeAutostartEntry(u"Prova"_s);
+        QVERIFY(!autostartEntryEnabled(u"Prova"_s));
+    }
 };
 
 QTEST_MAIN(TestAutostart)

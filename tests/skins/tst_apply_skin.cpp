@@ -601,6 +601,11 @@ void TestApplySkin::dialogOkAppliesChoice()
     QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry().left(), 30);
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!openDialog());
+    // The confirmed choice is in the settings file before any exit.
+    const QString saved = m_program->readSettings();
+    QVERIFY2(saved.contains(u"Sfondo=beta"_s), qPrintable(saved));
+    QVERIFY(saved.contains(u"Sfondo casuale=1"_s));
+    QVERIFY(saved.contains(u"Effetto=30"_s));
 }
 
 void TestApplySkin::dialogCancelRestoresEffect()
@@ -618,7 +623,9 @@ void TestApplySkin::dialogCancelRestoresEffect()
         ctl<QListWidget>(*dialog, "LB1")->setCurrentRow(3);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
+    const QString before = m_program->readSettings();
     ctl<QAction>(*form, "Aspetto1")->trigger();
+    QCOMPARE(m_program->readSettings(), before);
     QCOMPARE(ctl<FxImage>(*form, "FxImage")->effect(), 7);
     QCOMPARE(ctl<FxImage>(*form, "FxImage")->boxWidth(), 4);
     QCOMPARE(form->settings().SkinName, std::string("Alpha"));

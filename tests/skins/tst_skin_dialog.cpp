@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +122,7 @@ private slots:
     void unreadablePreviewStopsShowing();
     void badColourOfCurrentSkinStopsShowing();
     void listIsReadWhenCreated();
+    void opensCentredOnThePrimaryScreen();
 
 private:
     std::unique_ptr<SkinFolders> m_skins;
@@ -471,6 +473,29 @@ void TestSkinDialog::listIsReadWhenCreated()
     QCOMPARE(ctl<QListWidget>(first, "LB")->count(), 3);
     TSkinDlg second(nullptr, m_skins->folder());
     QCOMPARE(second.skinList(), (QStringList{u"Alpha"_s, u"beta"_s, u"Epsilon"_s, u"gamma"_s}));
+}
+
+void TestSkinDialog::opensCentredOnThePrimaryScreen()
+{
+    // The primary screen stands right of another one.
+    class TwoScreens : public Screen
+    {
+    public:
+        QSize primarySize() const override { return QSize(1920, 1080); }
+        QList<DesktopScreen> screens() const override
+        {
+            return {{QRect(0, 0, 1366, 768), false}, {QRect(1366, 0, 1920, 1050), true}};
+        }
+    };
+    Seams::setScreen(std::make_unique<TwoScreens>());
+    const auto restore = qScopeGuard([] { Seams::setScreen(nullptr); });
+    TSkinDlg dialog(nullptr, m_skins->folder());
+    QPoint shownAt;
+    showModalAnd(dialog, [&] {
+        shownAt = dialog.pos();
+        dialog.reject();
+    });
+    QCOMPARE(shownAt, QPoint(1366 + (1920 - dialog.width()) / 2, (1050 - dialog.height()) / 2));
 }
 
 QTEST_MAIN(TestSkinDialog)

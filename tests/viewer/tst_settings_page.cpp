@@ -9,6 +9,7 @@
 #include "viewer_fixture.h"
 #include "wrap_label.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -232,6 +233,60 @@ private slots:
         QCOMPARE(m_dialogs->errors, QStringList{u"Write error."_s});
         QVERIFY(ctl<HoverCheckBox>(*form, "CB1")->isChecked());
         QFile::remove(folder);
+    }
+
+    void anEntrySwitchedOffOnTheDesktopStaysOff_data()
+    {
+        QTest::addColumn<QByteArray>("switchOff");
+        QTest::newRow("Hidden") << QByteArray("Hidden=true\n");
+        QTest::newRow("GNOME") << QByteArray("X-GNOME-Autostart-enabled=false\n");
+    }
+
+    void anEntrySwitchedOffOnTheDesktopStaysOff()
+    {
+        QFETCH(QByteArray, switchOff);
+        QDir().mkpath(autostartFolder());
+        const QByteArray disabled
+            = "[Desktop Entry]\nType=Application\nName=Velaria 2000\nExec=\"/vecchio/velaria\"\n" + switchOff;
+        QFile file(autostartFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(disabled);
+        file.close();
+
+        auto form = startViewer();
+        auto* box = form->findChild<QCheckBox*>(u"CB1"_s);
+        QVERIFY(!box->isChecked());
+        form->close();
+        QCOMPARE(readFile(autostartFile()), disabled);
+
+        // Switching it on writes a clean entry; switching it off removes it.
+        form = startViewer();
+        box = form->findChild<QCheckBox*>(u"CB1"_s);
+        QTest::mouseClick(box, Qt::LeftButton);
+        const QByteArray clean = readFile(autostartFile());
+        QVERIFY(clean.contains(QByteArray("Exec=\"" + form->programFile().toUtf8() + "\"\n")));
+        QVERIFY(!clean.contains("Hidden"));
+        QVERIFY(!clean.contains("X-GNOME"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!QFile::exists(autostartFile()));
+        form->close();
+    }
+
+    void confirmingThePageSavesTheSettings()
+    {
+        auto form = startViewer();
+        QTest::mouseClick(form->findChild<QCheckBox*>(u"CB2"_s), Qt::LeftButton);
+        auto* seconds = form->findChild<QLineEdit*>(u"EdT"_s);
+        seconds->selectAll();
+        QTest::keyClicks(seconds, u"75"_s);
+        QCOMPARE(m_folder->setting("Chiudi automaticamente"), std::string("<missing>"));
+
+        QTest::mouseClick(form->findChild<QAbstractButton*>(u"OK0Btn"_s), Qt::LeftButton);
+        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QCOMPARE(m_folder->setting("Chiudi automaticamente"), std::string("1"));
+        QCOMPARE(m_folder->setting("Chiudi automaticamente dopo"), std::string("75"));
+        QVERIFY(m_dialogs->errors.isEmpty());
+        form->close();
     }
 };
 

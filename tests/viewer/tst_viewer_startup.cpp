@@ -7,6 +7,8 @@
 #include "viewer_fixture.h"
 #include "wrap_label.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
@@ -47,12 +49,11 @@ private slots:
         QCOMPARE(ctl<LinkLabel>(*form, "EmL")->text(), QString());
         QCOMPARE(ctl<QLabel>(*form, "PsL")->text(), QString());
         QVERIFY(!form->session().demoArchive());
-        // The settings-page controls keep their built-in states.
+        // The settings-page controls show the settings loaded, which the window acts on.
         QVERIFY(!ctl<HoverCheckBox>(*form, "CB2")->isChecked());
-        QVERIFY(!ctl<HoverCheckBox>(*form, "CB3")->isChecked());
-        QCOMPARE(ctl<QLineEdit>(*form, "EdT")->text(), u"60"_s);
-        QCOMPARE(ctl<QLabel>(*form, "SoundL")->text(), u"filename"_s);
-        // ... while the settings in memory are those loaded.
+        QVERIFY(ctl<HoverCheckBox>(*form, "CB3")->isChecked());
+        QCOMPARE(ctl<QLineEdit>(*form, "EdT")->text(), u"120"_s);
+        QCOMPARE(ctl<QLabel>(*form, "SoundL")->text(), u"music.mid"_s);
         QCOMPARE(form->settings().AutoCloseSeconds, 120);
         QVERIFY(form->settings().PlayMusic);
     }
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(ctl<LinkLabel>(*form, "EmL")->text(), u"mario@example.org"_s);
         QCOMPARE(ctl<QLabel>(*form, "PsL")->text(), u"07/03/2000"_s);
         QVERIFY(form->session().demoArchive());
-        QCOMPARE(ctl<QLineEdit>(*form, "EdT")->text(), u"60"_s);
+        QCOMPARE(ctl<QLineEdit>(*form, "EdT")->text(), u"120"_s);
     }
 
     void goodArchiveFillsEveryPage()
@@ -282,6 +283,90 @@ private slots:
         auto form = makeForm(folder);
         QCOMPARE(form->pos(), QPoint(200, 100));
         QCOMPARE(form->size(), QSize(421, 324));
+    }
+
+    void theSettingsPageShowsTheSettingsInForce_data()
+    {
+        QTest::addColumn<QByteArray>("archive"); // empty: no file
+        QTest::addColumn<QByteArray>("skin");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("archive missing") << QByteArray() << QByteArray() << 1;
+        QTest::newRow("archive unreadable") << QByteArray("non un archivio") << QByteArray() << 1;
+        QTest::newRow("archive empty") << QByteArray("empty") << QByteArray() << 0;
+        QTest::newRow("skin folder missing") << QByteArray("good") << QByteArray("Nessuno") << 1;
+    }
+
+    void theSettingsPageShowsTheSettingsInForce()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QByteArray, skin);
+        QFETCH(int, errors);
+        ProgramFolder folder;
+        const QString archivePath = folder.path(u"mio.pak"_s);
+        if (archive == "empty" || archive == "good") {
+            ArchiveFixture fixture;
+            if (archive == "good")
+                fixture.entries = numberedEntries(2);
+            writeArchive(archivePath, fixture);
+        } else if (!archive.isEmpty()) {
+            QFile file(archivePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(archive);
+        }
+        folder.writeSettings("[Impostazioni]\nChiudi automaticamente=1\nChiudi automaticamente dopo=8\n"
+                             "Riproduci musica=0\nFile audio=/non/esiste/brano.mid\nDatabase velaria="
+            + archivePath.toUtf8() + "\nSfondo=" + skin + "\n");
+        ViewerOptions options;
+        options.programFile = folder.programFile();
+        options.millisecondsPerSecond = 10;
+        TMainForm form(options);
+        QCOMPARE(m_dialogs->errors.size(), errors);
+
+        QVERIFY(form.findChild<QCheckBox*>(u"CB2"_s)->isChecked());
+        QVERIFY(!form.findChild<QCheckBox*>(u"CB3"_s)->isChecked());
+        QCOMPARE(form.findChild<QLineEdit*>(u"EdT"_s)->text(), u"8"_s);
+        QCOMPARE(form.findChild<QLabel*>(u"SoundL"_s)->text(), u"brano.mid"_s);
+        QCOMPARE(form.findChild<QLabel*>(u"FL"_s)->text(), u"mio.pak"_s);
+        // ... and the window acts on those very values.
+        form.show();
+        const QTimer* countdown = form.findChild<QTimer*>(u"CloseTimer"_s);
+        QVERIFY(countdown->isActive());
+        QCOMPARE(countdown->interval(), 80);
+    }
+
+    void placementFollowsTheDesktopsScreens_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QPoint>("position");
+        // The primary screen is the right one; the left one starts at 0,0.
+        QTest::newRow("no stored place: centred on the primary")
+            << QByteArray() << QPoint(1366 + (1920 - 421) / 2, (1050 - 324) / 2);
+        QTest::newRow("on a monitor since unplugged")
+            << QByteArray("0 -5000 -5000 324 421") << QPoint(1366 + (1920 - 421) / 2, (1050 - 324) / 2);
+        QTest::newRow("on the other screen") << QByteArray("0 200 100 324 421") << QPoint(100, 200);
+        QTest::newRow("overhanging the primary's right edge") << QByteArray("0 300 3200 324 421") << QPoint(1366, 300);
+    }
+
+    void placementFollowsTheDesktopsScreens()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QPoint, position);
+        class TwoScreens : public Screen
+        {
+        public:
+            QSize primarySize() const override { return QSize(1920, 1080); }
+            QList<DesktopScreen> screens() const override
+            {
+                return {{QRect(0, 0, 1366, 768), false}, {QRect(1366, 0, 1920, 1050), true}};
+            }
+        };
+        Seams::setScreen(std::make_unique<TwoScreens>());
+        ProgramFolder folder;
+        if (!stored.isEmpty())
+            folder.writeSettings("[Generale]\nPosizione=" + stored + "\n");
+        auto form = makeForm(folder);
+        QCOMPARE(form->findChild<QLabel*>(u"Dt"_s)->text(), u"Tuesday, 05 March 2024"_s); // the sequence went on
+        QCOMPARE(form->pos(), position);
     }
 };
 
