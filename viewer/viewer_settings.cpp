@@ -30,6 +30,9 @@ void readViewerSettings(const std::string& settingsFile, const std::string& prog
     settings.RandomSkin = ini.ReadBool(kSection, kRandomSkin, false);
     effect.effect = ini.ReadInteger(kSection, kEffect, randomEffect);
     effect.blockSize = ini.ReadInteger(kSection, kBlockSize, 5);
+    if (ini.ValueExists(kShuffleSection, kShuffleSeed))
+        settings.ShuffleSeed = ini.ReadInteger(kShuffleSection, kShuffleSeed, 0);
+    settings.ShufflePosition = ini.ReadInteger(kShuffleSection, kShufflePosition, 0);
 }
 
 void writeViewerSettings(const std::string& settingsFile, const ViewerSettings& settings, const EffectSettings& effect)
@@ -44,4 +47,8 @@ void writeViewerSettings(const std::string& settingsFile, const ViewerSettings& 
     ini.WriteBool(kSection, kRandomSkin, settings.RandomSkin);
     ini.WriteInteger(kSection, kEffect, effect.effect);
     ini.WriteInteger(kSection, kBlockSize, effect.blockSize);
+    if (settings.ShuffleSeed) {
+        ini.WriteInteger(kShuffleSection, kShuffleSeed, *settings.ShuffleSeed);
+        ini.WriteInteger(kShuffleSection, kShufflePosition, settings.ShufflePosition);
+    }
 }

@@ -4,6 +4,7 @@
 // it is read from and written to the settings file next to the program.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct ViewerSettings
@@ -15,6 +16,10 @@ struct ViewerSettings
     std::string AudioFile; // native path
     std::string SkinName = "artistic";
     bool RandomSkin = false;
+    // How far "another aphorism" has gone through its order, and the seed of that
+    // order; no seed until the first time it is asked for.
+    std::optional<std::int32_t> ShuffleSeed;
+    std::int32_t ShufflePosition = 0;
 };
 
 // The two values that belong to the frame's effect image rather than to ViewerSettings.
@@ -35,6 +40,9 @@ inline constexpr char kSkinName[] = "Sfondo";
 inline constexpr char kRandomSkin[] = "Sfondo casuale";
 inline constexpr char kEffect[] = "Effetto";
 inline constexpr char kBlockSize[] = "Pizels"; // so spelled in the file
+inline constexpr char kShuffleSection[] = "Sequenza";
+inline constexpr char kShuffleSeed[] = "Seme";
+inline constexpr char kShufflePosition[] = "Posizione";
 inline constexpr char kPlacementSection[] = "Generale";
 inline constexpr char kPlacementKey[] = "Posizione";
 } // namespace SettingsKeys
@@ -45,5 +53,6 @@ inline constexpr char kPlacementKey[] = "Posizione";
 void readViewerSettings(const std::string& settingsFile, const std::string& programFolder, std::int32_t randomEffect,
     ViewerSettings& settings, EffectSettings& effect);
 
-// Writes all nine keys, in order. Throws EIniFileException when the file cannot be written.
+// Writes all nine keys, in order, and the shuffle's section once it has a seed. Throws EIniFileException when the file
+// cannot be written.
 void writeViewerSettings(const std::string& settingsFile, const ViewerSettings& settings, const EffectSettings& effect);
