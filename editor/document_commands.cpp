@@ -4,6 +4,7 @@
 #include "atomic_file.h"
 #include "byte_stream.h"
 #include "common_utils.h"
+#include "fortune_format.h"
 #include "main_form.h"
 #include "qt_text.h"
 #include "seams.h"
@@ -22,7 +23,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kDiscardQuestion = u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s;
-const QString kOpenFilter = u"Tutti i tipi|*.txt;*.pak|File di testo (*.txt)|*.txt|Database velaria (*.pak)|*.pak"_s;
+const QString kOpenFilter
+    = u"Tutti i tipi|*.txt;*.pak|File di testo (*.txt)|*.txt|Database velaria (*.pak)|*.pak|File fortune|*"_s;
+// Fortune files have no extension of their own: the chosen filter says what the file is.
+const QString kFortuneFilter = u"File fortune (*)"_s;
+// A longer list of skipped entries would not fit a message box.
+constexpr int kListedSkips = 20;
 const QString kTextFilter = u"File di testo (*.txt)|*.txt"_s;
 
 QString applicationTitle()
@@ -92,7 +98,9 @@ void TMainForm::LoadBtnClick()
         m_document.DocFolder = m_paths.programFolder;
     // The dialog starts on the file chosen last, if any.
     const QString start = m_document.DocFolder + m_lastOpenedName;
-    const QString chosen = Seams::dialogs().openFileName(this, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s);
+    QString filter;
+    const QString chosen
+        = Seams::dialogs().openFileNameAndFilter(this, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s, &filter);
     if (chosen.isEmpty())
         return;
     const std::string native = toNative(chosen);
@@ -108,8 +116,12 @@ void TMainForm::LoadBtnClick()
     const QString extension = extensionOf(m_document.DocName);
     int total = 0;
     bool archive = false;
+    m_fortuneSkips.clear();
     try {
-        if (extension == u".pak"_s) {
+        if (filter == kFortuneFilter) {
+            loadFortuneFile(chosen);
+            total = m_leftOutTotal;
+        } else if (extension == u".pak"_s) {
             archive = true;
             if (!loadArchive(chosen))
                 return;
@@ -127,7 +139,9 @@ void TMainForm::LoadBtnClick()
         throw;
     }
     finishLoad();
-    if (total > SlotCount)
+    if (filter == kFortuneFilter)
+        tellFortuneSkips();
+    else if (total > SlotCount)
         tellLeftOut(total, archive);
 }
 
@@ -173,6 +187,67 @@ void TMainForm::loadTextFile(const QString& path)
     fillAuthorBox();
     setModified(false);
     showCount(count);
+}
+
+void TMainForm::loadFortuneFile(const QString& path)
+{
+    const std::vector<std::uint8_t> bytes = readWholeFile(toNative(path));
+    const FortuneText fortune
+        = ReadFortuneText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    m_leftOutTotal = int(std::min<std::size_t>(fortune.entries.size(), std::size_t(INT32_MAX)));
+    const int count = std::min(m_leftOutTotal, SlotCount);
+
+    setDocumentCaption();
+    for (int i = 0; i < count; ++i) {
+        ShowProgress(loadingMessage(i, count));
+        const PlainEntry& entry = fortune.entries[std::size_t(i)];
+        TVelarium& slot = m_document.slot(i);
+        slot.Text.assign(entry.text);
+        slot.Author.assign(entry.author);
+        if (!entry.author.empty())
+            m_document.authors().add(slotString(entry.author));
+    }
+    fillAuthorBox();
+    setModified(false);
+    showCount(count);
+
+    const QString name = fromNative(ExtractFileName(toNative(path)));
+    for (const FortuneSkip& skip : fortune.skipped) {
+        QString reason;
+        switch (skip.reason) {
+        case FortuneSkipReason::NoText:
+            reason = u"attribuzione senza testo"_s;
+            break;
+        case FortuneSkipReason::TextTooLong:
+            reason = u"testo oltre %1 caratteri"_s.arg(kMaxPlainText);
+            break;
+        case FortuneSkipReason::AuthorTooLong:
+            reason = u"autore oltre %1 caratteri"_s.arg(kMaxPlainAuthor);
+            break;
+        case FortuneSkipReason::NotWindows1252:
+            reason = u"un carattere che Windows-1252 non contiene"_s;
+            break;
+        }
+        m_fortuneSkips << u"%1, riga %2: %3"_s.arg(name).arg(skip.line).arg(reason);
+    }
+}
+
+// One message for the entries that were not loaded: skipped ones, and those past the last slot.
+void TMainForm::tellFortuneSkips()
+{
+    const int loaded = std::min(m_leftOutTotal, SlotCount);
+    const int leftOut = m_leftOutTotal - loaded;
+    if (m_fortuneSkips.isEmpty() && leftOut == 0)
+        return;
+    QString text = u"%1 voci caricate, %2 scartate."_s.arg(loaded).arg(m_fortuneSkips.size());
+    if (leftOut > 0)
+        text += u"\nIl file contiene %1 voci: le ultime %2 non sono state caricate."_s.arg(m_leftOutTotal).arg(leftOut);
+    if (!m_fortuneSkips.isEmpty()) {
+        text += u"\n\nVoci scartate (mai tagliate):\n"_s + m_fortuneSkips.mid(0, kListedSkips).join(u'\n');
+        if (m_fortuneSkips.size() > kListedSkips)
+            text += u"\n... e altre %1"_s.arg(m_fortuneSkips.size() - kListedSkips);
+    }
+    Seams::dialogs().information(this, applicationTitle(), text);
 }
 
 bool TMainForm::loadArchive(const QString& path)

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QString>
 
+class FindBar;
 class MemoEdit;
 class QComboBox;
 class QHeaderView;
@@ -121,6 +122,8 @@ private:
     // The two branches of Load; false ends the command without the finishing steps.
     void loadTextFile(const QString& path);
     bool loadArchive(const QString& path);
+    void loadFortuneFile(const QString& path);
+    void tellFortuneSkips();
     void finishLoad();
     void tellLeftOut(int total, bool archive);
 
@@ -132,6 +135,8 @@ private:
     bool m_destroyed = false;
     QString m_lastOpenedName;
     int m_leftOutTotal = 0; // lines or entries in the file last loaded
+    QStringList m_fortuneSkips; // entries of the fortune file last loaded that did not fit
+    FindBar* m_findBar = nullptr;
 };
 
 // "Caricamento....p%" for item i of n (rounded half to even).
