@@ -450,8 +450,8 @@ int importFortune(int argc, char** argv)
         std::move(text.entries.begin(), text.entries.end(), std::back_inserter(entries));
     }
     if (entries.size() > kMaxFortuneEntries)
-        fail(std::to_string(entries.size()) + " entries; an import takes at most "
-            + std::to_string(kMaxFortuneEntries));
+        fail(
+            std::to_string(entries.size()) + " entries; an import takes at most " + std::to_string(kMaxFortuneEntries));
 
     list.SetCapacity(static_cast<std::int32_t>(entries.size()));
     for (const PlainEntry& entry : entries)
