@@ -288,9 +288,19 @@ void TVlList::SaveToStream(TStream& stream) const
 
 void TVlList::LoadFromStream(TStream& stream)
 {
+    LoadHeaderFromStream(stream);
+    LoadEntriesFromStream(stream);
+}
+
+void TVlList::LoadHeaderFromStream(TStream& stream)
+{
     // The signature is taken as stored, never compared: a foreign file fails where it stops parsing.
     readSignature(stream, Signature);
     ArchiveHeader.read(stream);
+}
+
+void TVlList::LoadEntriesFromStream(TStream& stream)
+{
     DemoFlag = stream.readI32();
     TObjectList::LoadFromStream(stream);
 }

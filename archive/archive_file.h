@@ -80,6 +80,10 @@ public:
     void SaveToStream(TStream& stream) const override;
     // Accepts only TVelarium items; anything else is refused as a damaged archive.
     void LoadFromStream(TStream& stream) override;
+    // The same read in two steps, so that the header can be looked at before
+    // the entries are read: signature and header, then demo flag and entries.
+    void LoadHeaderFromStream(TStream& stream);
+    void LoadEntriesFromStream(TStream& stream);
 
     // Reads signature and header alone into `header` and sets its FileName to fileName.
     void ReadHeader(HeaderRec& header, const std::string& fileName);

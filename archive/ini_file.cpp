@@ -70,10 +70,6 @@ std::pair<std::size_t, std::size_t> findSection(const std::vector<std::string>& 
 
 } // namespace
 
-IniFile::IniFile(std::string path)
-    : m_path(std::move(path))
-{ }
-
 namespace {
 
 std::vector<std::string> splitLines(const std::vector<std::uint8_t>& bytes)
@@ -94,21 +90,36 @@ std::vector<std::string> splitLines(const std::vector<std::uint8_t>& bytes)
     return lines;
 }
 
+// A file keeps the line ends it was written with; the first line decides.
+std::string lineEndOf(const std::vector<std::uint8_t>& bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n')
+            return i > 0 && bytes[i - 1] == '\r' ? "\r\n" : "\n";
+    return "\n";
+}
+
 } // namespace
 
-std::vector<std::string> IniFile::readLines() const
+IniFile::IniFile(std::string path)
+    : m_path(std::move(path))
 {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(m_path, ec);
     try {
-        return splitLines(readWholeFile(m_path));
+        const std::vector<std::uint8_t> bytes = readWholeFile(m_path);
+        m_lines = splitLines(bytes);
+        m_lineEnd = lineEndOf(bytes);
     } catch (const EStreamError&) {
-        return {}; // a missing or unreadable file reads as empty: every key takes its default
+        // A missing or unreadable file reads as empty: every key takes its default.
+        m_unreadable = exists;
     }
 }
 
 std::string IniFile::ReadString(
     const std::string& section, const std::string& key, const std::string& defaultValue) const
 {
-    const std::vector<std::string> lines = readLines();
+    const std::vector<std::string>& lines = m_lines;
     const auto [begin, end] = findSection(lines, section);
     if (begin == std::string::npos)
         return defaultValue;
@@ -135,12 +146,12 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 
 bool IniFile::SectionExists(const std::string& section) const
 {
-    return findSection(readLines(), section).first != std::string::npos;
+    return findSection(m_lines, section).first != std::string::npos;
 }
 
 bool IniFile::ValueExists(const std::string& section, const std::string& key) const
 {
-    const std::vector<std::string> lines = readLines();
+    const std::vector<std::string>& lines = m_lines;
     const auto [begin, end] = findSection(lines, section);
     if (begin == std::string::npos)
         return false;
@@ -154,24 +165,6 @@ bool IniFile::ValueExists(const std::string& section, const std::string& key) co
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    std::vector<std::uint8_t> bytes;
-    std::error_code ec;
-    if (std::filesystem::exists(m_path, ec)) {
-        // Never replace a file whose content could not be read: its other lines would be lost.
-        try {
-            bytes = readWholeFile(m_path);
-        } catch (const EStreamError&) {
-            throw EIniFileException(m_path);
-        }
-    }
-    std::string lineEnd = "\n";
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\n') {
-            if (i > 0 && bytes[i - 1] == '\r')
-                lineEnd = "\r\n";
-            break;
-        }
-
     // A line break inside a value would start a new line, i.e. forge other keys.
     std::string safeValue = value;
     for (char& c : safeValue)
@@ -179,7 +172,8 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
             c = ' ';
     const std::string newLine = key + "=" + safeValue;
 
-    std::vector<std::string> lines = splitLines(bytes);
+    std::vector<std::string>& lines = m_lines;
+    m_changed = true;
     const auto [begin, end] = findSection(lines, section);
     if (begin == std::string::npos) {
         if (!lines.empty() && !Trim(lines.back()).empty())
@@ -203,17 +197,27 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), newLine);
         }
     }
+}
 
+void IniFile::UpdateFile()
+{
+    if (!m_changed)
+        return;
+    if (m_unreadable)
+        throw EIniFileException(m_path);
     try {
         writeFileAtomically(m_path, [&](TStream& stream) {
-            for (const std::string& line : lines) {
-                stream.WriteBuffer(line.data(), line.size());
-                stream.WriteBuffer(lineEnd.data(), lineEnd.size());
+            std::string bytes;
+            for (const std::string& line : m_lines) {
+                bytes += line;
+                bytes += m_lineEnd;
             }
+            stream.WriteBuffer(bytes.data(), bytes.size());
         });
     } catch (const Exception&) {
         throw EIniFileException(m_path);
     }
+    m_changed = false;
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, std::int32_t value)

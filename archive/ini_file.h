@@ -6,6 +6,10 @@
 // order, creates the file and section when missing, and replaces the file
 // atomically, throwing EIniFileException ("Unable to write to %s") on failure.
 // Bytes are passed through as they are (Windows-1252 in this product).
+//
+// The file is read once, when the object is made; reads are served from
+// memory and writes change only the memory until UpdateFile saves them all
+// at once. Nothing reaches the disk without UpdateFile.
 
 #include <cstdint>
 #include <string>
@@ -29,10 +33,18 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
-private:
-    std::vector<std::string> readLines() const;
+    // Saves the changes made since the file was read or last saved, in one
+    // atomic replacement; does nothing when there are none. A file that
+    // exists but could not be read is never replaced: its other lines would
+    // be lost. Throws EIniFileException.
+    void UpdateFile();
 
+private:
     std::string m_path;
+    std::vector<std::string> m_lines;
+    std::string m_lineEnd = "\n";
+    bool m_unreadable = false;
+    bool m_changed = false;
 };
 
 // Integer value rule of the settings files: decimal, or hexadecimal after

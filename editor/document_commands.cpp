@@ -1,6 +1,7 @@
 // New, Load (text files and archives), Save as text and the progress window.
 
 #include "application.h"
+#include "archive_ops.h"
 #include "atomic_file.h"
 #include "byte_stream.h"
 #include "common_utils.h"
@@ -250,33 +251,28 @@ void TMainForm::tellFortuneSkips()
 
 bool TMainForm::loadArchive(const QString& path)
 {
-    const std::string native = toNative(path);
-    TVlList list;
-    HeaderRec header;
-    list.ReadHeader(header, native);
-
-    if (!header.Password.empty()) {
+    OpenArchiveOptions options;
+    options.askPassword = [this] {
         bool ok = false;
         const QString typed = Seams::dialogs().inputText(
             this, u"Archivio protetto da password"_s, u"Inserire la password"_s, QLineEdit::Password, 0, &ok);
-        if (!ok) {
-            redrawList();
-            return false;
-        }
-        // Exactly as stored: same length, same characters, same case, nothing trimmed.
-        std::string typedBytes;
-        const bool matches = toCp1252(typed, typedBytes) && typedBytes == header.Password.str();
-        std::fill(typedBytes.begin(), typedBytes.end(), '\0');
-        if (!matches) {
-            Seams::dialogs().information(this, applicationTitle(), u"La password inserita è errata!"_s);
-            redrawList();
-            return false;
-        }
+        PasswordAnswer answer;
+        if (ok)
+            answer.kind
+                = toCp1252(typed, answer.bytes) ? PasswordAnswer::Kind::Typed : PasswordAnswer::Kind::NotStorable;
+        return answer;
+    };
+    options.progress = [this](ArchiveStep) { ShowProgress(u"Caricamento...."_s); };
+    TVlList list;
+    const OpenOutcome outcome = OpenArchive(toNative(path), list, options);
+    if (outcome == OpenOutcome::WrongPassword)
+        Seams::dialogs().information(this, applicationTitle(), u"La password inserita è errata!"_s);
+    if (outcome != OpenOutcome::Opened) {
+        redrawList();
+        return false;
     }
 
-    m_document.DocHeader = header;
-    ShowProgress(u"Caricamento...."_s);
-    list.LoadFromFile(native);
+    m_document.DocHeader = list.ArchiveHeader;
     m_leftOutTotal = list.Count();
     const int count = std::min(m_leftOutTotal, SlotCount);
 

@@ -124,14 +124,3 @@ QIcon cancelPicture()
 {
     return deletePicture();
 }
-
-TiledStrip::TiledStrip(QWidget* parent)
-    : QWidget(parent)
-    , m_tile(toolbarTile())
-{ }
-
-void TiledStrip::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.drawTiledPixmap(rect(), m_tile);
-}

@@ -5,7 +5,6 @@
 
 #include <QIcon>
 #include <QPixmap>
-#include <QWidget>
 
 QPixmap toolbarTile();
 
@@ -16,17 +15,3 @@ QIcon packPicture();
 QIcon deletePicture();
 QIcon confirmPicture();
 QIcon cancelPicture();
-
-// A strip whose background is the toolbar tile repeated.
-class TiledStrip : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TiledStrip(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap m_tile;
-};

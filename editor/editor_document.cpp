@@ -1,7 +1,9 @@
 #include "editor_document.h"
 
+#include "archive_ops.h"
 #include "common_utils.h"
 #include "cp1252.h"
+#include "day_of_year.h"
 
 #include <algorithm>
 #include <array>
@@ -151,29 +153,26 @@ std::vector<PlainEntry> EditorDocument::filledEntries() const
     return entries;
 }
 
+std::vector<PlainEntry> EditorDocument::rowsToPack() const
+{
+    std::vector<PlainEntry> rows;
+    rows.reserve(m_slots.size());
+    for (const auto& slot : m_slots)
+        rows.push_back({slot->Text.str(), slot->Author.str()});
+    return rows;
+}
+
 std::vector<int> EditorDocument::rowsTooLongToPack() const
 {
     std::vector<int> rows;
-    for (int row = 0; row < SlotCount; ++row) {
-        const TVelarium& slot = *m_slots[std::size_t(row)];
-        if (!isFilled(slot))
-            continue;
-        if (!EntryFits({Trim(slot.Text.str()), Trim(slot.Author.str())}))
-            rows.push_back(row + 1);
-    }
+    for (const std::size_t row : RowsTooLongToPack(rowsToPack()))
+        rows.push_back(int(row));
     return rows;
 }
 
 std::vector<PlainEntry> EditorDocument::entriesToPack() const
 {
-    std::vector<PlainEntry> entries;
-    for (const auto& slot : m_slots) {
-        std::string text = Trim(slot->Text.str());
-        if (text.empty())
-            continue;
-        entries.push_back({std::move(text), Trim(slot->Author.str())});
-    }
-    return entries;
+    return EntriesToPack(rowsToPack());
 }
 
 QString describeRows(const std::vector<int>& rows, int shown)
@@ -194,10 +193,9 @@ QString describeRows(const std::vector<int>& rows, int shown)
 
 double toDateTimeValue(const QDateTime& moment)
 {
-    static const QDate epoch(1899, 12, 30);
     const QDateTime local = moment.toLocalTime();
-    const qint64 days = epoch.daysTo(local.date());
-    const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;
-    // Before the epoch the fraction still counts forward from the day's start.
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return EncodeDateTime(
+        date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec());
 }

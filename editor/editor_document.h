@@ -90,6 +90,8 @@ public:
     // The filled slots in row order, as stored (for the text file).
     std::vector<PlainEntry> filledEntries() const;
 
+    // Every slot in row order, as stored: what packing starts from.
+    std::vector<PlainEntry> rowsToPack() const;
     // Row numbers (from 1) of filled slots that cannot be packed because their
     // trimmed text or author would not fit once scrambled.
     std::vector<int> rowsTooLongToPack() const;

@@ -11,6 +11,7 @@
 #include "slot_model.h"
 #include "small_msg.h"
 #include "text_input.h"
+#include "tiled_wallpaper.h"
 #include "window_placement.h"
 
 #include <QCloseEvent>
@@ -121,7 +122,8 @@ void TMainForm::buildWindow()
 
 QWidget* TMainForm::buildToolbar()
 {
-    Toolbar = new TiledStrip(this);
+    Toolbar = new TiledWallpaper(this);
+    Toolbar->setPicture(toolbarTile());
     Toolbar->setObjectName(u"Toolbar"_s);
     Toolbar->setFixedHeight(34);
     NewBtn = flatButton(Toolbar, u"NewBtn"_s, u"Nuovo"_s, newPicture(), {6, 5, 85, 25});
@@ -365,6 +367,7 @@ void TMainForm::SaveEditorSettings()
     ini.WriteInteger("Setup", "Dimensione font", LB->font().pointSize());
     ini.WriteString("Setup", "Nome font memo", toNative(Memo->font().family()));
     ini.WriteInteger("Setup", "Dimensione font memo", Memo->font().pointSize());
+    ini.UpdateFile();
 }
 
 void TMainForm::FormDestroy()

@@ -21,7 +21,7 @@ class QTableView;
 class QToolButton;
 class RecentFontComboBox;
 class SlotListModel;
-class TiledStrip;
+class TiledWallpaper;
 class TSmallMsg;
 
 // Where the editor keeps its things: its folder (the default folder of the
@@ -88,7 +88,7 @@ protected:
 
 private:
     // Controls, named as the rest of the system knows them.
-    TiledStrip* Toolbar = nullptr;
+    TiledWallpaper* Toolbar = nullptr;
     QToolButton* NewBtn = nullptr;
     QToolButton* LoadBtn = nullptr;
     QToolButton* SaveBtn = nullptr;

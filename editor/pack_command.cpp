@@ -1,5 +1,6 @@
 // "Salva archivio": the document's filled slots, trimmed and scrambled, into a new archive.
 
+#include "archive_ops.h"
 #include "common_utils.h"
 #include "main_form.h"
 #include "qt_text.h"
@@ -56,14 +57,8 @@ void TMainForm::PackBtnClick()
     }
 
     const ProgressCloser closer(*this);
-    ShowProgress(u"Creazione file..."_s);
-    TVlList list;
-    list.ArchiveHeader = m_document.DocHeader;
-    list.ArchiveHeader.PackedAt = toDateTimeValue(Seams::clock().now());
-    list.DemoFlag = 0;
-    for (const PlainEntry& entry : m_document.entriesToPack())
-        AddScrambledEntry(list, entry);
-    ShowProgress(u"Scrittura file..."_s);
-    // Written to a temporary file and renamed: a failure leaves the old archive as it was.
-    list.SaveToFile(AddBackslash(toNative(m_document.DocFolder)) + toNative(m_document.DocName));
+    PackArchive(AddBackslash(toNative(m_document.DocFolder)) + toNative(m_document.DocName), m_document.DocHeader,
+        m_document.rowsToPack(), toDateTimeValue(Seams::clock().now()), [this](ArchiveStep step) {
+            ShowProgress(step == ArchiveStep::WritingFile ? u"Scrittura file..."_s : u"Creazione file..."_s);
+        });
 }

@@ -57,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ini.WriteString("Generale", "Posizione", "0 120 200 324 421");
     check(ini.ReadString("generale", "POSIZIONE", "") == "0 120 200 324 421");
     check(ini.ReadString("Impostazioni", "Sfondo", "<none>") == before);
+    // What is saved reads back the same from the file.
+    ini.UpdateFile();
+    const IniFile saved(path);
+    check(saved.ReadString("generale", "POSIZIONE", "") == "0 120 200 324 421");
+    check(saved.ReadString("Impostazioni", "Sfondo", "<none>") == before);
     std::remove(path.c_str());
     return 0;
 }

@@ -31,6 +31,19 @@ void RestoreWindowPlacement(QWidget* window, const QString& section, const QStri
 
 void SaveWindowPlacement(QWidget* window, const QString& settingsFile, const QString& section, const QString& key)
 {
+    IniFile settings(settingsFile.toStdString());
+    SaveWindowPlacement(window, settings, section, key);
+    settings.UpdateFile();
+}
+
+void RestoreWindowPlacement(
+    QWidget* window, const QString& settingsFile, const QString& section, const QString& key, int restoreSize)
+{
+    RestoreWindowPlacement(window, IniFile(settingsFile.toStdString()), section, key, restoreSize);
+}
+
+void SaveWindowPlacement(QWidget* window, IniFile& settings, const QString& section, const QString& key)
+{
     PlacementRec placement;
     // The frame's outer position and the window's own size, as the restore applies them.
     const QRect geometry = window->geometry();
@@ -39,15 +52,13 @@ void SaveWindowPlacement(QWidget* window, const QString& settingsFile, const QSt
     placement.Height = geometry.height();
     placement.Width = geometry.width();
     placement.State = WindowStateToInt(stateOf(window));
-    IniFile(settingsFile.toStdString())
-        .WriteString(section.toStdString(), key.toStdString(), PlacementToText(placement));
+    settings.WriteString(section.toStdString(), key.toStdString(), PlacementToText(placement));
 }
 
 void RestoreWindowPlacement(
-    QWidget* window, const QString& settingsFile, const QString& section, const QString& key, int restoreSize)
+    QWidget* window, const IniFile& settings, const QString& section, const QString& key, int restoreSize)
 {
-    const std::string stored
-        = IniFile(settingsFile.toStdString()).ReadString(section.toStdString(), key.toStdString(), "Default");
+    const std::string stored = settings.ReadString(section.toStdString(), key.toStdString(), "Default");
     PlacementRec current;
     current.Top = window->y();
     current.Left = window->x();

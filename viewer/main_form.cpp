@@ -2,7 +2,6 @@
 
 #include "aphorism_shuffle.h"
 #include "application.h"
-#include "archive_file.h"
 #include "autostart.h"
 #include "builtin_pictures.h"
 #include "common_utils.h"
@@ -81,11 +80,10 @@ template <typename Handler> auto guarded(TMainForm* form, Handler handler)
 TMainForm::TMainForm(const ViewerOptions& options, QWidget* parent)
     : QWidget(parent)
     , m_options(options)
+    , m_programFile(options.programFile.isEmpty() ? runningProgramFile() : options.programFile)
+    , m_session(toNative(m_programFile))
+    , m_programFolder(fromNative(m_session.programFolder()))
 {
-    m_programFile = options.programFile.isEmpty() ? runningProgramFile() : options.programFile;
-    const std::string programPath = toNative(m_programFile);
-    m_programFolder = ExtractFilePath(programPath);
-    m_settingsFile = SettingsFilePathFor(programPath);
     m_systemMove = [this] {
         if (QWindow* window = windowHandle())
             window->startSystemMove();
@@ -167,7 +165,7 @@ void TMainForm::FormCreate()
     // window opens all the same with what the earlier steps set.
     Application::runGuarded([this] {
         LoadSettings();
-        RestoreWindowPlacement(this, fromNative(m_settingsFile), QString::fromLatin1(SettingsKeys::kPlacementSection),
+        RestoreWindowPlacement(this, m_session.storedSettings(), QString::fromLatin1(SettingsKeys::kPlacementSection),
             QString::fromLatin1(SettingsKeys::kPlacementKey), 0);
         m_placementRestored = true;
 
@@ -179,33 +177,25 @@ void TMainForm::FormCreate()
         Dt->setText(QLocale().toString(Seams::clock().now().date(), u"dddd, dd MMMM yyyy"_s));
         LabelFit::fit(Dt);
         showPage(MainPage);
-        DemoArchive = false;
 
         // Nothing reads these values back, so their disk write need not hold up the window.
         afterFirstFrame([this] {
-            writeUserStore(kOrganization, kTitle, {{u"Path"_s, fromNative(m_programFolder)}, {u"Version"_s, kVersion}});
+            writeUserStore(kOrganization, kTitle, {{u"Path"_s, m_programFolder}, {u"Version"_s, kVersion}});
         });
 
         setArchiveFileLabel();
-        if (m_settings.PlayMusic)
+        if (m_session.settings().PlayMusic)
             StartMusic();
 
-        {
-            auto loaded = std::make_unique<TVlList>();
-            TVlList& archive = *loaded;
-            archive.LoadFromFile(m_settings.ArchiveFile);
-            ShowArchiveHeader(archive.ArchiveHeader);
-            DemoArchive = archive.DemoFlag == 1;
-
-            const QDate today = Seams::clock().now().date();
-            const int dayIndex = DayIndex(today.year(), today.month(), today.day());
-            if (archive.Count() == 0)
-                return;
-            m_dayEntry = EntryIndexForDay(dayIndex, archive.Count());
-            m_archive = std::move(loaded);
-            showEntry(m_dayEntry);
-            Unaltro1->setEnabled(m_archive->Count() > 1);
-        }
+        const QDate today = Seams::clock().now().date();
+        m_session.openArchive(today.year(), today.month(), today.day());
+        ShowArchiveHeader(m_session.archiveHeader());
+        const std::optional<PlainEntry>& entry = m_session.dayEntry();
+        if (!entry)
+            return;
+        m_dayEntry = m_session.dayIndex();
+        showEntry(m_dayEntry);
+        Unaltro1->setEnabled(m_session.archive()->Count() > 1);
 
         // Setting a box runs its handler when the state changes, as a click would;
         // an error there ends the sequence like any other step.
@@ -215,18 +205,18 @@ void TMainForm::FormCreate()
             CB1->setChecked(shortcut);
             CB1Click();
         }
-        if (CB2->isChecked() != m_settings.AutoClose) {
+        if (CB2->isChecked() != m_session.settings().AutoClose) {
             const QSignalBlocker block(CB2);
-            CB2->setChecked(m_settings.AutoClose);
+            CB2->setChecked(m_session.settings().AutoClose);
             CB2Click();
         }
-        if (CB3->isChecked() != m_settings.PlayMusic) {
+        if (CB3->isChecked() != m_session.settings().PlayMusic) {
             const QSignalBlocker block(CB3);
-            CB3->setChecked(m_settings.PlayMusic);
+            CB3->setChecked(m_session.settings().PlayMusic);
             CB3Click();
         }
         setAudioFileLabel();
-        const QString seconds = QString::number(m_settings.AutoCloseSeconds);
+        const QString seconds = QString::number(m_session.settings().AutoCloseSeconds);
         if (EdT->text() != seconds) {
             const QSignalBlocker block(EdT);
             EdT->setText(seconds);
@@ -238,7 +228,7 @@ void TMainForm::FormCreate()
 void TMainForm::FormShow()
 {
     restartCloseTimer();
-    if (DemoArchive)
+    if (m_session.demoArchive())
         Timer1->start(m_options.informationInterval);
     else
         Timer1->stop();
@@ -283,7 +273,7 @@ void TMainForm::ShowArchiveHeader(const HeaderRec& header)
 void TMainForm::LoadSettings()
 {
     EffectSettings effect;
-    readViewerSettings(m_settingsFile, m_programFolder, Seams::random().bounded(39), m_settings, effect);
+    m_session.loadSettings(Seams::random().bounded(39), effect);
     FxImage->setEffect(effect.effect);
     FxImage->setBoxWidth(effect.blockSize);
     ChooseStartupSkin();
@@ -294,18 +284,22 @@ void TMainForm::SaveSettings()
     EffectSettings effect;
     effect.effect = FxImage->effect();
     effect.blockSize = FxImage->boxWidth();
-    writeViewerSettings(m_settingsFile, m_settings, effect);
+    // The window's placement and the settings go to the disk in one write.
+    m_session.saveSettings(effect, [this](IniFile& ini) {
+        SaveWindowPlacement(this, ini, QString::fromLatin1(SettingsKeys::kPlacementSection),
+            QString::fromLatin1(SettingsKeys::kPlacementKey));
+    });
 }
 
 void TMainForm::setArchiveFileLabel()
 {
-    FL->setText(fromNative(ExtractFileName(m_settings.ArchiveFile)));
+    FL->setText(fromNative(ExtractFileName(m_session.settings().ArchiveFile)));
     LabelFit::fit(FL);
 }
 
 void TMainForm::setAudioFileLabel()
 {
-    SoundL->setText(fromNative(ExtractFileName(m_settings.AudioFile)));
+    SoundL->setText(fromNative(ExtractFileName(m_session.settings().AudioFile)));
     LabelFit::fit(SoundL);
 }
 
@@ -323,8 +317,8 @@ int TMainForm::closeInterval(std::int32_t seconds, int millisecondsPerSecond)
 void TMainForm::restartCloseTimer()
 {
     // An interval of 0 never fires; starting anew always counts the whole interval.
-    const int interval = closeInterval(m_settings.AutoCloseSeconds, m_options.millisecondsPerSecond);
-    if (m_settings.AutoClose && interval > 0)
+    const int interval = closeInterval(m_session.settings().AutoCloseSeconds, m_options.millisecondsPerSecond);
+    if (m_session.settings().AutoClose && interval > 0)
         CloseTimer->start(interval);
     else
         CloseTimer->stop();
@@ -408,7 +402,7 @@ void TMainForm::LClick() { }
 
 void TMainForm::showEntry(std::int32_t index)
 {
-    const PlainEntry entry = UnscrambledEntry(*m_archive, index);
+    const PlainEntry entry = UnscrambledEntry(*m_session.archive(), index);
     L->setText(u'"' + fromCp1252(entry.text) + u'"');
     Sign->setText(u' ' + fromCp1252(Trim(entry.author)) + u' ');
     LabelFit::fit(Sign);
@@ -424,18 +418,19 @@ void TMainForm::Copia1Click()
 
 void TMainForm::Unaltro1Click()
 {
-    if (!m_archive || m_archive->Count() < 2)
+    const TVlList* archive = m_session.archive();
+    if (!archive || archive->Count() < 2)
         return;
     auto drawSeed = [] { return Seams::random().bounded(std::numeric_limits<int>::max()); };
     if (!m_shuffle) {
-        if (!m_settings.ShuffleSeed)
-            m_settings.ShuffleSeed = drawSeed();
+        if (!m_session.settings().ShuffleSeed)
+            m_session.settings().ShuffleSeed = drawSeed();
         m_shuffle = std::make_unique<AphorismShuffle>(
-            m_archive->Count(), *m_settings.ShuffleSeed, m_settings.ShufflePosition);
+            archive->Count(), *m_session.settings().ShuffleSeed, m_session.settings().ShufflePosition);
     }
     showEntry(m_shuffle->next(m_shownEntry, m_dayEntry, drawSeed));
-    m_settings.ShuffleSeed = m_shuffle->seed();
-    m_settings.ShufflePosition = m_shuffle->position();
+    m_session.settings().ShuffleSeed = m_shuffle->seed();
+    m_session.settings().ShufflePosition = m_shuffle->position();
     // A new aphorism gets the whole countdown to be read in.
     if (CloseTimer->isActive())
         restartCloseTimer();
@@ -443,7 +438,7 @@ void TMainForm::Unaltro1Click()
 
 void TMainForm::ShowDayEntry()
 {
-    if (m_archive && m_shownEntry != m_dayEntry)
+    if (m_session.archive() && m_shownEntry != m_dayEntry)
         showEntry(m_dayEntry);
 }
 
@@ -603,8 +598,6 @@ void TMainForm::FormDestroy()
     Application::runGuarded([this] {
         SkinList.reset();
         StopMusic();
-        SaveWindowPlacement(this, fromNative(m_settingsFile), QString::fromLatin1(SettingsKeys::kPlacementSection),
-            QString::fromLatin1(SettingsKeys::kPlacementKey));
         SaveSettings();
     });
 }

@@ -5,8 +5,7 @@
 // auto-close countdown and the information-page rotation of demo archives.
 
 #include "music_player.h"
-#include "skin_rec.h"
-#include "viewer_settings.h"
+#include "viewer_session.h"
 
 #include <functional>
 #include <memory>
@@ -56,19 +55,17 @@ public:
     ~TMainForm() override;
 
     // Settings in memory, from LoadSettings to the exit.
-    const ViewerSettings& settings() const { return m_settings; }
-    // Whether the archive shown is a demo one (the information page then rotates).
-    bool demoArchive() const { return DemoArchive; }
+    const ViewerSettings& settings() const { return m_session.settings(); }
+    // The settings, archive, day's entry and skin the window shows.
+    const ViewerSession& session() const { return m_session; }
     // 0 until the demo rotation has shown the information page, then 1.
     int timer1Tag() const { return Timer1Tag; }
-    // The skin worn now, as last read.
-    const SkinRec& currentSkin() const { return CurrentSkin; }
     // The installed skins, or null when the start-up skin was not drawn at random.
     const QStringList* skinList() const { return SkinList.get(); }
 
     QString programFile() const { return m_programFile; }
-    std::string programFolder() const { return m_programFolder; }
-    std::string settingsFile() const { return m_settingsFile; }
+    std::string programFolder() const { return m_session.programFolder(); }
+    std::string settingsFile() const { return m_session.settingsFile(); }
     int currentPage() const;
     const MusicPlayer& music() const { return m_music; }
 
@@ -200,11 +197,8 @@ private:
     QTimer* CloseTimer = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // The skin worn now, as last read, and the installed skins (built only when
-    // the start-up skin is drawn at random).
-    SkinRec CurrentSkin;
+    // The installed skins (built only when the start-up skin is drawn at random).
     std::unique_ptr<QStringList> SkinList;
-    bool DemoArchive = false;
     int Timer1Tag = 0;
 
     void buildWindow();
@@ -231,9 +225,9 @@ private:
 
     ViewerOptions m_options;
     QString m_programFile;
-    std::string m_programFolder;
-    std::string m_settingsFile;
-    ViewerSettings m_settings;
+    ViewerSession m_session;
+    // The program's folder as the window shows and passes it on.
+    QString m_programFolder;
     MusicPlayer m_music;
     std::function<void()> m_systemMove;
     bool m_shown = false;
@@ -247,8 +241,6 @@ private:
 
     QAction* Copia1 = nullptr;
     QAction* Unaltro1 = nullptr;
-    // The archive read at start, kept for "another aphorism"; null when it could not be read or is empty.
-    std::unique_ptr<TVlList> m_archive;
     std::int32_t m_dayEntry = -1;
     std::int32_t m_shownEntry = -1;
     std::unique_ptr<AphorismShuffle> m_shuffle;

@@ -17,27 +17,27 @@ using namespace Qt::StringLiterals;
 void TMainForm::ArchiveBtnClick()
 {
     const QString chosen = Seams::dialogs().openFileName(this, u"Scelta archivio velaria"_s,
-        fromNative(ExtractFilePath(m_settings.ArchiveFile)), qtFileFilter(u"Database velaria (*.pak)|*.pak"_s),
-        QString());
+        fromNative(ExtractFilePath(m_session.settings().ArchiveFile)),
+        qtFileFilter(u"Database velaria (*.pak)|*.pak"_s), QString());
     if (chosen.isEmpty())
         return;
-    m_settings.ArchiveFile = toNative(chosen);
+    m_session.settings().ArchiveFile = toNative(chosen);
     setArchiveFileLabel();
     // Only the header is shown now; the aphorisms of the new archive come at the next start.
     TVlList archive;
     HeaderRec header;
-    archive.ReadHeader(header, m_settings.ArchiveFile);
+    archive.ReadHeader(header, m_session.settings().ArchiveFile);
     ShowArchiveHeader(header);
 }
 
 void TMainForm::MidifileBtnClick()
 {
-    const QString chosen
-        = Seams::dialogs().openFileName(this, u"Scelta file audio"_s, fromNative(ExtractFilePath(m_settings.AudioFile)),
-            qtFileFilter(u"file midi (*.MID)|*.mid|file wav (*.WAV)|*.wav"_s), QString());
+    const QString chosen = Seams::dialogs().openFileName(this, u"Scelta file audio"_s,
+        fromNative(ExtractFilePath(m_session.settings().AudioFile)),
+        qtFileFilter(u"file midi (*.MID)|*.mid|file wav (*.WAV)|*.wav"_s), QString());
     if (chosen.isEmpty())
         return;
-    m_settings.AudioFile = toNative(chosen);
+    m_session.settings().AudioFile = toNative(chosen);
     setAudioFileLabel();
 }
 
@@ -48,19 +48,19 @@ void TMainForm::CB1Click()
 
 void TMainForm::CB2Click()
 {
-    m_settings.AutoClose = CB2->isChecked();
+    m_session.settings().AutoClose = CB2->isChecked();
 }
 
 // The music is neither started nor stopped here: the choice counts from the next start.
 void TMainForm::CB3Click()
 {
-    m_settings.PlayMusic = CB3->isChecked();
+    m_session.settings().PlayMusic = CB3->isChecked();
 }
 
 void TMainForm::EdTChange()
 {
     // An unreadable number raises the conversion error and keeps the previous value.
-    m_settings.AutoCloseSeconds = StrToInt(EdT->text().toStdString());
+    m_session.settings().AutoCloseSeconds = StrToInt(EdT->text().toStdString());
 }
 
 void TMainForm::UpdateStartupShortcut()
@@ -74,11 +74,11 @@ void TMainForm::UpdateStartupShortcut()
     entry.comment = ViewerTexts::kTitle;
     entry.program = m_programFile;
     // The working folder is the program's folder, without the closing separator.
-    QString folder = fromNative(m_programFolder);
+    QString folder = m_programFolder;
     if (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
     entry.folder = folder;
-    const QString icon = fromNative(m_programFolder) + u"velaria.png"_s;
+    const QString icon = m_programFolder + u"velaria.png"_s;
     if (QFile::exists(icon))
         entry.icon = icon;
     writeAutostartEntry(entry);
@@ -89,7 +89,7 @@ void TMainForm::StartMusic()
     // The window comes first: the music starts right after its first frame.
     afterFirstFrame([this] {
         if (!m_closingDone)
-            m_music.start(fromNative(m_settings.AudioFile));
+            m_music.start(fromNative(m_session.settings().AudioFile));
     });
 }
 

@@ -33,28 +33,27 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
-// The colour rows: label, then the key whose colour the swatch shows. The row
-// labelled "Ombra linea" shows the disabled-text colour.
+// The colour rows: label, then the field whose colour the swatch shows. The
+// row labelled "Ombra linea" shows the disabled-text colour.
 struct ColourRow
 {
     const char* label;
-    const char* section;
-    const char* key;
+    std::int32_t SkinRec::*field;
 };
 
 constexpr std::array<ColourRow, 12> kColourRows = {{
-    {"Sfondo", "Main", "Background color"},
-    {"Testo", "Main", "Font color"},
-    {"Bordo", "Menu", "Border"},
-    {"Sfondo", "Menu", "Menu"},
-    {"Testo menu", "Menu", "MenuText"},
-    {"Ombra", "Menu", "MenuShadow"},
-    {"Evidenziato", "Menu", "Highlight"},
-    {"Testo evidenziato", "Menu", "HighlightText"},
-    {"Ombra linea", "Menu", "DisabledText"},
-    {"Sfumatura 1", "Menu", "Colorbegin"},
-    {"Sfumatura 2", "Menu", "Colorend"},
-    {"Test barra titolo", "Menu", "BarTextColor"},
+    {"Sfondo", &SkinRec::BackgroundColor},
+    {"Testo", &SkinRec::FontColor},
+    {"Bordo", &SkinRec::MenuBorder},
+    {"Sfondo", &SkinRec::MenuColor},
+    {"Testo menu", &SkinRec::MenuTextColor},
+    {"Ombra", &SkinRec::MenuShadowColor},
+    {"Evidenziato", &SkinRec::HighlightColor},
+    {"Testo evidenziato", &SkinRec::HighlightTextColor},
+    {"Ombra linea", &SkinRec::DisabledTextColor},
+    {"Sfumatura 1", &SkinRec::TitleColorBegin},
+    {"Sfumatura 2", &SkinRec::TitleColorEnd},
+    {"Test barra titolo", &SkinRec::TitleTextColor},
 }};
 
 // Draws the skin list's items through the dialog's own drawing handler.
@@ -370,8 +369,12 @@ void TSkinDlg::LBClick()
     NL->setText(name);
     const IniFile ini(toNative(SkinFolderPath(m_programFolder, name) + u"skin.ini"_s));
     const QPalette desktop = QApplication::palette();
-    for (std::size_t i = 0; i < kColourRows.size(); ++i)
-        S[i]->setFillColor(SkinColorToQColor(ReadSkinColor(ini, kColourRows[i].section, kColourRows[i].key), desktop));
+    // Key by key: a colour that is no colour stops here, the swatches before it already show theirs.
+    SkinRec skin;
+    for (std::size_t i = 0; i < kColourRows.size(); ++i) {
+        ReadSkinKey(ini, SkinIniKeyOf(kColourRows[i].field), skin);
+        S[i]->setFillColor(SkinColorToQColor(skin.*kColourRows[i].field, desktop));
+    }
 }
 
 void TSkinDlg::Button1Click()

@@ -3,7 +3,6 @@
 
 #include "fx_image.h"
 #include "hover_check_box.h"
-#include "ini_file.h"
 #include "link_label.h"
 #include "main_form.h"
 #include "picture_button.h"
@@ -81,12 +80,12 @@ private:
 
 void TMainForm::ChooseStartupSkin()
 {
-    if (m_settings.RandomSkin) {
+    if (m_session.settings().RandomSkin) {
         SkinList = std::make_unique<QStringList>();
-        ListSkins(*SkinList, fromNative(m_programFolder));
-        m_settings.SkinName = toNative(ChooseRandomSkin(*SkinList, Seams::random()));
+        ListSkins(*SkinList, m_programFolder);
+        m_session.settings().SkinName = toNative(ChooseRandomSkin(*SkinList, Seams::random()));
         ApplySkin();
-    } else if (!m_settings.SkinName.empty()) {
+    } else if (!m_session.settings().SkinName.empty()) {
         ApplySkin();
     }
 }
@@ -94,33 +93,32 @@ void TMainForm::ChooseStartupSkin()
 void TMainForm::ApplySkin()
 {
     // Each step that fails ends the whole: what the steps before it did stays.
-    const QString folder = SkinFolderPath(fromNative(m_programFolder), fromNative(m_settings.SkinName));
-    const IniFile ini(toNative(folder + u"skin.ini"_s));
-
-    ReadSkinFile(ini, CurrentSkin);
+    const QString folder = SkinFolderPath(m_programFolder, fromNative(m_session.settings().SkinName));
+    m_session.readSkin(toNative(folder + u"skin.ini"_s));
+    const SkinRec& skin = m_session.skin();
     const QPalette desktop = QApplication::palette();
     auto colour = [&desktop](std::int32_t value) { return SkinColorToQColor(value, desktop); };
 
-    setBackgroundColour(this, colour(CurrentSkin.BackgroundColor));
-    setBackgroundColour(Notebook, colour(CurrentSkin.BackgroundColor));
+    setBackgroundColour(this, colour(skin.BackgroundColor));
+    setBackgroundColour(Notebook, colour(skin.BackgroundColor));
 
-    Notebook->setGeometry(PageArea(size(), CurrentSkin.PanelLeft, CurrentSkin.PanelTop));
+    Notebook->setGeometry(PageArea(size(), skin.PanelLeft, skin.PanelTop));
 
-    const QColor font = colour(CurrentSkin.FontColor);
+    const QColor font = colour(skin.FontColor);
     const QList<QWidget*> texts = {L, Dt, Sign, SetupLabel, L1, FL, L11, L22, L33, AuL, EmL, PsL, L03, SoundL, ProgL,
         L0, La, L3, Url1, L4, Url2, HelpLabel, HelpL};
     for (QWidget* text : texts)
         setTextColour(text, font);
     for (HoverCheckBox* box : {CB1, CB2, CB3}) {
         box->setTextColor(font);
-        box->setEnterColor(colour(CurrentSkin.HighlightColor));
+        box->setEnterColor(colour(skin.HighlightColor));
     }
     for (QFrame* line : {TopLine1, TopLine2, TopLine4})
         setBackgroundColour(line, font);
 
-    FxImage->setPicture(LoadPictureFile(folder + fromNative(CurrentSkin.FrameImage)));
+    FxImage->setPicture(LoadPictureFile(folder + fromNative(skin.FrameImage)));
 
-    Wallpaper0->setPicture(QPixmap::fromImage(LoadBitmapFile(folder + fromNative(CurrentSkin.BackImage))));
+    Wallpaper0->setPicture(QPixmap::fromImage(LoadBitmapFile(folder + fromNative(skin.BackImage))));
 
     auto bitmap = [&folder](const QString& file) { return QPixmap::fromImage(LoadBitmapFile(folder + file)); };
     using State = PictureButton::State;
@@ -142,19 +140,19 @@ void TMainForm::ApplySkin()
     }
 
     PopupMenuColors menu;
-    menu.border = colour(CurrentSkin.MenuBorder);
-    menu.menu = colour(CurrentSkin.MenuColor);
-    menu.menuText = colour(CurrentSkin.MenuTextColor);
-    menu.menuShadow = colour(CurrentSkin.MenuShadowColor);
-    menu.highlight = colour(CurrentSkin.HighlightColor);
-    menu.highlightText = colour(CurrentSkin.HighlightTextColor);
-    menu.disabledText = colour(CurrentSkin.DisabledTextColor);
-    menu.disabledShadow = colour(CurrentSkin.DisabledShadowColor);
-    menu.line = colour(CurrentSkin.LineColor);
-    menu.lineShadow = colour(CurrentSkin.LineShadowColor);
+    menu.border = colour(skin.MenuBorder);
+    menu.menu = colour(skin.MenuColor);
+    menu.menuText = colour(skin.MenuTextColor);
+    menu.menuShadow = colour(skin.MenuShadowColor);
+    menu.highlight = colour(skin.HighlightColor);
+    menu.highlightText = colour(skin.HighlightTextColor);
+    menu.disabledText = colour(skin.DisabledTextColor);
+    menu.disabledShadow = colour(skin.DisabledShadowColor);
+    menu.line = colour(skin.LineColor);
+    menu.lineShadow = colour(skin.LineShadowColor);
     MainMenu->setColors(menu);
-    MainMenu->setBandColors(colour(CurrentSkin.TitleColorBegin), colour(CurrentSkin.TitleColorEnd));
-    MainMenu->setBandTextColor(colour(CurrentSkin.TitleTextColor));
+    MainMenu->setBandColors(colour(skin.TitleColorBegin), colour(skin.TitleColorEnd));
+    MainMenu->setBandTextColor(colour(skin.TitleTextColor));
 
     for (TiledWallpaper* wallpaper : {Wallpaper3, Wallpaper1, Wallpaper2}) {
         wallpaper->setPicture(Wallpaper0->picture());
@@ -179,11 +177,11 @@ void TMainForm::Aspetto1Click()
         setStayOnTop(this, true);
     });
 
-    TSkinDlg dialog(this, fromNative(m_programFolder));
-    dialog.setSkinName(fromNative(m_settings.SkinName));
+    TSkinDlg dialog(this, m_programFolder);
+    dialog.setSkinName(fromNative(m_session.settings().SkinName));
     dialog.setEffectNo(rememberedEffect);
     dialog.setBlockSize(FxImage->boxWidth());
-    dialog.setRandomSkin(m_settings.RandomSkin);
+    dialog.setRandomSkin(m_session.settings().RandomSkin);
 
     // The auto-close countdown may close the window while the dialog is open:
     // the dialog then ends as cancelled, and the effect is back in place
@@ -196,12 +194,12 @@ void TMainForm::Aspetto1Click()
 
     if (dialog.ShowModal() != QDialog::Accepted)
         return;
-    m_settings.RandomSkin = dialog.randomSkin();
+    m_session.settings().RandomSkin = dialog.randomSkin();
     if (!dialog.skinName().isEmpty())
-        m_settings.SkinName = toNative(dialog.skinName());
+        m_session.settings().SkinName = toNative(dialog.skinName());
     FxImage->setEffect(dialog.effectNo());
     FxImage->setBoxWidth(dialog.blockSize());
     effectChosen = true;
-    if (!m_settings.SkinName.empty())
+    if (!m_session.settings().SkinName.empty())
         ApplySkin();
 }

@@ -2,7 +2,6 @@
 
 #include "common_utils.h"
 #include "errors.h"
-#include "ini_file.h"
 #include "seams.h"
 
 #include <algorithm>
@@ -15,64 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct ColorName
-{
-    std::string_view name;
-    std::uint32_t value;
-};
-
-constexpr std::array<ColorName, 42> kColorNames = {{
-    {"clBlack", 0x000000},
-    {"clMaroon", 0x000080},
-    {"clGreen", 0x008000},
-    {"clOlive", 0x008080},
-    {"clNavy", 0x800000},
-    {"clPurple", 0x800080},
-    {"clTeal", 0x808000},
-    {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},
-    {"clRed", 0x0000FF},
-    {"clLime", 0x00FF00},
-    {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},
-    {"clFuchsia", 0xFF00FF},
-    {"clAqua", 0xFFFF00},
-    {"clWhite", 0xFFFFFF},
-    {"clScrollBar", 0x80000000},
-    {"clBackground", 0x80000001},
-    {"clActiveCaption", 0x80000002},
-    {"clInactiveCaption", 0x80000003},
-    {"clMenu", 0x80000004},
-    {"clWindow", 0x80000005},
-    {"clWindowFrame", 0x80000006},
-    {"clMenuText", 0x80000007},
-    {"clWindowText", 0x80000008},
-    {"clCaptionText", 0x80000009},
-    {"clActiveBorder", 0x8000000A},
-    {"clInactiveBorder", 0x8000000B},
-    {"clAppWorkSpace", 0x8000000C},
-    {"clHighlight", 0x8000000D},
-    {"clHighlightText", 0x8000000E},
-    {"clBtnFace", 0x8000000F},
-    {"clBtnShadow", 0x80000010},
-    {"clGrayText", 0x80000011},
-    {"clBtnText", 0x80000012},
-    {"clInactiveCaptionText", 0x80000013},
-    {"clBtnHighlight", 0x80000014},
-    {"cl3DDkShadow", 0x80000015},
-    {"cl3DLight", 0x80000016},
-    {"clInfoText", 0x80000017},
-    {"clInfoBk", 0x80000018},
-    {"clNone", 0x1FFFFFFF},
-}};
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 // Each Windows system colour and the desktop palette entry nearest to its role.
 struct SystemRole
@@ -110,66 +51,6 @@ constexpr std::array<SystemRole, 25> kSystemRoles = {{
 }};
 
 } // namespace
-
-bool SkinColorFromName(const std::string& name, std::int32_t& value)
-{
-    for (const ColorName& entry : kColorNames)
-        if (equalsIgnoringAsciiCase(entry.name, name)) {
-            value = static_cast<std::int32_t>(entry.value);
-            return true;
-        }
-    return false;
-}
-
-std::int32_t SkinColorFromText(const std::string& text)
-{
-    std::int32_t value = 0;
-    if (SkinColorFromName(text, value))
-        return value;
-    return StrToInt(text);
-}
-
-std::int32_t ReadSkinColor(const IniFile& ini, const std::string& section, const std::string& key)
-{
-    // Only a missing key means black; an empty value is a text that is no colour.
-    if (!ini.ValueExists(section, key))
-        return 0;
-    return SkinColorFromText(ini.ReadString(section, key, std::string()));
-}
-
-std::int32_t ReadSkinInteger(
-    const IniFile& ini, const std::string& section, const std::string& key, std::int32_t defaultValue)
-{
-    if (!ini.ValueExists(section, key))
-        return defaultValue;
-    std::int32_t value = 0;
-    return TryStrToInt(ini.ReadString(section, key, std::string()), value) ? value : defaultValue;
-}
-
-void ReadSkinFile(const IniFile& ini, SkinRec& skin)
-{
-    skin.FrameImage = ini.ReadString("Main", "Frame image", std::string());
-    skin.BackImage = ini.ReadString("Main", "Back image", std::string());
-    skin.BackgroundColor = ReadSkinColor(ini, "Main", "Background color");
-    skin.FontColor = ReadSkinColor(ini, "Main", "Font color");
-    skin.PanelLeft = ReadSkinInteger(ini, "Panel Text", "Left", 25);
-    skin.PanelTop = ReadSkinInteger(ini, "Panel Text", "Top", 22);
-    skin.PanelWidth = ReadSkinInteger(ini, "Panel Text", "Width", 371);
-    skin.PanelHeight = ReadSkinInteger(ini, "Panel Text", "Heigth", 282);
-    skin.MenuBorder = ReadSkinColor(ini, "Menu", "Border");
-    skin.MenuColor = ReadSkinColor(ini, "Menu", "Menu");
-    skin.MenuTextColor = ReadSkinColor(ini, "Menu", "MenuText");
-    skin.MenuShadowColor = ReadSkinColor(ini, "Menu", "MenuShadow");
-    skin.HighlightColor = ReadSkinColor(ini, "Menu", "Highlight");
-    skin.HighlightTextColor = ReadSkinColor(ini, "Menu", "HighlightText");
-    skin.DisabledTextColor = ReadSkinColor(ini, "Menu", "DisabledText");
-    skin.DisabledShadowColor = ReadSkinColor(ini, "Menu", "DisabledShadow");
-    skin.LineColor = ReadSkinColor(ini, "Menu", "Line");
-    skin.LineShadowColor = ReadSkinColor(ini, "Menu", "LineShadow");
-    skin.TitleColorBegin = ReadSkinColor(ini, "Menu", "Colorbegin");
-    skin.TitleColorEnd = ReadSkinColor(ini, "Menu", "Colorend");
-    skin.TitleTextColor = ReadSkinColor(ini, "Menu", "BarTextColor");
-}
 
 QColor SkinColorToQColor(std::int32_t value, const QPalette& desktop)
 {

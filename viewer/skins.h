@@ -1,11 +1,11 @@
 #pragma once
 
 // Skins: folders next to the program, each with a "skin.ini" and the pictures
-// it names. This unit holds what does not need the window: the skin record,
-// reading "skin.ini" with its integer and colour rules, turning a skin colour
-// into a screen colour, listing the installed skins and the random choice.
+// it names. This unit holds what does not need the window: turning a skin
+// colour into a screen colour, listing the installed skins and the random
+// choice. The file itself is read and written by skin_ini.h.
 
-#include "skin_rec.h"
+#include "skin_ini.h"
 
 #include <cstdint>
 #include <QColor>
@@ -16,32 +16,7 @@
 #include <QStringList>
 #include <string>
 
-class IniFile;
 class Random;
-
-// Colour values are 0x00BBGGRR; 0x80000000 + n is system colour n.
-inline constexpr std::int32_t kSkinColorNone = 0x1FFFFFFF;
-inline constexpr std::int32_t kSystemColorFlag = static_cast<std::int32_t>(0x80000000u);
-
-// A colour name (matched without regard to case) or a signed 32-bit integer,
-// decimal or hexadecimal after "$" or "0x". Anything else, the empty text
-// included, throws EConvertError ("'%s' is not a valid integer value").
-std::int32_t SkinColorFromText(const std::string& text);
-// The value of a colour name, or false when the text names no colour.
-bool SkinColorFromName(const std::string& name, std::int32_t& value);
-
-// Reads one colour key: a missing key gives 0 (black); a present key must
-// hold a colour text, even when empty.
-std::int32_t ReadSkinColor(const IniFile& ini, const std::string& section, const std::string& key);
-// Reads one integer key: decimal, "$hex" or "0x hex"; anything else, and a
-// missing key, give `defaultValue`.
-std::int32_t ReadSkinInteger(
-    const IniFile& ini, const std::string& section, const std::string& key, std::int32_t defaultValue);
-
-// Reads every key into `skin`, field by field in the file's order. A colour
-// text that is no colour throws at its key; the fields read before it keep
-// their new values, the later ones their old.
-void ReadSkinFile(const IniFile& ini, SkinRec& skin);
 
 // The screen colour of a skin colour value. System colours take the nearest
 // role of `desktop`; "no colour" is transparent.

@@ -16,10 +16,9 @@ std::string readPath(const IniFile& ini, const char* key, const std::string& fal
 
 } // namespace
 
-void readViewerSettings(const std::string& settingsFile, const std::string& programFolder, std::int32_t randomEffect,
+void readViewerSettings(const IniFile& ini, const std::string& programFolder, std::int32_t randomEffect,
     ViewerSettings& settings, EffectSettings& effect)
 {
-    const IniFile ini(settingsFile);
     settings.AutoClose = ini.ReadBool(kSection, kAutoClose, false);
     settings.AutoCloseSeconds = ini.ReadInteger(kSection, kAutoCloseSeconds, 120);
     settings.ArchiveFile = readPath(ini, kArchiveFile, programFolder + "velaria.pak");
@@ -35,9 +34,8 @@ void readViewerSettings(const std::string& settingsFile, const std::string& prog
     settings.ShufflePosition = ini.ReadInteger(kShuffleSection, kShufflePosition, 0);
 }
 
-void writeViewerSettings(const std::string& settingsFile, const ViewerSettings& settings, const EffectSettings& effect)
+void writeViewerSettings(IniFile& ini, const ViewerSettings& settings, const EffectSettings& effect)
 {
-    IniFile ini(settingsFile);
     ini.WriteBool(kSection, kAutoClose, settings.AutoClose);
     ini.WriteInteger(kSection, kAutoCloseSeconds, settings.AutoCloseSeconds);
     ini.WriteString(kSection, kArchiveFile, settings.ArchiveFile);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+class IniFile;
+
 struct ViewerSettings
 {
     bool AutoClose = false;
@@ -50,9 +52,9 @@ inline constexpr char kPlacementKey[] = "Posizione";
 // Reads every key in the file's order. `programFolder` ends with the separator
 // and gives the default archive and music paths; `randomEffect` is the effect
 // used when "Effetto" is missing or not a number. A missing file gives the defaults.
-void readViewerSettings(const std::string& settingsFile, const std::string& programFolder, std::int32_t randomEffect,
+void readViewerSettings(const IniFile& ini, const std::string& programFolder, std::int32_t randomEffect,
     ViewerSettings& settings, EffectSettings& effect);
 
-// Writes all nine keys, in order, and the shuffle's section once it has a seed. Throws EIniFileException when the file
-// cannot be written.
-void writeViewerSettings(const std::string& settingsFile, const ViewerSettings& settings, const EffectSettings& effect);
+// Stores all nine keys, in order, and the shuffle's section once it has a seed, in memory: the caller saves the file
+// (IniFile::UpdateFile, which throws EIniFileException when it cannot be written).
+void writeViewerSettings(IniFile& ini, const ViewerSettings& settings, const EffectSettings& effect);

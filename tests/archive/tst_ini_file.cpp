@@ -94,6 +94,8 @@ private slots:
         file.WriteString("Generale", "Posizione", "0 120 200 324 421");
         file.WriteBool("Impostazioni", "Riproduci musica", true);
         file.WriteInteger("Impostazioni", "Pizels", -5);
+        QVERIFY(!QFile::exists(m_path)); // nothing reaches the disk before the save
+        file.UpdateFile();
         QCOMPARE(readFileBytes(m_path),
             QByteArray("[Generale]\nPosizione=0 120 200 324 421\n\n"
                        "[Impostazioni]\nRiproduci musica=1\nPizels=-5\n"));
@@ -108,6 +110,7 @@ private slots:
         file.WriteString("a", "Posizione", "new");
         file.WriteString("A", "added", "4");
         file.WriteString("b", "z", "  spaced  ");
+        file.UpdateFile();
         QCOMPARE(readFileBytes(m_path),
             QByteArray("; made by hand\r\n[A]\r\nx=1\r\nPosizione=new\r\ny=2\r\nadded=4\r\n\r\n"
                        "[B]\r\nz=  spaced  \r\n"));
@@ -130,7 +133,8 @@ private slots:
         {
             FileSizeLimit limit(64);
             QVERIFY(limit.active());
-            QCOMPARE(thrownText<EIniFileException>([&] { file.WriteString("S", "k", std::string(200, 'n')); }),
+            file.WriteString("S", "k", std::string(200, 'n'));
+            QCOMPARE(thrownText<EIniFileException>([&] { file.UpdateFile(); }),
                 QByteArray("Unable to write to ") + m_path.toUtf8());
         }
         QCOMPARE(readFileBytes(m_path), old);
@@ -141,15 +145,62 @@ private slots:
     {
         const QString noFolder = m_dir.filePath(u"missing/velaria.INI"_s);
         IniFile missing(stdPath(noFolder));
-        QCOMPARE(thrownText<EIniFileException>([&] { missing.WriteString("S", "k", "v"); }),
+        missing.WriteString("S", "k", "v");
+        QCOMPARE(thrownText<EIniFileException>([&] { missing.UpdateFile(); }),
             QByteArray("Unable to write to ") + noFolder.toUtf8());
 
         QVERIFY(QDir(m_dir.path()).mkdir(u"folder.INI"_s));
         IniFile folder(stdPath(m_dir.filePath(u"folder.INI"_s)));
-        QVERIFY(
-            thrownText<EIniFileException>([&] { folder.WriteString("S", "k", "v"); }).startsWith("Unable to write to"));
+        folder.WriteString("S", "k", "v");
+        QVERIFY(thrownText<EIniFileException>([&] { folder.UpdateFile(); }).startsWith("Unable to write to"));
         QVERIFY(QFileInfo(m_dir.filePath(u"folder.INI"_s)).isDir());
-        QCOMPARE(folder.ReadString("S", "k", "d"), std::string("d"));
+    }
+
+    void readsComeFromTheFileAsOpened()
+    {
+        QVERIFY(writeFileBytes(m_path, "[S]\nk=first\n"));
+        const IniFile file = ini();
+        QVERIFY(writeFileBytes(m_path, "[S]\nk=second\n"));
+        QCOMPARE(file.ReadString("S", "k", ""), std::string("first"));
+    }
+
+    void manyWritesMakeOneSave()
+    {
+        QVERIFY(writeFileBytes(m_path, "[S]\nk=old\n"));
+        IniFile file = ini();
+        file.WriteString("S", "k", "one");
+        file.WriteString("S", "k", "two");
+        file.WriteInteger("T", "n", 3);
+        QCOMPARE(file.ReadString("s", "K", ""), std::string("two")); // served from memory
+        QCOMPARE(readFileBytes(m_path), QByteArray("[S]\nk=old\n"));
+        file.UpdateFile();
+        QCOMPARE(readFileBytes(m_path), QByteArray("[S]\nk=two\n\n[T]\nn=3\n"));
+    }
+
+    void noChangeWritesNothing()
+    {
+        // A file that could not be read is not touched when nothing was written to it.
+        QVERIFY(QDir(m_dir.path()).mkdir(u"unread.INI"_s));
+        IniFile folder(stdPath(m_dir.filePath(u"unread.INI"_s)));
+        folder.UpdateFile();
+        IniFile missing = ini();
+        missing.UpdateFile();
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    void unreadableFileIsNeverRewritten()
+    {
+        QVERIFY(writeFileBytes(m_path, "[S]\nk=secret\n"));
+        QFile::setPermissions(m_path, QFileDevice::WriteOwner);
+        if (QFile(m_path).open(QIODevice::ReadOnly))
+            QSKIP("the file stays readable (running as root)");
+        IniFile file = ini();
+        QCOMPARE(file.ReadString("S", "k", "d"), std::string("d"));
+        file.WriteString("S", "other", "v");
+        QCOMPARE(thrownText<EIniFileException>([&] { file.UpdateFile(); }),
+            QByteArray("Unable to write to ") + m_path.toUtf8());
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readFileBytes(m_path), QByteArray("[S]\nk=secret\n"));
     }
 };
 

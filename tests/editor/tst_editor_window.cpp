@@ -6,6 +6,7 @@
 #include "ini_file.h"
 #include "recent_font_combo.h"
 #include "text_input.h"
+#include "tiled_wallpaper.h"
 
 #include <QClipboard>
 #include <QComboBox>

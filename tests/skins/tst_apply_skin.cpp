@@ -278,7 +278,7 @@ void TestApplySkin::shippedSkinsAreComplete()
     m_program->writeSettings("Sfondo=" + name.toUtf8() + "\n");
     auto form = makeForm();
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-    QCOMPARE(form->currentSkin().FrameImage.empty(), false);
+    QCOMPARE(form->session().skin().FrameImage.empty(), false);
     QCOMPARE(asImage(ctl<FxImage>(*form, "FxImage")->picture()).size(), QSize(421, 324));
     QVERIFY(!ctl<TiledWallpaper>(*form, "Wallpaper0")->picture().isNull());
     using State = PictureButton::State;
@@ -314,8 +314,8 @@ void TestApplySkin::testSkinSetsEverything()
     QCOMPARE(look.window, QColor(0x40, 0x30, 0x20));
     QCOMPARE(look.notebook, QColor(0x40, 0x30, 0x20));
     QCOMPARE(look.pages, QRect(10, 10, 401, 304)); // Width and Heigth play no part
-    QCOMPARE(form->currentSkin().PanelWidth, 100);
-    QCOMPARE(form->currentSkin().PanelHeight, 100);
+    QCOMPARE(form->session().skin().PanelWidth, 100);
+    QCOMPARE(form->session().skin().PanelHeight, 100);
     const QColor teal(0, 128, 128);
     for (QWidget* w : QList<QWidget*>{ctl<WrapLabel>(*form, "L"), ctl<QLabel>(*form, "Dt"), ctl<QLabel>(*form, "Sign"),
              ctl<QLabel>(*form, "SetupLabel"), ctl<QLabel>(*form, "L1"), ctl<QLabel>(*form, "FL"),
@@ -459,7 +459,7 @@ void TestApplySkin::failingStepKeepsEarlierSteps()
     QCOMPARE(after.bandEnd, before.bandEnd);
     QCOMPARE(after.wallpaper3, before.wallpaper3);
     // The record keeps what was read, also after a failure.
-    QCOMPARE(form->currentSkin().BackgroundColor, defaults ? 0 : 0x203040);
+    QCOMPARE(form->session().skin().BackgroundColor, defaults ? 0 : 0x203040);
 }
 
 void TestApplySkin::marginsOfHalfTheWindow()

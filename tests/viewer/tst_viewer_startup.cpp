@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(ctl<QLabel>(*form, "AuL")->text(), QString());
         QCOMPARE(ctl<LinkLabel>(*form, "EmL")->text(), QString());
         QCOMPARE(ctl<QLabel>(*form, "PsL")->text(), QString());
-        QVERIFY(!form->demoArchive());
+        QVERIFY(!form->session().demoArchive());
         // The settings-page controls keep their built-in states.
         QVERIFY(!ctl<HoverCheckBox>(*form, "CB2")->isChecked());
         QVERIFY(!ctl<HoverCheckBox>(*form, "CB3")->isChecked());
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(ctl<QLabel>(*form, "AuL")->text(), u"Mario Rossi"_s);
         QCOMPARE(ctl<LinkLabel>(*form, "EmL")->text(), u"mario@example.org"_s);
         QCOMPARE(ctl<QLabel>(*form, "PsL")->text(), u"07/03/2000"_s);
-        QVERIFY(form->demoArchive());
+        QVERIFY(form->session().demoArchive());
         QCOMPARE(ctl<QLineEdit>(*form, "EdT")->text(), u"60"_s);
     }
 
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"Il primo \""_s); // text kept as stored
         QCOMPARE(ctl<QLabel>(*form, "Sign")->text(), u" Autore Uno "_s); // author trimmed, one space each side
         QCOMPARE(ctl<LinkLabel>(*form, "EmL")->link(), QUrl(u"mailto:scrivi@example.org"_s));
-        QVERIFY(!form->demoArchive());
+        QVERIFY(!form->session().demoArchive());
         QVERIFY(ctl<HoverCheckBox>(*form, "CB2")->isChecked());
         QVERIFY(ctl<HoverCheckBox>(*form, "CB3")->isChecked());
         QCOMPARE(ctl<QLineEdit>(*form, "EdT")->text(), u"45"_s);
@@ -144,7 +144,7 @@ private slots:
         fixture.demoFlag = 1;
         writeArchive(folder.archiveFile(), fixture);
         auto form = makeForm(folder);
-        QVERIFY(form->demoArchive());
+        QVERIFY(form->session().demoArchive());
         QVERIFY(!ctl<QTimer>(*form, "Timer1")->isActive());
         form->show();
         QVERIFY(ctl<QTimer>(*form, "Timer1")->isActive());
@@ -159,7 +159,7 @@ private slots:
         fixture.demoFlag = 2;
         writeArchive(folder.archiveFile(), fixture);
         auto form = makeForm(folder);
-        QVERIFY(!form->demoArchive());
+        QVERIFY(!form->session().demoArchive());
     }
 
     void entryOfTheDay_data()

@@ -6,12 +6,11 @@
 // it again gives the same files.
 
 #include "skin_design.h"
+#include "skin_ini.h"
 
 #include <cstdio>
 #include <QDir>
-#include <QFile>
 #include <QPainter>
-#include <QTextStream>
 #include <vector>
 
 using namespace skingen;
@@ -22,72 +21,39 @@ namespace {
 const char* const kFrameFile = "window.bmp";
 const char* const kTileFile = "tile.bmp";
 
-// Skin colour text: a colour name where one matches exactly, else "$00BBGGRR".
-QString colourText(const QColor& c)
+// A colour as skins store it: 0x00BBGGRR.
+std::int32_t skinColour(const QColor& c)
 {
-    struct Named
-    {
-        const char* name;
-        QRgb rgb;
-    };
-    static const Named names[] = {
-        {"clBlack", qRgb(0, 0, 0)},
-        {"clMaroon", qRgb(128, 0, 0)},
-        {"clGreen", qRgb(0, 128, 0)},
-        {"clOlive", qRgb(128, 128, 0)},
-        {"clNavy", qRgb(0, 0, 128)},
-        {"clPurple", qRgb(128, 0, 128)},
-        {"clTeal", qRgb(0, 128, 128)},
-        {"clGray", qRgb(128, 128, 128)},
-        {"clSilver", qRgb(192, 192, 192)},
-        {"clRed", qRgb(255, 0, 0)},
-        {"clLime", qRgb(0, 255, 0)},
-        {"clYellow", qRgb(255, 255, 0)},
-        {"clBlue", qRgb(0, 0, 255)},
-        {"clFuchsia", qRgb(255, 0, 255)},
-        {"clAqua", qRgb(0, 255, 255)},
-        {"clWhite", qRgb(255, 255, 255)},
-    };
-    for (const Named& n : names)
-        if (n.rgb == c.rgb())
-            return QString::fromLatin1(n.name);
-    return u"$00%1%2%3"_s.arg(c.blue(), 2, 16, QChar(u'0'))
-        .arg(c.green(), 2, 16, QChar(u'0'))
-        .arg(c.red(), 2, 16, QChar(u'0'))
-        .toUpper();
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(c.blue()) << 16 | static_cast<std::uint32_t>(c.green()) << 8 | c.red());
 }
 
-QString skinIni(const SkinDesign& d)
+SkinRec skinRecord(const SkinDesign& d)
 {
-    QString s;
-    QTextStream out(&s);
     const MenuColours& m = d.menu;
-    out << "[Main]\n"
-        << "Frame image=" << kFrameFile << "\n"
-        << "Back image=" << kTileFile << "\n"
-        << "Background color=" << colourText(d.background) << "\n"
-        << "Font color=" << colourText(d.font) << "\n"
-        << "\n[Panel Text]\n"
-        << "Left=" << d.left << "\n"
-        << "Top=" << d.top << "\n"
-        << "Width=" << kWindowWidth - 2 * d.left << "\n"
-        << "Heigth=" << kWindowHeight - 2 * d.top << "\n"
-        << "\n[Menu]\n"
-        << "Border=" << colourText(m.border) << "\n"
-        << "Menu=" << colourText(m.menu) << "\n"
-        << "MenuText=" << colourText(m.menuText) << "\n"
-        << "MenuShadow=" << colourText(m.menuShadow) << "\n"
-        << "Highlight=" << colourText(m.highlight) << "\n"
-        << "HighlightText=" << colourText(m.highlightText) << "\n"
-        << "DisabledText=" << colourText(m.disabledText) << "\n"
-        << "DisabledShadow=" << colourText(m.disabledShadow) << "\n"
-        << "Line=" << colourText(m.line) << "\n"
-        << "LineShadow=" << colourText(m.lineShadow) << "\n"
-        << "Colorbegin=" << colourText(m.titleBegin) << "\n"
-        << "Colorend=" << colourText(m.titleEnd) << "\n"
-        << "BarTextColor=" << colourText(m.titleText) << "\n";
-    out.flush();
-    return s;
+    SkinRec skin;
+    skin.FrameImage = kFrameFile;
+    skin.BackImage = kTileFile;
+    skin.BackgroundColor = skinColour(d.background);
+    skin.FontColor = skinColour(d.font);
+    skin.PanelLeft = d.left;
+    skin.PanelTop = d.top;
+    skin.PanelWidth = kWindowWidth - 2 * d.left;
+    skin.PanelHeight = kWindowHeight - 2 * d.top;
+    skin.MenuBorder = skinColour(m.border);
+    skin.MenuColor = skinColour(m.menu);
+    skin.MenuTextColor = skinColour(m.menuText);
+    skin.MenuShadowColor = skinColour(m.menuShadow);
+    skin.HighlightColor = skinColour(m.highlight);
+    skin.HighlightTextColor = skinColour(m.highlightText);
+    skin.DisabledTextColor = skinColour(m.disabledText);
+    skin.DisabledShadowColor = skinColour(m.disabledShadow);
+    skin.LineColor = skinColour(m.line);
+    skin.LineShadowColor = skinColour(m.lineShadow);
+    skin.TitleColorBegin = skinColour(m.titleBegin);
+    skin.TitleColorEnd = skinColour(m.titleEnd);
+    skin.TitleTextColor = skinColour(m.titleText);
+    return skin;
 }
 
 // Draws a picture whose white pixels are see-through, as the viewer does.
@@ -174,9 +140,11 @@ bool writeSkin(const SkinDesign& d, const QString& root)
         && save(previewPicture(d, frame, tile, menuUp, closeUp), dir + u"/frame.bmp"_s);
     if (!ok)
         return false;
-    QFile ini(dir + u"/skin.ini"_s);
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(skinIni(d).toLatin1()) < 0 || !ini.flush()) {
-        std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(ini.fileName()));
+    const QString ini = dir + u"/skin.ini"_s;
+    try {
+        WriteSkinIni(ini.toStdString(), skinRecord(d));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skingen: cannot write %s: %s\n", qPrintable(ini), e.what());
         return false;
     }
     std::printf("%s\n", qPrintable(dir));

@@ -1,6 +1,7 @@
 // vlpak: packs, unpacks and inspects aphorism archives from the command line.
 
 #include "archive_file.h"
+#include "archive_ops.h"
 #include "atomic_file.h"
 #include "byte_stream.h"
 #include "common_utils.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -211,18 +213,25 @@ std::vector<std::uint8_t> readInput(const std::string& path)
     }
 }
 
-// Loads a whole archive; any parse failure names the file.
-void loadArchive(TVlList& list, const std::string& path)
+// Opens a whole archive; any parse failure names the file. Without `askPassword`
+// the password is not checked (nothing shown needs it).
+void loadArchive(TVlList& list, const std::string& path, std::function<std::string()> askPassword = {})
 {
     const std::vector<std::uint8_t> bytes = readInput(path);
     TByteViewStream stream(bytes.data(), bytes.size());
+    OpenArchiveOptions options;
+    options.checkPassword = bool(askPassword);
+    options.askPassword = [&] { return PasswordAnswer{PasswordAnswer::Kind::Typed, askPassword()}; };
+    OpenOutcome outcome = OpenOutcome::Opened;
     try {
-        list.LoadFromStream(stream);
+        outcome = OpenArchive(stream, path, list, options);
     } catch (const EReadError&) {
         fail(path + ": not an archive, or a damaged one (Stream read error)");
     } catch (const Exception& e) {
         fail(path + ": " + e.what());
     }
+    if (outcome != OpenOutcome::Opened)
+        fail(kWrongPassword);
 }
 
 void writeOutput(const std::string& path, const std::string& bytes)
@@ -240,7 +249,7 @@ void requireArguments(const Arguments& args, std::size_t count)
 // with the maker and password given on the command line.
 HeaderRec headerFromOptions(const Arguments& args)
 {
-    HeaderRec header{};
+    HeaderRec header;
     auto setField = [](auto& field, const std::optional<std::string>& value, const std::string& what) {
         if (!value)
             return;
@@ -267,8 +276,7 @@ int pack(int argc, char** argv)
     const std::string& in = args.positional[0];
     const std::string& out = args.positional[1];
 
-    TVlList list;
-    list.ArchiveHeader = headerFromOptions(args);
+    const HeaderRec header = headerFromOptions(args);
 
     const std::vector<std::uint8_t> bytes = readInput(in);
     std::vector<std::string> lines;
@@ -278,40 +286,23 @@ int pack(int argc, char** argv)
         fail(in + ": " + e.what());
     }
 
-    std::vector<PlainEntry> entries;
+    std::vector<PlainEntry> rows;
+    rows.reserve(lines.size());
+    for (const std::string& line : lines)
+        rows.push_back(ParseTextLine(line));
     std::string tooLong;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        PlainEntry entry = ParseTextLine(lines[i]);
-        if (entry.text.empty())
-            continue;
-        if (!EntryFits(entry))
-            tooLong += (tooLong.empty() ? "" : ", ") + std::to_string(i + 1);
-        entries.push_back(std::move(entry));
-    }
+    for (const std::size_t line : RowsTooLongToPack(rows))
+        tooLong += (tooLong.empty() ? "" : ", ") + std::to_string(line);
     if (!tooLong.empty())
         fail(in + ": entries too long to store (text over " + std::to_string(kMaxPlainText) + " or author over "
             + std::to_string(kMaxPlainAuthor) + " characters) on line(s) " + tooLong);
-    if (entries.size() > static_cast<std::size_t>(TObjectList::MaxCapacity))
-        fail(in + ": " + std::to_string(entries.size()) + " entries; an archive holds at most "
+    const std::size_t count = EntriesToPack(rows).size();
+    if (count > static_cast<std::size_t>(TObjectList::MaxCapacity))
+        fail(in + ": " + std::to_string(count) + " entries; an archive holds at most "
             + std::to_string(TObjectList::MaxCapacity));
 
-    list.SetCapacity(static_cast<std::int32_t>(entries.size()));
-    for (const PlainEntry& entry : entries)
-        AddScrambledEntry(list, entry);
-    list.ArchiveHeader.PackedAt = CurrentDateTime();
-    list.DemoFlag = 0;
-    list.SaveToFile(out);
+    PackArchive(out, header, rows, CurrentDateTime());
     return 0;
-}
-
-void checkPassword(const TVlList& list, bool fromStdin)
-{
-    const std::string stored = list.ArchiveHeader.Password.str();
-    if (stored.empty())
-        return;
-    const std::string typed = fromStdin ? readPasswordFromStdin() : askPasswordOnTerminal();
-    if (typed != stored)
-        fail(kWrongPassword);
 }
 
 int unpack(int argc, char** argv)
@@ -322,8 +313,8 @@ int unpack(int argc, char** argv)
     const std::string& out = args.positional[1];
 
     TVlList list;
-    loadArchive(list, in);
-    checkPassword(list, args.passwordStdin);
+    const bool fromStdin = args.passwordStdin;
+    loadArchive(list, in, [fromStdin] { return fromStdin ? readPasswordFromStdin() : askPasswordOnTerminal(); });
 
     std::vector<PlainEntry> entries;
     for (std::int32_t i = 0; i < list.Count(); ++i) {
@@ -404,11 +395,10 @@ int today(int argc, char** argv)
     const std::string& in = args.positional[0];
     TVlList list;
     loadArchive(list, in);
-    const std::int32_t index = EntryIndexForDay(DayIndex(year, month, day), list.Count());
-    if (index < 0)
+    const std::optional<PlainEntry> entry = EntryOfTheDay(list, year, month, day);
+    if (!entry)
         fail(in + ": the archive has no entries");
-    const PlainEntry entry = UnscrambledEntry(list, index);
-    std::cout << '"' << forTerminal(entry.text) << "\"\n" << forTerminal(Trim(entry.author)) << '\n' << std::flush;
+    std::cout << '"' << forTerminal(entry->text) << "\"\n" << forTerminal(entry->author) << '\n' << std::flush;
     return 0;
 }
 
@@ -434,8 +424,7 @@ int importFortune(int argc, char** argv)
         fail("wrong number of arguments (see vlpak --help)", 2);
     const std::string& out = args.positional.back();
 
-    TVlList list;
-    list.ArchiveHeader = headerFromOptions(args);
+    const HeaderRec header = headerFromOptions(args);
 
     std::vector<PlainEntry> entries;
     std::size_t skipped = 0;
@@ -453,12 +442,7 @@ int importFortune(int argc, char** argv)
         fail(
             std::to_string(entries.size()) + " entries; an import takes at most " + std::to_string(kMaxFortuneEntries));
 
-    list.SetCapacity(static_cast<std::int32_t>(entries.size()));
-    for (const PlainEntry& entry : entries)
-        AddScrambledEntry(list, entry);
-    list.ArchiveHeader.PackedAt = CurrentDateTime();
-    list.DemoFlag = 0;
-    list.SaveToFile(out);
+    PackArchive(out, header, entries, CurrentDateTime());
 
     std::cerr << skipList << std::flush;
     std::cout << entries.size() << " imported, " << skipped << " skipped\n" << std::flush;
@@ -473,8 +457,8 @@ int exportFortune(int argc, char** argv)
     const std::string& out = args.positional[1];
 
     TVlList list;
-    loadArchive(list, in);
-    checkPassword(list, args.passwordStdin);
+    const bool fromStdin = args.passwordStdin;
+    loadArchive(list, in, [fromStdin] { return fromStdin ? readPasswordFromStdin() : askPasswordOnTerminal(); });
 
     std::vector<PlainEntry> entries;
     std::size_t withoutText = 0;

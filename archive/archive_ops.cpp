@@ -1,0 +1,126 @@
+#include "archive_ops.h"
+
+#include "byte_stream.h"
+#include "common_utils.h"
+#include "day_of_year.h"
+#include "errors.h"
+
+#include <algorithm>
+
+namespace {
+
+bool passwordAccepted(const HeaderRec& header, const OpenArchiveOptions& options, OpenOutcome& refusal)
+{
+    if (!options.checkPassword || header.Password.empty())
+        return true;
+    if (!options.askPassword) {
+        refusal = OpenOutcome::WrongPassword;
+        return false;
+    }
+    PasswordAnswer answer = options.askPassword();
+    const bool matches = answer.kind == PasswordAnswer::Kind::Typed && answer.bytes == header.Password.str();
+    // The typed secret is not left lying in freed memory.
+    std::fill(answer.bytes.begin(), answer.bytes.end(), '\0');
+    if (matches)
+        return true;
+    refusal = answer.kind == PasswordAnswer::Kind::Cancelled ? OpenOutcome::Cancelled : OpenOutcome::WrongPassword;
+    return false;
+}
+
+void report(const ArchiveProgress& progress, ArchiveStep step)
+{
+    if (progress)
+        progress(step);
+}
+
+PlainEntry trimmed(const PlainEntry& row)
+{
+    return {Trim(row.text), Trim(row.author)};
+}
+
+std::string rowList(const std::vector<std::size_t>& rows)
+{
+    std::string text;
+    for (const std::size_t row : rows)
+        text += (text.empty() ? "" : ", ") + std::to_string(row);
+    return text;
+}
+
+} // namespace
+
+OpenOutcome OpenArchive(const std::string& path, TVlList& list, const OpenArchiveOptions& options)
+{
+    const std::vector<std::uint8_t> bytes = readWholeFile(path);
+    TByteViewStream stream(bytes.data(), bytes.size());
+    return OpenArchive(stream, path, list, options);
+}
+
+OpenOutcome OpenArchive(TStream& stream, const std::string& path, TVlList& list, const OpenArchiveOptions& options)
+{
+    list.Clear();
+    list.LoadHeaderFromStream(stream);
+    list.ArchiveHeader.FileName.assign(path);
+    OpenOutcome refusal = OpenOutcome::Opened;
+    if (!passwordAccepted(list.ArchiveHeader, options, refusal))
+        return refusal;
+    report(options.progress, ArchiveStep::ReadingEntries);
+    list.LoadEntriesFromStream(stream);
+    return OpenOutcome::Opened;
+}
+
+std::vector<std::size_t> RowsTooLongToPack(const std::vector<PlainEntry>& rows)
+{
+    std::vector<std::size_t> tooLong;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PlainEntry entry = trimmed(rows[i]);
+        if (!entry.text.empty() && !EntryFits(entry))
+            tooLong.push_back(i + 1);
+    }
+    return tooLong;
+}
+
+std::vector<PlainEntry> EntriesToPack(const std::vector<PlainEntry>& rows)
+{
+    std::vector<PlainEntry> entries;
+    for (const PlainEntry& row : rows) {
+        PlainEntry entry = trimmed(row);
+        if (!entry.text.empty())
+            entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void PackArchive(const std::string& path, const HeaderRec& header, const std::vector<PlainEntry>& rows, double packedAt,
+    const ArchiveProgress& progress)
+{
+    // Entries that would not fit once scrambled would read back empty.
+    const std::vector<std::size_t> tooLong = RowsTooLongToPack(rows);
+    if (!tooLong.empty())
+        throw EArchiveError("Voci troppo lunghe per l'archivio (testo oltre " + std::to_string(kMaxPlainText)
+            + " o autore oltre " + std::to_string(kMaxPlainAuthor) + " caratteri): " + rowList(tooLong));
+    const std::vector<PlainEntry> entries = EntriesToPack(rows);
+    if (entries.size() > static_cast<std::size_t>(TObjectList::MaxCapacity))
+        throw EArchiveError(std::to_string(entries.size()) + " voci: un archivio ne contiene al massimo "
+            + std::to_string(TObjectList::MaxCapacity));
+
+    report(progress, ArchiveStep::BuildingEntries);
+    TVlList list;
+    list.ArchiveHeader = header;
+    list.ArchiveHeader.PackedAt = packedAt;
+    list.DemoFlag = 0;
+    list.SetCapacity(static_cast<std::int32_t>(entries.size()));
+    for (const PlainEntry& entry : entries)
+        AddScrambledEntry(list, entry);
+    report(progress, ArchiveStep::WritingFile);
+    list.SaveToFile(path);
+}
+
+std::optional<PlainEntry> EntryOfTheDay(const TVlList& list, int year, int month, int day)
+{
+    const std::int32_t index = EntryIndexForDay(DayIndex(year, month, day), list.Count());
+    if (index < 0)
+        return std::nullopt;
+    PlainEntry entry = UnscrambledEntry(list, index);
+    entry.author = Trim(entry.author);
+    return entry;
+}

@@ -1,0 +1,52 @@
+#include "viewer_session.h"
+
+#include "archive_ops.h"
+#include "common_utils.h"
+#include "day_of_year.h"
+
+ViewerSession::ViewerSession(const std::string& programFile)
+    : m_programFolder(ExtractFilePath(programFile))
+    , m_settingsFile(SettingsFilePathFor(programFile))
+    , m_stored(std::string())
+{ }
+
+void ViewerSession::loadSettings(std::int32_t randomEffect, EffectSettings& effect)
+{
+    m_stored = IniFile(m_settingsFile);
+    readViewerSettings(m_stored, m_programFolder, randomEffect, m_settings, effect);
+}
+
+void ViewerSession::saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more) const
+{
+    // Read afresh: the file may have been changed since the start.
+    IniFile ini(m_settingsFile);
+    if (more)
+        more(ini);
+    writeViewerSettings(ini, m_settings, effect);
+    ini.UpdateFile();
+}
+
+void ViewerSession::openArchive(int year, int month, int day)
+{
+    m_demoArchive = false;
+    m_dayEntry.reset();
+    m_dayIndex = -1;
+    m_archive.reset();
+    auto loaded = std::make_unique<TVlList>();
+    TVlList& archive = *loaded;
+    OpenArchiveOptions options;
+    options.checkPassword = false;
+    OpenArchive(m_settings.ArchiveFile, archive, options);
+    m_header = archive.ArchiveHeader;
+    m_demoArchive = archive.DemoFlag == 1;
+    m_dayEntry = EntryOfTheDay(archive, year, month, day);
+    if (m_dayEntry) {
+        m_dayIndex = EntryIndexForDay(DayIndex(year, month, day), archive.Count());
+        m_archive = std::move(loaded);
+    }
+}
+
+void ViewerSession::readSkin(const std::string& skinIniPath)
+{
+    ReadSkinFile(IniFile(skinIniPath), m_skin);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the viewer shows, apart from its widgets: the settings read at start and
+// written at the exit, the archive's header and the entry of the day, and the
+// skin worn. The window shows these and hands user changes back here.
+
+#include "archive_file.h"
+#include "ini_file.h"
+#include "skin_ini.h"
+#include "viewer_settings.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class ViewerSession
+{
+public:
+    // `programFile` is the full path of the program (native bytes): its folder
+    // holds the settings file, the default archive and music, and the skins.
+    explicit ViewerSession(const std::string& programFile);
+
+    const std::string& programFolder() const { return m_programFolder; }
+    const std::string& settingsFile() const { return m_settingsFile; }
+
+    ViewerSettings& settings() { return m_settings; }
+    const ViewerSettings& settings() const { return m_settings; }
+
+    // Reads the settings file, once; `effect` receives the frame effect's values.
+    void loadSettings(std::int32_t randomEffect, EffectSettings& effect);
+    // The settings file as loadSettings read it (the window's placement is kept there too).
+    const IniFile& storedSettings() const { return m_stored; }
+    // Stores what `more` writes (the window's placement), then the settings and
+    // `effect`, and saves the file once. Throws EIniFileException.
+    void saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more = {}) const;
+
+    // Reads the chosen archive whatever its password, keeping its header, its
+    // demo flag and the entry for the given date, and (when it has entries) the
+    // archive itself, for showing other entries.
+    void openArchive(int year, int month, int day);
+    const HeaderRec& archiveHeader() const { return m_header; }
+    bool demoArchive() const { return m_demoArchive; }
+    const std::optional<PlainEntry>& dayEntry() const { return m_dayEntry; }
+    std::int32_t dayIndex() const { return m_dayIndex; }
+    const TVlList* archive() const { return m_archive.get(); }
+
+    // Reads a skin's "skin.ini" over the skin worn now: should a key fail, the
+    // keys before it keep their new values.
+    void readSkin(const std::string& skinIniPath);
+    const SkinRec& skin() const { return m_skin; }
+
+private:
+    std::string m_programFolder;
+    std::string m_settingsFile;
+    ViewerSettings m_settings;
+    IniFile m_stored;
+    HeaderRec m_header;
+    bool m_demoArchive = false;
+    std::optional<PlainEntry> m_dayEntry;
+    std::int32_t m_dayIndex = -1;
+    std::unique_ptr<TVlList> m_archive;
+    SkinRec m_skin;
+};
