@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -187,7 +188,7 @@ void TFileStream::close()
         throw EWriteError();
 }
 
-std::vector<std::uint8_t> readWholeFile(const std::string& path)
+std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t limit)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -205,12 +206,15 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
     const auto hint = std::filesystem::file_size(path, ec);
     std::vector<std::uint8_t> bytes;
     std::size_t used = 0;
-    bytes.resize(ec ? 64 * 1024 : static_cast<std::size_t>(hint) + 1);
+    const std::size_t cap = limit < std::numeric_limits<std::size_t>::max() ? limit + 1 : limit;
+    bytes.resize(std::min<std::size_t>(ec ? 64 * 1024 : static_cast<std::size_t>(hint) + 1, cap));
     for (;;) {
         used += std::fread(bytes.data() + used, 1, bytes.size() - used, file);
+        if (used > limit)
+            throw EArchiveError("File too large: " + path);
         if (used < bytes.size())
             break;
-        bytes.resize(bytes.size() * 2);
+        bytes.resize(std::min(bytes.size() * 2, cap));
     }
     if (std::ferror(file))
         throw EReadError();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,5 +114,7 @@ private:
 };
 
 // Reads a whole file into memory; throws EFOpenError when it cannot be opened
-// and EReadError when reading fails part way.
-std::vector<std::uint8_t> readWholeFile(const std::string& path);
+// and EReadError when reading fails part way. A file longer than `limit` bytes
+// (a device such as /dev/zero never ends) is refused with EArchiveError.
+std::vector<std::uint8_t> readWholeFile(
+    const std::string& path, std::size_t limit = std::numeric_limits<std::size_t>::max());

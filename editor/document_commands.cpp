@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "common_utils.h"
+#include "fortune_format.h"
 #include "main_form.h"
 #include "qt_text.h"
 #include "seams.h"
@@ -18,7 +19,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kOpenFilter = u"Tutti i tipi|*.txt;*.pak|File di testo (*.txt)|*.txt|Database velaria (*.pak)|*.pak"_s;
+const QString kOpenFilter
+    = u"Tutti i tipi|*.txt;*.pak|File di testo (*.txt)|*.txt|Database velaria (*.pak)|*.pak|File fortune|*"_s;
+// Fortune files have no extension of their own: the chosen filter says what the file is.
+const QString kFortuneFilter = u"File fortune (*)"_s;
+// A longer list of skipped entries would not fit a message box.
+constexpr int kListedSkips = 20;
+
+QString skipReason(FortuneSkipReason reason)
+{
+    switch (reason) {
+    case FortuneSkipReason::NoText:
+        return u"attribuzione senza testo"_s;
+    case FortuneSkipReason::TextTooLong:
+        return u"testo oltre %1 caratteri"_s.arg(kMaxPlainText);
+    case FortuneSkipReason::AuthorTooLong:
+        return u"autore oltre %1 caratteri"_s.arg(kMaxPlainAuthor);
+    case FortuneSkipReason::NotWindows1252:
+        return u"un carattere che Windows-1252 non contiene"_s;
+    }
+    return {};
+}
 const QString kTextFilter = u"File di testo (*.txt)|*.txt"_s;
 
 QString applicationTitle()
@@ -79,7 +100,9 @@ void TMainForm::LoadBtnClick()
         m_document.DocFolder = m_paths.programFolder;
     // The dialog starts on the file chosen last, if any.
     const QString start = m_document.DocFolder + m_lastOpenedName;
-    const QString chosen = Seams::dialogs().openFileName(this, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s);
+    QString filter;
+    const QString chosen
+        = Seams::dialogs().openFileNameAndFilter(this, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s, &filter);
     if (chosen.isEmpty())
         return;
     m_lastOpenedName = fromNative(ExtractFileName(toNative(chosen)));
@@ -89,8 +112,11 @@ void TMainForm::LoadBtnClick()
     const QString extension = extensionOf(m_lastOpenedName);
     const ProgressReport progress = [this](const QString& message) { ShowProgress(message); };
     LoadResult result;
+    std::vector<FortuneSkip> skipped;
     try {
-        if (extension == u".pak"_s) {
+        if (filter == kFortuneFilter) {
+            result = m_document.loadFortuneFile(chosen, progress, skipped);
+        } else if (extension == u".pak"_s) {
             result = m_document.openArchive(
                 chosen, [this] { return askPassword(); }, progress);
         } else if (extension == u".txt"_s) {
@@ -109,8 +135,11 @@ void TMainForm::LoadBtnClick()
         CloseProgress();
         return;
     }
-    showLoadedDocument(result.count, extension == u".pak"_s || extension == u".txt"_s);
-    if (result.more)
+    const bool fortune = filter == kFortuneFilter;
+    showLoadedDocument(result.count, fortune || extension == u".pak"_s || extension == u".txt"_s);
+    if (fortune)
+        tellFortuneSkips(skipped, result, chosen);
+    else if (result.more)
         tellLeftOut(result, extension == u".pak"_s);
 }
 
@@ -152,6 +181,27 @@ void TMainForm::tellLeftOut(const LoadResult& result, bool archive)
               .arg(SlotCount)
               .arg(result.total - SlotCount)
         : u"Il file contiene più di %1 righe: sono state caricate le prime %1."_s.arg(SlotCount);
+    Seams::dialogs().information(this, applicationTitle(), text);
+}
+
+void TMainForm::tellFortuneSkips(const std::vector<FortuneSkip>& skipped, const LoadResult& result, const QString& path)
+{
+    const QString name = fromNative(ExtractFileName(toNative(path)));
+    QStringList skips;
+    for (const FortuneSkip& skip : skipped)
+        skips << u"%1, riga %2: %3"_s.arg(name).arg(skip.line).arg(skipReason(skip.reason));
+    const int loaded = result.count;
+    const int leftOut = result.total - loaded;
+    if (skips.isEmpty() && leftOut == 0)
+        return;
+    QString text = u"%1 voci caricate, %2 scartate."_s.arg(loaded).arg(skips.size());
+    if (leftOut > 0)
+        text += u"\nIl file contiene %1 voci: le ultime %2 non sono state caricate."_s.arg(result.total).arg(leftOut);
+    if (!skips.isEmpty()) {
+        text += u"\n\nVoci scartate (mai tagliate):\n"_s + skips.mid(0, kListedSkips).join(u'\n');
+        if (skips.size() > kListedSkips)
+            text += u"\n... e altre %1"_s.arg(skips.size() - kListedSkips);
+    }
     Seams::dialogs().information(this, applicationTitle(), text);
 }
 

@@ -121,6 +121,29 @@ LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressRepor
     return {true, false, count, count, read.more};
 }
 
+LoadResult EditorDocument::loadFortuneFile(
+    const QString& path, const ProgressReport& progress, std::vector<FortuneSkip>& skipped)
+{
+    FortuneText fortune = ReadFortuneFile(toNative(path));
+    const int total = int(std::min<std::size_t>(fortune.entries.size(), std::size_t(INT32_MAX)));
+    const int count = std::min(total, SlotCount);
+
+    EditorDocument loaded;
+    loaded.setFile(path);
+    for (int i = 0; i < count; ++i) {
+        progress(loadingMessage(i, count));
+        const PlainEntry& entry = fortune.entries[std::size_t(i)];
+        TVelarium& slot = loaded.slot(i);
+        slot.Text.assign(entry.text);
+        slot.Author.assign(entry.author);
+        if (!entry.author.empty())
+            loaded.m_authors.add(slotString(entry.author));
+    }
+    adopt(std::move(loaded));
+    skipped = std::move(fortune.skipped);
+    return {true, false, count, total, total > count};
+}
+
 LoadResult EditorDocument::openArchive(
     const QString& path, const PasswordPrompt& askPassword, const ProgressReport& progress)
 {

@@ -4,6 +4,7 @@
 // aphorisms, the author list met while loading, and the sort state of the list.
 
 #include "archive_file.h"
+#include "fortune_format.h"
 
 #include <functional>
 #include <memory>
@@ -92,6 +93,8 @@ public:
     // The sort state stays; name and folder become the file's; Modified is false.
     LoadResult loadTextFile(const QString& path, const ProgressReport& progress);
     LoadResult openArchive(const QString& path, const PasswordPrompt& askPassword, const ProgressReport& progress);
+    // A fortune file; `skipped` receives the entries that would not fit a slot.
+    LoadResult loadFortuneFile(const QString& path, const ProgressReport& progress, std::vector<FortuneSkip>& skipped);
     // A file of neither kind: the document is emptied and named after it.
     void loadNothing(const QString& path);
     // Writes the filled slots as a text file; only then the file becomes the document's.

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "common_utils.h"
 #include "editor_art.h"
+#include "find_bar.h"
 #include "ini_file.h"
 #include "qt_text.h"
 #include "recent_font_combo.h"
@@ -306,6 +307,22 @@ QWidget* TMainForm::buildListArea()
     connect(Header, &QHeaderView::sectionResized, this, [this] { LB->viewport()->update(); });
     connect(LB->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TMainForm::LBClick);
     column->addWidget(LB, 1);
+
+    FindBar::Rows rows;
+    rows.count = SlotCount;
+    rows.matches = [this](int row, const QString& folded) {
+        const TVelarium& slot = m_document.slot(row);
+        return (!slot.Text.empty() && foldForFind(slotString(slot.Text.str())).contains(folded))
+            || (!slot.Author.empty() && foldForFind(slotString(slot.Author.str())).contains(folded));
+    };
+    rows.current = [this] { return selectedRow(); };
+    rows.select = [this](int row) {
+        selectRow(row);
+        LB->scrollTo(m_model->index(row, 0));
+    };
+    m_findBar = new FindBar(this, std::move(rows), area);
+    connect(m_findBar, &FindBar::closedByUser, this, [this] { LB->setFocus(Qt::OtherFocusReason); });
+    column->addWidget(m_findBar);
     return area;
 }
 

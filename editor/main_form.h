@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QString>
 
+class FindBar;
 class MemoEdit;
 class QComboBox;
 class QHeaderView;
@@ -142,6 +143,7 @@ private:
     void showLoadedDocument(int count, bool named);
     void tellLeftOut(const LoadResult& result, bool archive);
     QString proposedArchiveName() const;
+    void tellFortuneSkips(const std::vector<FortuneSkip>& skipped, const LoadResult& result, const QString& path);
 
     EditorPaths m_paths;
     EditorDocument m_document;
@@ -154,4 +156,5 @@ private:
     bool m_endingUnasked = false; // the changes are in the recovery file; closing asks nothing
     bool m_recoveryWritten = false; // by this run
     QString m_lastOpenedName;
+    FindBar* m_findBar = nullptr;
 };

@@ -48,6 +48,25 @@ public:
             return {};
         return dialog.selectedFiles().constFirst();
     }
+    QString openFileNameAndFilter(QWidget* parent, const QString& caption, const QString& directory,
+        const QString& filter, const QString& defaultSuffix, QString* selectedFilter) override
+    {
+        QFileDialog dialog(parent, caption, directory, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        // The dialog would add the suffix to any name without a dot, even to an existing file.
+        auto suffixFor = [defaultSuffix](const QString& chosenFilter) {
+            return chosenFilter.endsWith(u"(*)"_s) ? QString() : defaultSuffix;
+        };
+        dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, suffixFor](const QString& chosen) { dialog.setDefaultSuffix(suffixFor(chosen)); });
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        if (selectedFilter)
+            *selectedFilter = dialog.selectedNameFilter();
+        return dialog.selectedFiles().constFirst();
+    }
     QString saveFileName(QWidget* parent, const QString& caption, const QString& fileName, const QString& directory,
         const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) override
     {

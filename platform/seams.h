@@ -30,6 +30,16 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
         const QString& filter, const QString& defaultSuffix)
         = 0;
+    // The same, also telling which filter the user left chosen (`selectedFilter`, Qt form; empty when
+    // unknown). A filter that matches every name adds no default suffix, so that files without an
+    // extension can be opened through it.
+    virtual QString openFileNameAndFilter(QWidget* parent, const QString& caption, const QString& directory,
+        const QString& filter, const QString& defaultSuffix, QString* selectedFilter)
+    {
+        if (selectedFilter)
+            selectedFilter->clear();
+        return openFileName(parent, caption, directory, filter, defaultSuffix);
+    }
     // `confirmOverwrite`: ask before replacing an existing file.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& fileName,
         const QString& directory, const QString& filter, const QString& defaultSuffix, bool confirmOverwrite)

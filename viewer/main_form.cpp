@@ -1,5 +1,6 @@
 #include "main_form.h"
 
+#include "aphorism_shuffle.h"
 #include "application.h"
 #include "autostart.h"
 #include "builtin_pictures.h"
@@ -21,10 +22,12 @@
 
 #include <limits>
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +120,8 @@ void TMainForm::connectHandlers()
     connect(Vaialsito1, &QAction::triggered, this, guarded(this, &TMainForm::Vaialsito1Click));
     connect(Informazioni1, &QAction::triggered, this, guarded(this, &TMainForm::Informazioni1Click));
     connect(Esci1, &QAction::triggered, this, guarded(this, &TMainForm::Esci1Click));
+    connect(Copia1, &QAction::triggered, this, guarded(this, &TMainForm::Copia1Click));
+    connect(Unaltro1, &QAction::triggered, this, guarded(this, &TMainForm::Unaltro1Click));
 
     connect(CB1, &QCheckBox::toggled, this, guarded(this, &TMainForm::CB1Click));
     connect(CB2, &QCheckBox::toggled, this, guarded(this, &TMainForm::CB2Click));
@@ -188,9 +193,9 @@ void TMainForm::FormCreate()
         const std::optional<PlainEntry>& entry = m_session.dayEntry();
         if (!entry)
             return;
-        L->setText(u'"' + fromCp1252(entry->text) + u'"');
-        Sign->setText(u' ' + fromCp1252(entry->author) + u' ');
-        LabelFit::fit(Sign);
+        m_dayEntry = m_session.dayIndex();
+        showEntry(m_dayEntry);
+        Unaltro1->setEnabled(m_session.archive()->Count() > 1);
     });
 
     // The settings page shows the settings the window acts on, also when a
@@ -405,6 +410,48 @@ void TMainForm::Timer1Timer()
 
 void TMainForm::LClick() { }
 
+void TMainForm::showEntry(std::int32_t index)
+{
+    const PlainEntry entry = UnscrambledEntry(*m_session.archive(), index);
+    L->setText(u'"' + fromCp1252(entry.text) + u'"');
+    Sign->setText(u' ' + fromCp1252(Trim(entry.author)) + u' ');
+    LabelFit::fit(Sign);
+    m_shownEntry = index;
+}
+
+void TMainForm::Copia1Click()
+{
+    // As shown: the text in its quotes, then the author after a dash.
+    const QString author = Sign->text().trimmed();
+    QGuiApplication::clipboard()->setText(author.isEmpty() ? L->text() : L->text() + u" \u2014 "_s + author);
+}
+
+void TMainForm::Unaltro1Click()
+{
+    const TVlList* archive = m_session.archive();
+    if (!archive || archive->Count() < 2)
+        return;
+    auto drawSeed = [] { return Seams::random().bounded(std::numeric_limits<int>::max()); };
+    if (!m_shuffle) {
+        if (!m_session.settings().ShuffleSeed)
+            m_session.settings().ShuffleSeed = drawSeed();
+        m_shuffle = std::make_unique<AphorismShuffle>(
+            archive->Count(), *m_session.settings().ShuffleSeed, m_session.settings().ShufflePosition);
+    }
+    showEntry(m_shuffle->next(m_shownEntry, m_dayEntry, drawSeed));
+    m_session.settings().ShuffleSeed = m_shuffle->seed();
+    m_session.settings().ShufflePosition = m_shuffle->position();
+    // A new aphorism gets the whole countdown to be read in.
+    if (CloseTimer->isActive())
+        restartCloseTimer();
+}
+
+void TMainForm::ShowDayEntry()
+{
+    if (m_session.archive() && m_shownEntry != m_dayEntry)
+        showEntry(m_dayEntry);
+}
+
 // ---------------------------------------------------------------------------
 // Keyboard, mouse, closing
 
@@ -418,6 +465,8 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    if (currentPage() == MainPage && browseKey(event))
+        return;
     const QString text = event->text();
     if (event->key() == Qt::Key_Escape || text == u"\x1b"_s) {
         FormKeyPress(QChar(27));
@@ -425,6 +474,28 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
     }
     if (!text.isEmpty())
         FormKeyPress(text.at(0));
+}
+
+bool TMainForm::browseKey(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        Copia1Click();
+        return true;
+    }
+    if ((event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Right:
+        Unaltro1Click();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Home:
+        ShowDayEntry();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TMainForm::FormKeyPress(QChar key)

@@ -29,6 +29,8 @@ class QStackedWidget;
 class QTimer;
 class StyledPopupMenu;
 class TiledWallpaper;
+class TVlList;
+class AphorismShuffle;
 class WrapLabel;
 struct HeaderRec;
 
@@ -98,6 +100,10 @@ public:
     void CloseTimerTimer();
     void Timer1Timer();
     void LClick();
+    // The aphorism on screen to the clipboard; another one of the archive; the day's own again.
+    void Copia1Click();
+    void Unaltro1Click();
+    void ShowDayEntry();
     void ArchiveBtnClick();
     void MidifileBtnClick();
     void CB1Click();
@@ -208,6 +214,8 @@ private:
     void applyDeferredFonts(QWidget* page);
     void restartCloseTimer();
     void FormKeyPress(QChar key);
+    bool browseKey(QKeyEvent* event);
+    void showEntry(std::int32_t index);
     void FxImageMouseMove(const QPoint& windowPos, Qt::MouseButtons buttons);
     void setArchiveFileLabel();
     void setAudioFileLabel();
@@ -230,4 +238,10 @@ private:
     std::vector<std::function<void()>> m_afterFirstFrame;
     std::optional<QPoint> m_pendingPosition;
     bool m_closingDone = false;
+
+    QAction* Copia1 = nullptr;
+    QAction* Unaltro1 = nullptr;
+    std::int32_t m_dayEntry = -1;
+    std::int32_t m_shownEntry = -1;
+    std::unique_ptr<AphorismShuffle> m_shuffle;
 };

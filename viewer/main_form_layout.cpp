@@ -388,6 +388,10 @@ void TMainForm::buildMenu()
         action->setObjectName(name);
         return action;
     };
+    Unaltro1 = addItem(u"Unaltro1"_s, u"Un altro"_s);
+    Unaltro1->setEnabled(false); // until an archive of two entries or more is read
+    Copia1 = addItem(u"Copia1"_s, u"Copia"_s);
+    addSeparator(u"N0"_s);
     Impostazioni1 = addItem(u"Impostazioni1"_s, u"Impostazioni"_s);
     Aspetto1 = addItem(u"Aspetto1"_s, u"Aspetto"_s);
     N1 = addSeparator(u"N1"_s);

@@ -2,6 +2,7 @@
 
 #include "archive_ops.h"
 #include "common_utils.h"
+#include "day_of_year.h"
 
 ViewerSession::ViewerSession(const std::string& programFile)
     : m_programFolder(ExtractFilePath(programFile))
@@ -29,13 +30,20 @@ void ViewerSession::openArchive(int year, int month, int day)
 {
     m_demoArchive = false;
     m_dayEntry.reset();
-    TVlList archive;
+    m_dayIndex = -1;
+    m_archive.reset();
+    auto loaded = std::make_unique<TVlList>();
+    TVlList& archive = *loaded;
     OpenArchiveOptions options;
     options.checkPassword = false;
     OpenArchive(m_settings.ArchiveFile, archive, options);
     m_header = archive.ArchiveHeader;
     m_demoArchive = archive.DemoFlag == 1;
     m_dayEntry = EntryOfTheDay(archive, year, month, day);
+    if (m_dayEntry) {
+        m_dayIndex = EntryIndexForDay(DayIndex(year, month, day), archive.Count());
+        m_archive = std::move(loaded);
+    }
 }
 
 void ViewerSession::readSkin(const std::string& skinIniPath)

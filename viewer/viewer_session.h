@@ -10,6 +10,7 @@
 #include "viewer_settings.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,11 +36,14 @@ public:
     void saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more = {}) const;
 
     // Reads the chosen archive whatever its password, keeping its header, its
-    // demo flag and the entry for the given date; nothing else of it is kept.
+    // demo flag and the entry for the given date, and (when it has entries) the
+    // archive itself, for showing other entries.
     void openArchive(int year, int month, int day);
     const HeaderRec& archiveHeader() const { return m_header; }
     bool demoArchive() const { return m_demoArchive; }
     const std::optional<PlainEntry>& dayEntry() const { return m_dayEntry; }
+    std::int32_t dayIndex() const { return m_dayIndex; }
+    const TVlList* archive() const { return m_archive.get(); }
 
     // Reads a skin's "skin.ini" over the skin worn now: should a key fail, the
     // keys before it keep their new values.
@@ -54,5 +58,7 @@ private:
     HeaderRec m_header;
     bool m_demoArchive = false;
     std::optional<PlainEntry> m_dayEntry;
+    std::int32_t m_dayIndex = -1;
+    std::unique_ptr<TVlList> m_archive;
     SkinRec m_skin;
 };

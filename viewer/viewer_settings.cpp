@@ -29,6 +29,9 @@ void readViewerSettings(const IniFile& ini, const std::string& programFolder, st
     settings.RandomSkin = ini.ReadBool(kSection, kRandomSkin, false);
     effect.effect = ini.ReadInteger(kSection, kEffect, randomEffect);
     effect.blockSize = ini.ReadInteger(kSection, kBlockSize, 5);
+    if (ini.ValueExists(kShuffleSection, kShuffleSeed))
+        settings.ShuffleSeed = ini.ReadInteger(kShuffleSection, kShuffleSeed, 0);
+    settings.ShufflePosition = ini.ReadInteger(kShuffleSection, kShufflePosition, 0);
 }
 
 void writeViewerSettings(IniFile& ini, const ViewerSettings& settings, const EffectSettings& effect)
@@ -42,4 +45,8 @@ void writeViewerSettings(IniFile& ini, const ViewerSettings& settings, const Eff
     ini.WriteBool(kSection, kRandomSkin, settings.RandomSkin);
     ini.WriteInteger(kSection, kEffect, effect.effect);
     ini.WriteInteger(kSection, kBlockSize, effect.blockSize);
+    if (settings.ShuffleSeed) {
+        ini.WriteInteger(kShuffleSection, kShuffleSeed, *settings.ShuffleSeed);
+        ini.WriteInteger(kShuffleSection, kShufflePosition, settings.ShufflePosition);
+    }
 }

@@ -4,6 +4,7 @@
 // it is read from and written to the settings file next to the program.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class IniFile;
@@ -17,6 +18,10 @@ struct ViewerSettings
     std::string AudioFile; // native path
     std::string SkinName = "artistic";
     bool RandomSkin = false;
+    // How far "another aphorism" has gone through its order, and the seed of that
+    // order; no seed until the first time it is asked for.
+    std::optional<std::int32_t> ShuffleSeed;
+    std::int32_t ShufflePosition = 0;
 };
 
 // The two values that belong to the frame's effect image rather than to ViewerSettings.
@@ -37,6 +42,9 @@ inline constexpr char kSkinName[] = "Sfondo";
 inline constexpr char kRandomSkin[] = "Sfondo casuale";
 inline constexpr char kEffect[] = "Effetto";
 inline constexpr char kBlockSize[] = "Pizels"; // so spelled in the file
+inline constexpr char kShuffleSection[] = "Sequenza";
+inline constexpr char kShuffleSeed[] = "Seme";
+inline constexpr char kShufflePosition[] = "Posizione";
 inline constexpr char kPlacementSection[] = "Generale";
 inline constexpr char kPlacementKey[] = "Posizione";
 } // namespace SettingsKeys
@@ -47,6 +55,6 @@ inline constexpr char kPlacementKey[] = "Posizione";
 void readViewerSettings(const IniFile& ini, const std::string& programFolder, std::int32_t randomEffect,
     ViewerSettings& settings, EffectSettings& effect);
 
-// Stores all nine keys, in order, in memory: the caller saves the file
+// Stores all nine keys, in order, and the shuffle's section once it has a seed, in memory: the caller saves the file
 // (IniFile::UpdateFile, which throws EIniFileException when it cannot be written).
 void writeViewerSettings(IniFile& ini, const ViewerSettings& settings, const EffectSettings& effect);

@@ -184,7 +184,8 @@ private slots:
         QCOMPARE(f.dialogs.openRequests.size(), 1);
         const auto& request = f.dialogs.openRequests.constFirst();
         QCOMPARE(request.directory, f.form->paths().programFolder);
-        QCOMPARE(request.filter, u"Tutti i tipi (*.txt *.pak);;File di testo (*.txt);;Database velaria (*.pak)"_s);
+        QCOMPARE(request.filter,
+            u"Tutti i tipi (*.txt *.pak);;File di testo (*.txt);;Database velaria (*.pak);;File fortune (*)"_s);
         QCOMPARE(f.form->document().DocFolder, f.form->paths().programFolder);
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000"_s);
 

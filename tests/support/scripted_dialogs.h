@@ -62,6 +62,7 @@ public:
     QList<bool> questionAnswers; // true Yes, false No (Escape answers No too)
     QStringList openAnswers; // empty text: cancelled
     QStringList saveAnswers;
+    QStringList openFilterAnswers; // the filter left chosen with each open answer, when scripted
     QList<InputAnswer> inputAnswers;
     // When set, answers questions instead of questionAnswers (runs while the box would be open).
     std::function<bool(const QString& text)> onQuestion;
@@ -120,6 +121,14 @@ public:
             return {};
         }
         return openAnswers.takeFirst();
+    }
+    QString openFileNameAndFilter(QWidget* parent, const QString& caption, const QString& directory,
+        const QString& filter, const QString& defaultSuffix, QString* selectedFilter) override
+    {
+        const QString chosen = openFileName(parent, caption, directory, filter, defaultSuffix);
+        if (selectedFilter)
+            *selectedFilter = openFilterAnswers.isEmpty() ? QString() : openFilterAnswers.takeFirst();
+        return chosen;
     }
     QString saveFileName(QWidget*, const QString& caption, const QString& fileName, const QString& directory,
         const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) override

@@ -233,8 +233,8 @@ private slots:
         for (QAction* action : ctl<StyledPopupMenu>(*form, "MainMenu")->actions())
             captions << (action->isSeparator() ? u"-"_s : action->text());
         QCOMPARE(captions,
-            (QStringList{u"Impostazioni"_s, u"Aspetto"_s, u"-"_s, u"Aiuto"_s, u"Vai al sito"_s, u"Informazioni"_s,
-                u"-"_s, u"Esci"_s}));
+            (QStringList{u"Un altro"_s, u"Copia"_s, u"-"_s, u"Impostazioni"_s, u"Aspetto"_s, u"-"_s, u"Aiuto"_s,
+                u"Vai al sito"_s, u"Informazioni"_s, u"-"_s, u"Esci"_s}));
         ctl<StyledPopupMenu>(*form, "MainMenu")->hide();
     }
 

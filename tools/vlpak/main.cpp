@@ -8,8 +8,10 @@
 #include "cp1252.h"
 #include "day_of_year.h"
 #include "errors.h"
+#include "fortune_format.h"
 #include "text_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <termios.h>
@@ -31,6 +34,8 @@ const char* const kUsage
       "  vlpak unpack [--password-stdin] IN.pak OUT.txt    (OUT '-' writes UTF-8 to standard output)\n"
       "  vlpak info IN.pak\n"
       "  vlpak today [--date YYYY-MM-DD] IN.pak\n"
+      "  vlpak import-fortune [--author NAME] [--email ADDR] [--password-stdin] IN... OUT.pak\n"
+      "  vlpak export-fortune [--password-stdin] IN.pak OUT    (also writes the index OUT.dat)\n"
       "A password is never taken from the command line: it is asked on the terminal, or read\n"
       "as one line from standard input with --password-stdin.\n";
 
@@ -232,14 +237,10 @@ void requireArguments(const Arguments& args, std::size_t count)
         fail("wrong number of arguments (see vlpak --help)", 2);
 }
 
-int pack(int argc, char** argv)
+// A document packed from text carries a zeroed header, as the editor writes it,
+// with the maker and password given on the command line.
+HeaderRec headerFromOptions(const Arguments& args)
 {
-    const Arguments args = parseArguments(argc, argv, {"author", "email"}, true);
-    requireArguments(args, 2);
-    const std::string& in = args.positional[0];
-    const std::string& out = args.positional[1];
-
-    // A document packed from text carries a zeroed header, as the editor writes it.
     HeaderRec header;
     auto setField = [](auto& field, const std::optional<std::string>& value, const std::string& what) {
         if (!value)
@@ -257,6 +258,17 @@ int pack(int argc, char** argv)
             fail("the password is longer than 24 characters");
         header.Password.assign(password);
     }
+    return header;
+}
+
+int pack(int argc, char** argv)
+{
+    const Arguments args = parseArguments(argc, argv, {"author", "email"}, true);
+    requireArguments(args, 2);
+    const std::string& in = args.positional[0];
+    const std::string& out = args.positional[1];
+
+    const HeaderRec header = headerFromOptions(args);
 
     // Read line by line, up to one line more than an archive can hold: a huge or
     // endless input is refused without being read whole.
@@ -390,6 +402,88 @@ int today(int argc, char** argv)
     return 0;
 }
 
+const char* skipReason(FortuneSkipReason reason)
+{
+    switch (reason) {
+    case FortuneSkipReason::NoText:
+        return "an attribution without text";
+    case FortuneSkipReason::TextTooLong:
+        return "text longer than 253 characters";
+    case FortuneSkipReason::AuthorTooLong:
+        return "author longer than 34 characters";
+    case FortuneSkipReason::NotWindows1252:
+        return "a character that Windows-1252 cannot hold";
+    }
+    return "";
+}
+
+int importFortune(int argc, char** argv)
+{
+    const Arguments args = parseArguments(argc, argv, {"author", "email"}, true);
+    if (args.positional.size() < 2)
+        fail("wrong number of arguments (see vlpak --help)", 2);
+    const std::string& out = args.positional.back();
+
+    const HeaderRec header = headerFromOptions(args);
+
+    std::vector<PlainEntry> entries;
+    std::size_t skipped = 0;
+    std::string skipList;
+    for (std::size_t f = 0; f + 1 < args.positional.size(); ++f) {
+        const std::string& in = args.positional[f];
+        FortuneText text;
+        try {
+            text = ReadFortuneFile(in);
+        } catch (const EStreamError&) {
+            fail(in + ": the file cannot be read");
+        }
+        for (const FortuneSkip& skip : text.skipped)
+            skipList += in + ":" + std::to_string(skip.line) + ": skipped: " + skipReason(skip.reason) + '\n';
+        skipped += text.skipped.size();
+        std::move(text.entries.begin(), text.entries.end(), std::back_inserter(entries));
+    }
+    if (entries.size() > kMaxFortuneEntries)
+        fail(
+            std::to_string(entries.size()) + " entries; an import takes at most " + std::to_string(kMaxFortuneEntries));
+
+    PackArchive(out, header, entries, CurrentDateTime());
+
+    std::cerr << skipList << std::flush;
+    std::cout << entries.size() << " imported, " << skipped << " skipped\n" << std::flush;
+    return 0;
+}
+
+int exportFortune(int argc, char** argv)
+{
+    const Arguments args = parseArguments(argc, argv, {}, true);
+    requireArguments(args, 2);
+    const std::string& in = args.positional[0];
+    const std::string& out = args.positional[1];
+
+    TVlList list;
+    const bool fromStdin = args.passwordStdin;
+    loadArchive(list, in, [fromStdin] { return fromStdin ? readPasswordFromStdin() : askPasswordOnTerminal(); });
+
+    std::vector<PlainEntry> entries;
+    std::size_t withoutText = 0;
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        entries.push_back(UnscrambledEntry(list, i));
+        withoutText += Trim(entries.back().text).empty() ? 1 : 0;
+    }
+    std::string text;
+    try {
+        text = FormatFortuneText(entries);
+    } catch (const EArchiveError& e) {
+        fail(in + ": " + e.what() + ", which a fortune file cannot hold");
+    }
+    // The index goes second: `fortune` reads it to find the entries in the text.
+    writeOutput(out, text);
+    writeOutput(out + ".dat", MakeStrfileIndex(text));
+    if (withoutText > 0)
+        std::cerr << "vlpak: " << withoutText << " entries without text left out\n" << std::flush;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -406,6 +500,10 @@ int main(int argc, char** argv)
             return info(argc, argv);
         if (command == "today")
             return today(argc, argv);
+        if (command == "import-fortune")
+            return importFortune(argc, argv);
+        if (command == "export-fortune")
+            return exportFortune(argc, argv);
         if (command == "--help" || command == "-h" || command == "help") {
             std::cout << kUsage;
             return 0;

@@ -1,0 +1,220 @@
+// vlpak import-fortune and export-fortune, run as a user would; the export is
+// read back by the real `fortune` program.
+
+#include "archive_file.h"
+#include "cp1252.h"
+#include "fortune_format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Result
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QList<QPair<QByteArray, QByteArray>> archiveEntries(const QString& path)
+{
+    RegisterArchiveClasses();
+    TVlList list;
+    list.LoadFromFile(path.toStdString());
+    QList<QPair<QByteArray, QByteArray>> out;
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        const PlainEntry e = UnscrambledEntry(list, i);
+        out << qMakePair(QByteArray::fromStdString(e.text), QByteArray::fromStdString(e.author));
+    }
+    return out;
+}
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    return QString::fromStdString(Cp1252ToUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+}
+
+// Two small collections: a UTF-8 one with CR LF, and a Windows-1252 one with an
+// entry too long (line 4) and one without text (line 8).
+const QByteArray kFirst = "Chi va piano\r\nva sano.\r\n\t\t-- Proverbio\r\n%\r\n"
+                          "Perch\xC3\xA9 \xE4\xB8\xAD?\r\n%\r\n"
+                          "Mentre si rimanda,   la vita passa.\r\n    -- Seneca, Lettere\r\n";
+const QByteArray kSecond = "Caff\xE8.\n%\n\n" + QByteArray(300, 'x') + "\n%\nUltima.\n%\n-- Nessuno\n";
+
+} // namespace
+
+class TestVlpakFortune : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    Result run(const QStringList& args, const QByteArray& input = {})
+    {
+        QProcess p;
+        p.setChildProcessModifier([] { ::setsid(); });
+        p.setWorkingDirectory(m_dir.path());
+        p.start(QStringLiteral(VELARIA_BIN_DIR) + u"/vlpak"_s, args);
+        if (!p.waitForStarted())
+            return {};
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+    }
+
+    static QString fortuneProgram()
+    {
+        return QStandardPaths::findExecutable(u"fortune"_s, {u"/usr/games"_s, u"/usr/bin"_s, u"/usr/local/games"_s});
+    }
+
+    static Result runFortune(const QStringList& args)
+    {
+        QProcess p;
+        p.start(fortuneProgram(), args);
+        p.waitForFinished(30000);
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+
+private slots:
+    void init()
+    {
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(path(name));
+    }
+
+    void importCountsAndNamesWhatItSkips()
+    {
+        writeBytes(path(u"primo"_s), kFirst);
+        writeBytes(path(u"secondo"_s), kSecond);
+        const Result r = run({u"import-fortune"_s, u"--author=Anna"_s, u"primo"_s, u"secondo"_s, u"out.pak"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("4 imported, 3 skipped\n"));
+        QCOMPARE(r.err,
+            QByteArray("primo:5: skipped: a character that Windows-1252 cannot hold\n"
+                       "secondo:4: skipped: text longer than 253 characters\n"
+                       "secondo:8: skipped: an attribution without text\n"));
+        QCOMPARE(archiveEntries(path(u"out.pak"_s)),
+            (QList<QPair<QByteArray, QByteArray>>{{"Chi va piano va sano.", "Proverbio"},
+                {"Mentre si rimanda, la vita passa.", "Seneca, Lettere"}, {"Caff\xE8.", ""}, {"Ultima.", ""}}));
+        RegisterArchiveClasses();
+        TVlList list;
+        list.LoadFromFile(path(u"out.pak"_s).toStdString());
+        QCOMPARE(QByteArray::fromStdString(list.ArchiveHeader.AuthorName.str()), QByteArray("Anna"));
+    }
+
+    void importRefusesMoreThan5000Entries()
+    {
+        QByteArray big;
+        for (int i = 0; i < 5001; ++i)
+            big += "voce " + QByteArray::number(i) + "\n%\n";
+        writeBytes(path(u"grande"_s), big);
+        const Result r = run({u"import-fortune"_s, u"grande"_s, u"out.pak"_s});
+        QVERIFY(r.status > 0);
+        QVERIFY2(r.err.contains("5001 entries") && r.err.contains("5000"), r.err.constData());
+        QVERIFY(!QFile::exists(path(u"out.pak"_s)));
+    }
+
+    void importNeedsAnOutput()
+    {
+        writeBytes(path(u"primo"_s), kFirst);
+        const Result r = run({u"import-fortune"_s, u"primo"_s});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"primo"_s});
+    }
+
+    void exportWritesTextAndIndex()
+    {
+        writeBytes(path(u"primo"_s), kFirst);
+        QCOMPARE(run({u"import-fortune"_s, u"primo"_s, u"a.pak"_s}).status, 0);
+        const Result r = run({u"export-fortune"_s, u"a.pak"_s, u"out"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QByteArray());
+        const QByteArray text = readBytes(path(u"out"_s));
+        QCOMPARE(text,
+            QByteArray("Chi va piano va sano.\n    -- Proverbio\n%\n"
+                       "Mentre si rimanda, la vita passa.\n    -- Seneca, Lettere\n%\n"));
+        QCOMPARE(readBytes(path(u"out.dat"_s)),
+            QByteArray::fromStdString(MakeStrfileIndex(std::string_view(text.constData(), std::size_t(text.size())))));
+    }
+
+    void exportOfAProtectedArchiveNeedsItsPassword()
+    {
+        writeBytes(path(u"primo"_s), kFirst);
+        QCOMPARE(run({u"import-fortune"_s, u"--password-stdin"_s, u"primo"_s, u"a.pak"_s}, "Segreto\n").status, 0);
+        Result r = run({u"export-fortune"_s, u"--password-stdin"_s, u"a.pak"_s, u"out"_s}, "segreto\n");
+        QVERIFY(r.status > 0);
+        QVERIFY(!QFile::exists(path(u"out"_s)) && !QFile::exists(path(u"out.dat"_s)));
+        r = run({u"export-fortune"_s, u"--password-stdin"_s, u"a.pak"_s, u"out"_s}, "Segreto\n");
+        QCOMPARE(r.status, 0);
+        QVERIFY(readBytes(path(u"out"_s)).startsWith("Chi va piano"));
+    }
+
+    // The bundled collection: import, export, and the real `fortune` prints every entry.
+    void bundledCollectionRoundTripsThroughFortune()
+    {
+        if (fortuneProgram().isEmpty())
+            QSKIP("fortune (fortune-mod) is not installed");
+        const QString collection = QStringLiteral(VELARIA_TEST_DATA "/../../assets/fortune/aforismi");
+        Result r = run({u"import-fortune"_s, collection, u"a.pak"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QByteArray());
+        const auto entries = archiveEntries(path(u"a.pak"_s));
+        QCOMPARE(r.out, QByteArray::number(entries.size()) + " imported, 0 skipped\n");
+        QVERIFY(entries.size() >= 20);
+
+        QCOMPARE(run({u"export-fortune"_s, u"a.pak"_s, u"aforismi"_s}).status, 0);
+        // Re-importing the export gives the same entries.
+        QCOMPARE(run({u"import-fortune"_s, u"aforismi"_s, u"b.pak"_s}).status, 0);
+        QCOMPARE(archiveEntries(path(u"b.pak"_s)), entries);
+
+        QStringList blocks;
+        for (const auto& [text, author] : entries)
+            blocks << fromCp1252(text) + (author.isEmpty() ? QString() : u"\n    -- "_s + fromCp1252(author)) + u'\n';
+
+        const QString file = path(u"aforismi"_s);
+        for (const QString& block : blocks) {
+            // The longest plain-letter stretch of the text: a pattern that means itself.
+            QString pattern;
+            for (const QString& piece : block.section(u'\n', 0, 0).split(QRegularExpression(u"[^A-Za-z ]"_s)))
+                pattern = piece.size() > pattern.size() ? piece : pattern;
+            QVERIFY2(pattern.size() >= 4, qPrintable(block));
+            // fortune -m ends with status 1 even when it finds: only its output tells.
+            const Result found = runFortune({u"-m"_s, pattern, file});
+            QVERIFY2(QString::fromUtf8(found.out).contains(block), qPrintable(block));
+        }
+        for (int i = 0; i < 5; ++i) {
+            const Result one = runFortune({file});
+            QCOMPARE(one.status, 0);
+            QVERIFY2(blocks.contains(QString::fromUtf8(one.out)), one.out.constData());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVlpakFortune)
+#include "tst_vlpak_fortune.moc"
