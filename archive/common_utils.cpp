@@ -266,7 +266,7 @@ void SplitAtTabs(std::vector<std::string>& list, std::string text)
     }
     std::string rest = text.substr(start);
     if (rest.empty() || rest == " ")
-        rest = " ";
+        rest.assign(1, ' ');
     list.push_back(std::move(rest));
 }
 

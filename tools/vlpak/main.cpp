@@ -136,7 +136,8 @@ std::string formatDateTime(double value)
         return "(not a valid date)";
     long long ms = std::llround(std::fabs(value - std::trunc(value)) * 86400000.0);
     ms = std::min(ms, 86399999LL);
-    char text[32];
+    // Room for any int and long long the compiler cannot bound, not only for real dates.
+    char text[128];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02lld:%02lld:%02lld", year, month, day, ms / 3600000,
         ms / 60000 % 60, ms / 1000 % 60);
     return text;
