@@ -234,7 +234,7 @@ std::int32_t ParseSettingsInteger(const std::string& value, std::int32_t default
 {
     std::int32_t result = 0;
     if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
-        if (TryStrToInt("$" + value.substr(2), result))
+        if (TryStrToInt(std::string(1, '$').append(value, 2), result))
             return result;
         return defaultValue;
     }

@@ -188,9 +188,9 @@ std::string FormatSkinIni(const SkinRec& skin)
             if (!section.empty())
                 text += '\n';
             section = key.section;
-            text += "[" + std::string(section) + "]\n";
+            text.append(1, '[').append(section).append("]\n");
         }
-        text += std::string(key.key) + "=";
+        text.append(key.key).append(1, '=');
         switch (key.kind) {
         case Kind::Text:
             text += skin.*key.text;
