@@ -227,6 +227,14 @@ void loadArchive(TVlList& list, const std::string& path, std::function<std::stri
         fail(kWrongPassword);
 }
 
+// Opens a whole archive whose entries are needed, asking its password (if it has
+// one) on the terminal or reading it from standard input.
+void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool passwordFromStdin)
+{
+    loadArchive(list, path,
+        [passwordFromStdin] { return passwordFromStdin ? readPasswordFromStdin() : askPasswordOnTerminal(); });
+}
+
 void writeOutput(const std::string& path, const std::string& bytes)
 {
     writeFileAtomically(path, [&](TStream& stream) { stream.WriteBuffer(bytes.data(), bytes.size()); });
@@ -314,8 +322,7 @@ int unpack(int argc, char** argv)
     const std::string& out = args.positional[1];
 
     TVlList list;
-    const bool fromStdin = args.passwordStdin;
-    loadArchive(list, in, [fromStdin] { return fromStdin ? readPasswordFromStdin() : askPasswordOnTerminal(); });
+    loadArchiveAskingPassword(list, in, args.passwordStdin);
 
     std::vector<PlainEntry> entries;
     for (std::int32_t i = 0; i < list.Count(); ++i) {
@@ -462,8 +469,7 @@ int exportFortune(int argc, char** argv)
     const std::string& out = args.positional[1];
 
     TVlList list;
-    const bool fromStdin = args.passwordStdin;
-    loadArchive(list, in, [fromStdin] { return fromStdin ? readPasswordFromStdin() : askPasswordOnTerminal(); });
+    loadArchiveAskingPassword(list, in, args.passwordStdin);
 
     std::vector<PlainEntry> entries;
     std::size_t withoutText = 0;
