@@ -1,6 +1,7 @@
 #include "common_utils.h"
 
 #include "errors.h"
+#include "program_places.h"
 
 #include <filesystem>
 #include <system_error>
@@ -51,7 +52,7 @@ std::string SettingsFilePathFor(const std::string& programPath)
 
 std::string SettingsFilePath()
 {
-    return ProgramFolder() + ExtractFileName(SettingsFilePathFor(programPath()));
+    return ProgramPlacesFor(programPath()).settingsFile;
 }
 
 int WindowStateToInt(WindowState state)
@@ -166,7 +167,7 @@ void SplitAtTabs(std::vector<std::string>& list, std::string text)
     }
     std::string rest = text.substr(start);
     if (rest.empty() || rest == " ")
-        rest = " ";
+        rest.assign(1, ' ');
     list.push_back(std::move(rest));
 }
 

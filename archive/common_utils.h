@@ -18,7 +18,9 @@ inline constexpr char kPathSeparator = '/';
 std::string AddBackslash(const std::string& path);
 // Folder of the running program's file (symlinks resolved), ending with the separator.
 std::string ProgramFolder();
-// ProgramFolder + program file name with its extension replaced by ".INI".
+// The running program's settings file: ProgramFolder + program file name with
+// its extension replaced by ".INI" for a portable program; see program_places.h
+// for an installed one.
 std::string SettingsFilePath();
 // The same rules for a given program path (testable without a running program).
 std::string SettingsFilePathFor(const std::string& programPath);
@@ -33,7 +35,7 @@ struct PlacementRec
     std::int32_t Left = 0;
     std::int32_t Height = 0;
     std::int32_t Width = 0;
-    std::int32_t State = 0;  // 0 normal, 1 minimized, 2 maximized
+    std::int32_t State = 0; // 0 normal, 1 minimized, 2 maximized
 };
 
 enum class WindowState { Normal, Minimized, Maximized };
@@ -50,11 +52,11 @@ PlacementRec TextToPlacement(const std::string& text);
 struct RestoredPlacement
 {
     PlacementRec window;
-    bool stateChanged = false;  // window.State holds the new state
-    bool geometryChanged = false;  // false for state 2: position and size stay
+    bool stateChanged = false; // window.State holds the new state
+    bool geometryChanged = false; // false for state 2: position and size stay
 };
-RestoredPlacement RestorePlacement(const std::string& storedText, const PlacementRec& window, int screenWidth,
-                                   int screenHeight, int restoreSize);
+RestoredPlacement RestorePlacement(
+    const std::string& storedText, const PlacementRec& window, int screenWidth, int screenHeight, int restoreSize);
 
 // Fills `list` with the tab-separated fields of one line; an empty or
 // single-space last field becomes " ".

@@ -164,7 +164,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
             throw EIniFileException(m_path);
         }
     }
-    std::string lineEnd = "\n";
+    std::string_view lineEnd = "\n";
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (bytes[i] == '\n') {
             if (i > 0 && bytes[i - 1] == '\r')
@@ -230,7 +230,7 @@ std::int32_t ParseSettingsInteger(const std::string& value, std::int32_t default
 {
     std::int32_t result = 0;
     if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
-        if (TryStrToInt("$" + value.substr(2), result))
+        if (TryStrToInt(std::string(1, '$').append(value, 2), result))
             return result;
         return defaultValue;
     }

@@ -1,6 +1,7 @@
 // New, Load (text files and archives), Save as text and the progress window.
 
 #include "application.h"
+#include "archive_file.h"
 #include "atomic_file.h"
 #include "byte_stream.h"
 #include "common_utils.h"
@@ -12,8 +13,11 @@
 #include "text_format.h"
 
 #include <cmath>
+#include <cstring>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTableView>
 
@@ -95,9 +99,28 @@ void TMainForm::LoadBtnClick()
     const QString chosen = Seams::dialogs().openFileName(this, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s);
     if (chosen.isEmpty())
         return;
-    const std::string native = toNative(chosen);
-    m_lastOpenedName = fromNative(ExtractFileName(native));
+    m_lastOpenedName = fromNative(ExtractFileName(toNative(chosen)));
+    const QString extension = extensionOf(m_lastOpenedName);
+    loadFile(chosen,
+        extension == u".pak"_s ? FileKind::Archive : (extension == u".txt"_s ? FileKind::Text : FileKind::Other));
+}
 
+void TMainForm::openFile(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // An archive renamed by a download or a mail program still opens as one.
+    QFile file(absolute);
+    const QByteArray signature = QByteArray(1, char(std::strlen(kArchiveSignature))) + kArchiveSignature;
+    const bool archive = extensionOf(absolute).compare(u".pak"_s, Qt::CaseInsensitive) == 0
+        || (file.open(QIODevice::ReadOnly) && file.read(signature.size()) == signature);
+    file.close();
+    m_lastOpenedName = fromNative(ExtractFileName(toNative(absolute)));
+    loadFile(absolute, archive ? FileKind::Archive : FileKind::Text);
+}
+
+void TMainForm::loadFile(const QString& chosen, FileKind kind)
+{
+    const std::string native = toNative(chosen);
     m_document.DocHeader = HeaderRec{};
     ResetDocument();
     // Show the emptied list at once: a password prompt may stand over it.
@@ -105,16 +128,15 @@ void TMainForm::LoadBtnClick()
     m_document.DocName = fromNative(ExtractFileName(native));
     m_document.DocFolder = fromNative(ExtractFilePath(native));
 
-    const QString extension = extensionOf(m_document.DocName);
     int total = 0;
     bool archive = false;
     try {
-        if (extension == u".pak"_s) {
+        if (kind == FileKind::Archive) {
             archive = true;
             if (!loadArchive(chosen))
                 return;
             total = m_leftOutTotal;
-        } else if (extension == u".txt"_s) {
+        } else if (kind == FileKind::Text) {
             loadTextFile(chosen);
             total = m_leftOutTotal;
         }

@@ -4,6 +4,7 @@
 #include "common_utils.h"
 #include "editor_art.h"
 #include "ini_file.h"
+#include "program_places.h"
 #include "qt_text.h"
 #include "recent_font_combo.h"
 #include "slot_delegate.h"
@@ -69,7 +70,9 @@ QToolButton* flatButton(QWidget* parent, const QString& name, const QString& tex
 
 EditorPaths EditorPaths::ofProgram()
 {
-    return {fromNative(ProgramFolder()), fromNative(SettingsFilePath())};
+    const ProgramPlaces places = RunningProgramPlaces();
+    MakeSettingsFolder(places);
+    return {fromNative(places.documentsFolder), fromNative(places.settingsFile)};
 }
 
 EditorPaths EditorPaths::inFolder(const QString& folder)

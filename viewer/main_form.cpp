@@ -80,9 +80,10 @@ TMainForm::TMainForm(const ViewerOptions& options, QWidget* parent)
     , m_options(options)
 {
     m_programFile = options.programFile.isEmpty() ? runningProgramFile() : options.programFile;
-    const std::string programPath = toNative(m_programFile);
-    m_programFolder = ExtractFilePath(programPath);
-    m_settingsFile = SettingsFilePathFor(programPath);
+    m_places = ProgramPlacesFor(toNative(m_programFile));
+    MakeSettingsFolder(m_places);
+    m_programFolder = m_places.programFolder;
+    m_settingsFile = m_places.settingsFile;
     m_systemMove = [this] {
         if (QWindow* window = windowHandle())
             window->startSystemMove();
@@ -277,7 +278,7 @@ void TMainForm::ShowArchiveHeader(const HeaderRec& header)
 void TMainForm::LoadSettings()
 {
     EffectSettings effect;
-    readViewerSettings(m_settingsFile, m_programFolder, Seams::random().bounded(39), m_settings, effect);
+    readViewerSettings(m_settingsFile, m_places.dataFolder, Seams::random().bounded(39), m_settings, effect);
     FxImage->setEffect(effect.effect);
     FxImage->setBoxWidth(effect.blockSize);
     ChooseStartupSkin();

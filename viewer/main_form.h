@@ -5,6 +5,7 @@
 // auto-close countdown and the information-page rotation of demo archives.
 
 #include "music_player.h"
+#include "program_places.h"
 #include "skin_rec.h"
 #include "viewer_settings.h"
 
@@ -35,8 +36,9 @@ struct HeaderRec;
 
 struct ViewerOptions
 {
-    // Full path of the program file: its folder holds the settings file, the
-    // default archive and music and the skins. Empty means the running program.
+    // Full path of the program file: where it lies decides where the settings
+    // file, the default archive and music and the skins are (program_places.h).
+    // Empty means the running program.
     QString programFile;
     // How long one second of the auto-close countdown lasts, and the
     // information-page interval, in milliseconds (tests shorten them).
@@ -218,6 +220,8 @@ private:
     QString m_programFile;
     std::string m_programFolder;
     std::string m_settingsFile;
+    ProgramPlaces m_places;
+    QStringList skinFolders() const;
     ViewerSettings m_settings;
     MusicPlayer m_music;
     std::function<void()> m_systemMove;

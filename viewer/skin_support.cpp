@@ -79,11 +79,19 @@ private:
 
 } // namespace
 
+QStringList TMainForm::skinFolders() const
+{
+    QStringList folders;
+    for (const std::string& folder : m_places.skinFolders)
+        folders.append(fromNative(folder));
+    return folders;
+}
+
 void TMainForm::ChooseStartupSkin()
 {
     if (m_settings.RandomSkin) {
         SkinList = std::make_unique<QStringList>();
-        ListSkins(*SkinList, fromNative(m_programFolder));
+        ListSkins(*SkinList, skinFolders());
         m_settings.SkinName = toNative(ChooseRandomSkin(*SkinList, Seams::random()));
         ApplySkin();
     } else if (!m_settings.SkinName.empty()) {
@@ -94,7 +102,7 @@ void TMainForm::ChooseStartupSkin()
 void TMainForm::ApplySkin()
 {
     // Each step that fails ends the whole: what the steps before it did stays.
-    const QString folder = SkinFolderPath(fromNative(m_programFolder), fromNative(m_settings.SkinName));
+    const QString folder = SkinFolderPath(skinFolders(), fromNative(m_settings.SkinName));
     const IniFile ini(toNative(folder + u"skin.ini"_s));
 
     ReadSkinFile(ini, CurrentSkin);
@@ -179,7 +187,7 @@ void TMainForm::Aspetto1Click()
         setStayOnTop(this, true);
     });
 
-    TSkinDlg dialog(this, fromNative(m_programFolder));
+    TSkinDlg dialog(this, skinFolders());
     dialog.SkinName = fromNative(m_settings.SkinName);
     dialog.EffectNo = rememberedEffect;
     dialog.BlockSize = FxImage->boxWidth();

@@ -198,11 +198,10 @@ QString SkinFolderPath(const QString& programFolder, const QString& name)
     return path;
 }
 
-void ListSkins(QStringList& skins, const QString& programFolder)
+namespace {
+
+void addSkinsOf(QStringList& skins, const QString& programFolder, const QCollator& collator)
 {
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    skins.clear();
     const QDir dir(programFolder);
     const QFileInfoList entries
         = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -216,6 +215,39 @@ void ListSkins(QStringList& skins, const QString& programFolder)
             continue;
         skins.insert(at, name);
     }
+}
+
+QCollator skinNameCollator()
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+} // namespace
+
+void ListSkins(QStringList& skins, const QString& programFolder)
+{
+    skins.clear();
+    addSkinsOf(skins, programFolder, skinNameCollator());
+}
+
+void ListSkins(QStringList& skins, const QStringList& skinFolders)
+{
+    const QCollator collator = skinNameCollator();
+    skins.clear();
+    for (const QString& folder : skinFolders)
+        addSkinsOf(skins, folder, collator);
+}
+
+QString SkinFolderPath(const QStringList& skinFolders, const QString& name)
+{
+    for (const QString& folder : skinFolders) {
+        const QString path = SkinFolderPath(folder, name);
+        if (QFileInfo(path + u"skin.ini"_s).isFile())
+            return path;
+    }
+    return SkinFolderPath(skinFolders.value(0), name);
 }
 
 QRect PageArea(QSize window, std::int32_t left, std::int32_t top)

@@ -55,6 +55,11 @@ QString SkinFolderPath(const QString& programFolder, const QString& name);
 // without regard to case; a name equal to one already listed, case aside, is
 // left out.
 void ListSkins(QStringList& list, const QString& programFolder);
+// The same over several folders, in order of preference: a skin is taken from
+// the first folder that has it, and a name listed from an earlier folder hides
+// an equal one (case aside) in a later folder.
+QString SkinFolderPath(const QStringList& skinFolders, const QString& name);
+void ListSkins(QStringList& list, const QStringList& skinFolders);
 // Where the page area stands in a window of `window` size with the skin's
 // margins. It always keeps at least one pixel each way, however wide the
 // margins, and stays within sane bounds for absurd ones.

@@ -7,11 +7,13 @@
 #include "cp1252.h"
 #include "day_of_year.h"
 #include "errors.h"
+#include "scrambler.h"
 #include "text_format.h"
 
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <iostream>
@@ -30,7 +32,8 @@ const char* const kUsage
       "  vlpak info IN.pak\n"
       "  vlpak today [--date YYYY-MM-DD] IN.pak\n"
       "A password is never taken from the command line: it is asked on the terminal, or read\n"
-      "as one line from standard input with --password-stdin.\n";
+      "as one line from standard input with --password-stdin.\n"
+      "pack records the current time as the packing date, or SOURCE_DATE_EPOCH when it is set.\n";
 
 const char* const kWrongPassword = "La password inserita \xC3\xA8 errata!";
 
@@ -121,6 +124,23 @@ std::string forTerminal(const std::string& archiveText)
     return Cp1252ToUtf8(safe);
 }
 
+// The packing date: the clock's, unless SOURCE_DATE_EPOCH asks for a reproducible
+// one (seconds since 1970, taken as UTC so that the bytes do not depend on the zone).
+double packingTime()
+{
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch)
+        return CurrentDateTime();
+    const std::string text = epoch;
+    if (text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
+        fail("SOURCE_DATE_EPOCH is not a number of seconds since 1970: " + text);
+    const long long seconds = std::stoll(text);
+    // The scrambler's random lead offsets would differ from run to run.
+    SeedScrambler(static_cast<std::uint32_t>(seconds));
+    return EncodeDateTime(1970, 1, 1) + static_cast<double>(seconds / 86400)
+        + static_cast<double>(seconds % 86400) / 86400.0;
+}
+
 std::string formatDateTime(double value)
 {
     int year = 0, month = 0, day = 0;
@@ -129,7 +149,8 @@ std::string formatDateTime(double value)
         return "(not a valid date)";
     long long ms = std::llround(std::fabs(value - std::trunc(value)) * 86400000.0);
     ms = std::min(ms, 86399999LL);
-    char text[32];
+    // Room for any int and long long the compiler cannot bound, not only for real dates.
+    char text[128];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02lld:%02lld:%02lld", year, month, day, ms / 3600000,
         ms / 60000 % 60, ms / 1000 % 60);
     return text;
@@ -283,10 +304,12 @@ int pack(int argc, char** argv)
         fail(in + ": " + std::to_string(entries.size()) + " entries; an archive holds at most "
             + std::to_string(TObjectList::MaxCapacity));
 
+    // Before scrambling: a reproducible packing also fixes the scrambler's offsets.
+    const double packedAt = packingTime();
     list.SetCapacity(static_cast<std::int32_t>(entries.size()));
     for (const PlainEntry& entry : entries)
         AddScrambledEntry(list, entry);
-    list.ArchiveHeader.PackedAt = CurrentDateTime();
+    list.ArchiveHeader.PackedAt = packedAt;
     list.DemoFlag = 0;
     list.SaveToFile(out);
     return 0;
