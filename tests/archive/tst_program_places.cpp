@@ -81,8 +81,10 @@ private slots:
 
         QTemporaryDir dir;
         const QString root = dir.path() + u'/';
-        const auto at = [&](const QString& relative) {
-            return relative.startsWith(u'~') ? root + u"home"_s + relative.mid(1) : root + relative;
+        const auto at = [&](const QString& relative) -> QString {
+            if (relative.startsWith(u'~'))
+                return root + u"home"_s + relative.mid(1);
+            return root + relative;
         };
         for (const QString& entry : layout) {
             QVERIFY(QDir().mkpath(QFileInfo(at(entry)).path()));
@@ -112,14 +114,15 @@ private slots:
         QCOMPARE(QString::fromStdString(places.guideFile),
             installed ? root + u"usr/share/doc/velaria/index.html"_s : at(data) + u"doc/index.html"_s);
         // Deciding creates nothing.
-        QVERIFY(!QFileInfo::exists(QFileInfo(places.settingsFile.c_str()).path()) || !installed);
+        if (installed)
+            QVERIFY(!QFileInfo::exists(QFileInfo(QString::fromStdString(places.settingsFile)).path()));
     }
 
     void settingsFolderIsMadeForAnInstalledProgramOnly()
     {
         QTemporaryDir dir;
         ProgramPlaces places;
-        places.settingsFile = (dir.path() + u"/conf/velaria/velaria.INI"_s).toStdString();
+        places.settingsFile = QString(dir.path() + u"/conf/velaria/velaria.INI"_s).toStdString();
         MakeSettingsFolder(places);
         QVERIFY(!QFileInfo::exists(dir.path() + u"/conf"_s));
 

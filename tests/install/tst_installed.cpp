@@ -29,6 +29,12 @@ struct Run
     QByteArray err;
 };
 
+// What a run printed, for a failure message.
+QByteArray printed(const Run& run)
+{
+    return run.out + run.err;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -103,7 +109,7 @@ private slots:
 
         const Run install = run(QStringLiteral(VELARIA_CMAKE),
             {u"--install"_s, QStringLiteral(VELARIA_BUILD_DIR), u"--prefix"_s, m_prefix});
-        QVERIFY2(install.status == 0, install.out + install.err);
+        QVERIFY2(install.status == 0, printed(install).constData());
         QCOMPARE(run(u"chmod"_s, {u"-R"_s, u"a-w"_s, m_prefix}).status, 0);
         m_prefixBefore = prefixState();
 
@@ -137,12 +143,12 @@ private slots:
         const QString applications = m_prefix + u"/share/applications/"_s;
         const Run desktop = run(u"desktop-file-validate"_s,
             {applications + u"it.quorvan.velaria.desktop"_s, applications + u"it.quorvan.vledit.desktop"_s});
-        QVERIFY2(desktop.status == 0 && desktop.out.isEmpty(), desktop.out + desktop.err);
+        QVERIFY2(desktop.status == 0 && desktop.out.isEmpty(), printed(desktop).constData());
         const QString metainfo = m_prefix + u"/share/metainfo/"_s;
         const Run appstream = run(u"appstreamcli"_s,
             {u"validate"_s, u"--no-net"_s, metainfo + u"it.quorvan.velaria.metainfo.xml"_s,
                 metainfo + u"it.quorvan.vledit.metainfo.xml"_s});
-        QVERIFY2(appstream.status == 0, appstream.out + appstream.err);
+        QVERIFY2(appstream.status == 0, printed(appstream).constData());
     }
 
     // A bundled archive renamed to x.bin is still known by its signature.
@@ -152,7 +158,7 @@ private slots:
         QVERIFY(QDir().mkpath(packages));
         QVERIFY(QFile::copy(m_prefix + u"/share/mime/packages/velaria.xml"_s, packages + u"/velaria.xml"_s));
         const Run update = run(u"update-mime-database"_s, {data() + u"/mime"_s});
-        QVERIFY2(update.status == 0, update.out + update.err);
+        QVERIFY2(update.status == 0, printed(update).constData());
 
         const QString renamed = m_home + u"/x.bin"_s;
         QVERIFY(QFile::copy(m_prefix + u"/share/velaria/velaria.pak"_s, renamed));
@@ -168,7 +174,7 @@ private slots:
     {
         const Run today = run(m_prefix + u"/bin/vlpak"_s,
             {u"today"_s, u"--date"_s, u"2024-07-14"_s, m_prefix + u"/share/velaria/velaria.pak"_s});
-        QVERIFY2(today.status == 0, today.err);
+        QVERIFY2(today.status == 0, today.err.constData());
         QVERIFY(today.out.startsWith('"'));
         QCOMPARE(today.out.count('\n'), 2);
     }
@@ -203,11 +209,12 @@ private slots:
         file.close();
 
         const Run viewer = run(m_prefix + u"/bin/velaria"_s, {});
-        QVERIFY2(viewer.status == 0, viewer.err);
+        QVERIFY2(viewer.status == 0, viewer.err.constData());
         const QByteArray written = readAll(settings);
-        QVERIFY2(written.contains("Sfondo=artistic"), written);
-        QVERIFY2(written.contains("[Generale]"), written);
-        QVERIFY2(written.contains("Database velaria=" + m_prefix.toUtf8() + "/share/velaria/velaria.pak"), written);
+        QVERIFY2(written.contains("Sfondo=artistic"), written.constData());
+        QVERIFY2(written.contains("[Generale]"), written.constData());
+        QVERIFY2(written.contains(QByteArray("Database velaria=" + m_prefix.toUtf8() + "/share/velaria/velaria.pak")),
+            written.constData());
         QVERIFY(!QFileInfo::exists(m_prefix + u"/bin/velaria.INI"_s));
     }
 };

@@ -185,7 +185,7 @@ void TestSkins::skinsOfSeveralFoldersFirstFolderWins()
     const QString shared = dir.path() + u"/shared/"_s;
     const auto makeSkin = [](const QString& folder) {
         QVERIFY(QDir().mkpath(folder));
-        QFile ini(folder + u"skin.ini"_s);
+        QFile ini(folder + u"/skin.ini"_s);
         QVERIFY(ini.open(QIODevice::WriteOnly));
     };
     makeSkin(user + u"Night"_s);
