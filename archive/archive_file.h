@@ -31,7 +31,10 @@ public:
     // Text cut to 255 bytes, author to 36.
     TVelarium(std::string_view text, std::string_view author);
     // The two fields exactly as given, bytes after their lengths included.
-    TVelarium(const ShortString<255>& text, const ShortString<36>& author) : Text(text), Author(author) {}
+    TVelarium(const ShortString<255>& text, const ShortString<36>& author)
+        : Text(text)
+        , Author(author)
+    { }
 
     std::string ClassName() const override { return "TVelarium"; }
 
@@ -50,17 +53,17 @@ public:
 
 struct HeaderRec
 {
-    ShortString<255> ReservedText;   // offset 0
-    ShortString<24> Password;        // offset 256, stored as typed
-    ShortString<255> FileName;       // offset 281
-    std::array<std::uint8_t, 3> Gap{};  // offset 537
-    double ConstructedAt = 0;        // offset 540
-    ShortString<255> AuthorName;     // offset 548
-    ShortString<255> AuthorEmail;    // offset 804
-    double PackedAt = 0;             // offset 1060
-    std::array<std::uint8_t, 8> Reserved{};  // offset 1068
+    ShortString<255> ReservedText; // offset 0
+    ShortString<24> Password; // offset 256, stored as typed
+    ShortString<255> FileName; // offset 281
+    std::array<std::uint8_t, 3> Gap{}; // offset 537
+    double ConstructedAt = 0; // offset 540
+    ShortString<255> AuthorName; // offset 548
+    ShortString<255> AuthorEmail; // offset 804
+    double PackedAt = 0; // offset 1060
+    std::array<std::uint8_t, 8> Reserved{}; // offset 1068
 
-    void write(TStream& stream) const;  // exactly kHeaderSize bytes
+    void write(TStream& stream) const; // exactly kHeaderSize bytes
     // Throws EArchiveError when a length byte exceeds its field's capacity.
     void read(TStream& stream);
 };

@@ -39,8 +39,12 @@ class TMemoryStream : public TStream
 {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
-    TMemoryStream(const std::uint8_t* data, std::size_t size) : m_bytes(data, data + size) {}
+    explicit TMemoryStream(std::vector<std::uint8_t> bytes)
+        : m_bytes(std::move(bytes))
+    { }
+    TMemoryStream(const std::uint8_t* data, std::size_t size)
+        : m_bytes(data, data + size)
+    { }
 
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
@@ -60,10 +64,13 @@ private:
 class TByteViewStream : public TStream
 {
 public:
-    TByteViewStream(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    TByteViewStream(const std::uint8_t* data, std::size_t size)
+        : m_data(data)
+        , m_size(size)
+    { }
 
     std::size_t Read(void* buffer, std::size_t count) override;
-    std::size_t Write(const void* buffer, std::size_t count) override;  // always 0
+    std::size_t Write(const void* buffer, std::size_t count) override; // always 0
     const std::uint8_t* ReadInPlace(std::size_t count) override;
 
     std::size_t position() const { return m_position; }

@@ -9,7 +9,9 @@
 class Exception : public std::runtime_error
 {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    explicit Exception(const std::string& message)
+        : std::runtime_error(message)
+    { }
 };
 
 // Index, count or capacity outside its range; a neighbour that is not in the list.
@@ -17,7 +19,7 @@ class EListError : public Exception
 {
 public:
     using Exception::Exception;
-    static EListError indexOutOfBounds(long long value);  // "List index out of bounds (%d)"
+    static EListError indexOutOfBounds(long long value); // "List index out of bounds (%d)"
 };
 
 // Unknown or unregistered class names in container streams.
@@ -36,25 +38,33 @@ public:
 class EReadError : public EStreamError
 {
 public:
-    EReadError() : EStreamError("Stream read error") {}
+    EReadError()
+        : EStreamError("Stream read error")
+    { }
 };
 
 class EWriteError : public EStreamError
 {
 public:
-    EWriteError() : EStreamError("Stream write error") {}
+    EWriteError()
+        : EStreamError("Stream write error")
+    { }
 };
 
 class EFOpenError : public EStreamError
 {
 public:
-    explicit EFOpenError(const std::string& path) : EStreamError("Cannot open file " + path) {}
+    explicit EFOpenError(const std::string& path)
+        : EStreamError("Cannot open file " + path)
+    { }
 };
 
 class EFCreateError : public EStreamError
 {
 public:
-    explicit EFCreateError(const std::string& path) : EStreamError("Cannot create file " + path) {}
+    explicit EFCreateError(const std::string& path)
+        : EStreamError("Cannot create file " + path)
+    { }
 };
 
 // "'%s' is not a valid integer value"
@@ -69,7 +79,9 @@ public:
 class EIniFileException : public Exception
 {
 public:
-    explicit EIniFileException(const std::string& path) : Exception("Unable to write to " + path) {}
+    explicit EIniFileException(const std::string& path)
+        : Exception("Unable to write to " + path)
+    { }
 };
 
 // A file that parses but is not a well-formed archive (foreign item class, field

@@ -10,12 +10,11 @@
 #include <string>
 #include <string_view>
 
-template <std::size_t Capacity>
-struct ShortString
+template <std::size_t Capacity> struct ShortString
 {
     static_assert(Capacity <= 255);
     static constexpr std::size_t kCapacity = Capacity;
-    static constexpr std::size_t kSize = Capacity + 1;  // bytes on disk
+    static constexpr std::size_t kSize = Capacity + 1; // bytes on disk
 
     std::uint8_t length = 0;
     std::array<std::uint8_t, Capacity> chars{};

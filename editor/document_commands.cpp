@@ -55,9 +55,8 @@ void TMainForm::ShowProgress(const QString& message)
     if (!m_progress) {
         m_progress = std::make_unique<TSmallMsg>();
         m_progress->centreOn(frameGeometry());
-        m_progress->L->setText(message);
         m_progress->show();
-        m_progress->L->repaint();
+        m_progress->setMessage(message);
         // Let the new window be drawn once; user input waits until the command ends.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
@@ -65,10 +64,9 @@ void TMainForm::ShowProgress(const QString& message)
     m_progress->centreOn(frameGeometry());
     // A percentage changes about once in fifty entries: repainting the same
     // text again would only cost time.
-    if (m_progress->L->text() == message)
+    if (m_progress->message() == message)
         return;
-    m_progress->L->setText(message);
-    m_progress->L->repaint();
+    m_progress->setMessage(message);
 }
 
 void TMainForm::CloseProgress()

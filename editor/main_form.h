@@ -87,6 +87,11 @@ public:
     int selectedRow() const;
     void selectRow(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // Controls, named as the rest of the system knows them.
     TiledStrip* Toolbar = nullptr;
     QToolButton* NewBtn = nullptr;
@@ -103,11 +108,6 @@ public:
     QHeaderView* Header = nullptr;
     std::array<QLabel*, 5> StatusPanels{};
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void buildWindow();
     QWidget* buildToolbar();
     QWidget* buildFontStrip();

@@ -44,13 +44,13 @@ void TMainForm::PackBtnClick()
 
     {
         TSavePakDlg dialog(this);
-        dialog.PakHeader = m_document.DocHeader;
-        dialog.PakFileName
-            = pakFileNameFor(fromNative(AddBackslash(toNative(m_document.DocFolder))) + m_document.DocName);
+        dialog.setPakHeader(m_document.DocHeader);
+        dialog.setPakFileName(
+            pakFileNameFor(fromNative(AddBackslash(toNative(m_document.DocFolder))) + m_document.DocName));
         if (dialog.exec() != QDialog::Accepted)
             return;
-        m_document.DocHeader = dialog.PakHeader;
-        const std::string chosen = toNative(dialog.PakFileName);
+        m_document.DocHeader = dialog.pakHeader();
+        const std::string chosen = toNative(dialog.pakFileName());
         m_document.DocName = fromNative(ExtractFileName(chosen));
         m_document.DocFolder = fromNative(ExtractFilePath(chosen));
     }

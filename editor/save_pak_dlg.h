@@ -23,12 +23,21 @@ public:
 
     explicit TSavePakDlg(QWidget* parent = nullptr);
 
-    QString PakFileName;
-    HeaderRec PakHeader;
+    QString pakFileName() const { return PakFileName; }
+    void setPakFileName(const QString& name) { PakFileName = name; }
+    const HeaderRec& pakHeader() const { return PakHeader; }
+    void setPakHeader(const HeaderRec& header) { PakHeader = header; }
 
     void FormShow();
     void BitBtn1Click();
     void SpeedButton1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString PakFileName;
+    HeaderRec PakHeader;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -42,9 +51,6 @@ public:
     QToolButton* SpeedButton1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 // The archive path proposed for a document file: its extension (from the last

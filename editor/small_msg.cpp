@@ -34,6 +34,17 @@ TSmallMsg::TSmallMsg()
     L->setAlignment(Qt::AlignCenter);
 }
 
+QString TSmallMsg::message() const
+{
+    return L->text();
+}
+
+void TSmallMsg::setMessage(const QString& text)
+{
+    L->setText(text);
+    L->repaint();
+}
+
 void TSmallMsg::centreOn(const QRect& outer)
 {
     const QRect own = frameGeometry();

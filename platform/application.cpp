@@ -7,7 +7,9 @@
 
 using namespace Qt::StringLiterals;
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
+{ }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -4,11 +4,10 @@
 // event handler ends up in notify() and is shown in the standard error box, so
 // nothing ever escapes into Qt's event loop.
 
-#include <QApplication>
-#include <QString>
-
 #include <exception>
 #include <functional>
+#include <QApplication>
+#include <QString>
 
 class Application : public QApplication
 {

@@ -4,7 +4,6 @@
 // native paths on one side and QString on the other.
 
 #include <QString>
-
 #include <string>
 
 QString fromCp1252(const std::string& bytes);

@@ -38,7 +38,7 @@ public:
         QMessageBox::information(parent, title, text);
     }
     QString openFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
-                         const QString& defaultSuffix) override
+        const QString& defaultSuffix) override
     {
         QFileDialog dialog(parent, caption, directory, filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -49,7 +49,7 @@ public:
         return dialog.selectedFiles().constFirst();
     }
     QString saveFileName(QWidget* parent, const QString& caption, const QString& fileName, const QString& directory,
-                         const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) override
+        const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) override
     {
         QFileDialog dialog(parent, caption, directory, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -62,7 +62,7 @@ public:
         return dialog.selectedFiles().constFirst();
     }
     QString inputText(QWidget* parent, const QString& title, const QString& label, QLineEdit::EchoMode echo,
-                      int maxLength, bool* ok) override
+        int maxLength, bool* ok) override
     {
         QInputDialog dialog(parent);
         dialog.setWindowTitle(title);
@@ -109,8 +109,7 @@ public:
     }
 };
 
-template <typename T, typename Real>
-T& slot(std::unique_ptr<T>& holder)
+template <typename T, typename Real> T& slot(std::unique_ptr<T>& holder)
 {
     if (!holder)
         holder = std::make_unique<Real>();
@@ -122,19 +121,43 @@ std::unique_ptr<Clock> g_clock;
 std::unique_ptr<Random> g_random;
 std::unique_ptr<Screen> g_screen;
 
-}  // namespace
+} // namespace
 
 namespace Seams {
-Dialogs& dialogs() { return slot<Dialogs, RealDialogs>(g_dialogs); }
-Clock& clock() { return slot<Clock, RealClock>(g_clock); }
-Random& random() { return slot<Random, RealRandom>(g_random); }
-Screen& screen() { return slot<Screen, RealScreen>(g_screen); }
+Dialogs& dialogs()
+{
+    return slot<Dialogs, RealDialogs>(g_dialogs);
+}
+Clock& clock()
+{
+    return slot<Clock, RealClock>(g_clock);
+}
+Random& random()
+{
+    return slot<Random, RealRandom>(g_random);
+}
+Screen& screen()
+{
+    return slot<Screen, RealScreen>(g_screen);
+}
 
-void setDialogs(std::unique_ptr<Dialogs> dialogs) { g_dialogs = std::move(dialogs); }
-void setClock(std::unique_ptr<Clock> clock) { g_clock = std::move(clock); }
-void setRandom(std::unique_ptr<Random> random) { g_random = std::move(random); }
-void setScreen(std::unique_ptr<Screen> screen) { g_screen = std::move(screen); }
-}  // namespace Seams
+void setDialogs(std::unique_ptr<Dialogs> dialogs)
+{
+    g_dialogs = std::move(dialogs);
+}
+void setClock(std::unique_ptr<Clock> clock)
+{
+    g_clock = std::move(clock);
+}
+void setRandom(std::unique_ptr<Random> random)
+{
+    g_random = std::move(random);
+}
+void setScreen(std::unique_ptr<Screen> screen)
+{
+    g_screen = std::move(screen);
+}
+} // namespace Seams
 
 QString qtFileFilter(const QString& windowsFilter)
 {

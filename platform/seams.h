@@ -4,13 +4,12 @@
 // message boxes, file dialogs, the input box, the clock, randomness and the
 // screen size. Production code reaches them through Seams only.
 
+#include <memory>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 
 class QWidget;
 
@@ -27,14 +26,16 @@ public:
 
     // Filters in Qt form ("Name (*.a *.b);;Other (*.c)"); empty result on cancel.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                 const QString& filter, const QString& defaultSuffix) = 0;
+        const QString& filter, const QString& defaultSuffix)
+        = 0;
     // `confirmOverwrite`: ask before replacing an existing file.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& fileName,
-                                 const QString& directory, const QString& filter, const QString& defaultSuffix,
-                                 bool confirmOverwrite) = 0;
+        const QString& directory, const QString& filter, const QString& defaultSuffix, bool confirmOverwrite)
+        = 0;
     // Input box; `ok` false on cancel.
-    virtual QString inputText(QWidget* parent, const QString& title, const QString& label, QLineEdit::EchoMode echo,
-                              int maxLength, bool* ok) = 0;
+    virtual QString inputText(
+        QWidget* parent, const QString& title, const QString& label, QLineEdit::EchoMode echo, int maxLength, bool* ok)
+        = 0;
 };
 
 class Clock
@@ -71,7 +72,7 @@ void setDialogs(std::unique_ptr<Dialogs> dialogs);
 void setClock(std::unique_ptr<Clock> clock);
 void setRandom(std::unique_ptr<Random> random);
 void setScreen(std::unique_ptr<Screen> screen);
-}  // namespace Seams
+} // namespace Seams
 
 // "Desc|*.a;*.b|Other|*.c" (the form the programs' texts use) to Qt's filter form.
 QString qtFileFilter(const QString& windowsFilter);

@@ -17,7 +17,7 @@ WindowState stateOf(const QWidget* window)
     return WindowState::Normal;
 }
 
-}  // namespace
+} // namespace
 
 void SaveWindowPlacement(QWidget* window, const QString& section, const QString& key)
 {
@@ -39,13 +39,15 @@ void SaveWindowPlacement(QWidget* window, const QString& settingsFile, const QSt
     placement.Height = geometry.height();
     placement.Width = geometry.width();
     placement.State = WindowStateToInt(stateOf(window));
-    IniFile(settingsFile.toStdString()).WriteString(section.toStdString(), key.toStdString(), PlacementToText(placement));
+    IniFile(settingsFile.toStdString())
+        .WriteString(section.toStdString(), key.toStdString(), PlacementToText(placement));
 }
 
-void RestoreWindowPlacement(QWidget* window, const QString& settingsFile, const QString& section, const QString& key,
-                            int restoreSize)
+void RestoreWindowPlacement(
+    QWidget* window, const QString& settingsFile, const QString& section, const QString& key, int restoreSize)
 {
-    const std::string stored = IniFile(settingsFile.toStdString()).ReadString(section.toStdString(), key.toStdString(), "Default");
+    const std::string stored
+        = IniFile(settingsFile.toStdString()).ReadString(section.toStdString(), key.toStdString(), "Default");
     PlacementRec current;
     current.Top = window->y();
     current.Left = window->x();
@@ -56,9 +58,15 @@ void RestoreWindowPlacement(QWidget* window, const QString& settingsFile, const 
 
     if (restored.stateChanged) {
         switch (IntToWindowState(restored.window.State)) {
-        case WindowState::Maximized: window->setWindowState(Qt::WindowMaximized); break;
-        case WindowState::Minimized: window->setWindowState(Qt::WindowMinimized); break;
-        case WindowState::Normal: window->setWindowState(Qt::WindowNoState); break;
+        case WindowState::Maximized:
+            window->setWindowState(Qt::WindowMaximized);
+            break;
+        case WindowState::Minimized:
+            window->setWindowState(Qt::WindowMinimized);
+            break;
+        case WindowState::Normal:
+            window->setWindowState(Qt::WindowNoState);
+            break;
         }
     }
     if (restored.geometryChanged) {

@@ -14,5 +14,5 @@ void RestoreWindowPlacement(QWidget* window, const QString& section, const QStri
 
 // The same in a given settings file (programs constructed on another folder, tests).
 void SaveWindowPlacement(QWidget* window, const QString& settingsFile, const QString& section, const QString& key);
-void RestoreWindowPlacement(QWidget* window, const QString& settingsFile, const QString& section, const QString& key,
-                            int restoreSize);
+void RestoreWindowPlacement(
+    QWidget* window, const QString& settingsFile, const QString& section, const QString& key, int restoreSize);

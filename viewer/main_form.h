@@ -56,10 +56,15 @@ public:
     ~TMainForm() override;
 
     // Settings in memory, from LoadSettings to the exit.
-    ViewerSettings& settings() { return m_settings; }
     const ViewerSettings& settings() const { return m_settings; }
-    bool DemoArchive = false;
-    int Timer1Tag = 0;
+    // Whether the archive shown is a demo one (the information page then rotates).
+    bool demoArchive() const { return DemoArchive; }
+    // 0 until the demo rotation has shown the information page, then 1.
+    int timer1Tag() const { return Timer1Tag; }
+    // The skin worn now, as last read.
+    const SkinRec& currentSkin() const { return CurrentSkin; }
+    // The installed skins, or null when the start-up skin was not drawn at random.
+    const QStringList* skinList() const { return SkinList.get(); }
 
     QString programFile() const { return m_programFile; }
     std::string programFolder() const { return m_programFolder; }
@@ -120,6 +125,14 @@ public:
     // fires) outside 1 to 86400 seconds.
     static int closeInterval(std::int32_t seconds, int millisecondsPerSecond);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Controls, named as the window's design names them.
     ::FxImage* FxImage = nullptr;
     QStackedWidget* Notebook = nullptr;
@@ -187,15 +200,9 @@ public:
     // the start-up skin is drawn at random).
     SkinRec CurrentSkin;
     std::unique_ptr<QStringList> SkinList;
+    bool DemoArchive = false;
+    int Timer1Tag = 0;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildWindow();
     void buildMainPage(QWidget* page);
     void buildSettingsPage(QWidget* page);

@@ -57,11 +57,15 @@ public:
     int ShowModal();
 
     // The values carried in and out.
-    QStringList SkinList;
-    QString SkinName;
-    bool RandomSkin = false;
-    int EffectNo = 0;
-    int BlockSize = 2;
+    const QStringList& skinList() const { return SkinList; }
+    QString skinName() const { return SkinName; }
+    void setSkinName(const QString& name) { SkinName = name; }
+    bool randomSkin() const { return RandomSkin; }
+    void setRandomSkin(bool random) { RandomSkin = random; }
+    int effectNo() const { return EffectNo; }
+    void setEffectNo(int effect) { EffectNo = effect; }
+    int blockSize() const { return BlockSize; }
+    void setBlockSize(int size) { BlockSize = size; }
 
     // Handlers.
     void FormCreate();
@@ -81,6 +85,10 @@ public:
     // "    10 - Vertical Interlace"
     static QString EffectItemText(int effect);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Controls, named as the dialog's design names them.
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -95,10 +103,12 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QStringList SkinList;
+    QString SkinName;
+    bool RandomSkin = false;
+    int EffectNo = 0;
+    int BlockSize = 2;
 
-private:
     void buildAppearanceTab();
     void buildEffectTab();
     void layOutAppearanceTab();

@@ -188,10 +188,10 @@ void TMainForm::Aspetto1Click()
     });
 
     TSkinDlg dialog(this, skinFolders());
-    dialog.SkinName = fromNative(m_settings.SkinName);
-    dialog.EffectNo = rememberedEffect;
-    dialog.BlockSize = FxImage->boxWidth();
-    dialog.RandomSkin = m_settings.RandomSkin;
+    dialog.setSkinName(fromNative(m_settings.SkinName));
+    dialog.setEffectNo(rememberedEffect);
+    dialog.setBlockSize(FxImage->boxWidth());
+    dialog.setRandomSkin(m_settings.RandomSkin);
 
     // The auto-close countdown may close the window while the dialog is open:
     // the dialog then ends as cancelled, and the effect is back in place
@@ -204,11 +204,11 @@ void TMainForm::Aspetto1Click()
 
     if (dialog.ShowModal() != QDialog::Accepted)
         return;
-    m_settings.RandomSkin = dialog.RandomSkin;
-    if (!dialog.SkinName.isEmpty())
-        m_settings.SkinName = toNative(dialog.SkinName);
-    FxImage->setEffect(dialog.EffectNo);
-    FxImage->setBoxWidth(dialog.BlockSize);
+    m_settings.RandomSkin = dialog.randomSkin();
+    if (!dialog.skinName().isEmpty())
+        m_settings.SkinName = toNative(dialog.skinName());
+    FxImage->setEffect(dialog.effectNo());
+    FxImage->setBoxWidth(dialog.blockSize());
     effectChosen = true;
     if (!m_settings.SkinName.empty())
         ApplySkin();

@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "archive_file.h"
+#include "controls.h"
 #include "main_form.h"
 #include "save_pak_dlg.h"
 #include "scripted_dialogs.h"
@@ -157,8 +158,8 @@ void BM_Pack5000(benchmark::State& state)
         // The dialog is confirmed from inside its own modal loop, as soon as it shows.
         QTimer::singleShot(0, qApp, [&archive] {
             if (auto* dialog = qobject_cast<TSavePakDlg*>(QApplication::activeModalWidget())) {
-                dialog->FED->setText(archive);
-                dialog->BitBtn1->click();
+                ctl<QLineEdit>(*dialog, "FED")->setText(archive);
+                ctl<QPushButton>(*dialog, "BitBtn1")->click();
             }
         });
         editor.form->PackBtnClick();

@@ -5,6 +5,8 @@
 
 #include "application.h"
 #include "archive_file.h"
+#include "controls.h"
+#include "fake_seams.h"
 #include "main_form.h"
 #include "qt_text.h"
 #include "save_pak_dlg.h"
@@ -27,17 +29,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-class FixedClock : public Clock
+// Status bar panel i (from 0), named StatusPanel1..StatusPanel5.
+inline QLabel* statusPanel(const TMainForm& form, int i)
 {
-public:
-    explicit FixedClock(QDateTime moment)
-        : m_moment(std::move(moment))
-    { }
-    QDateTime now() const override { return m_moment; }
-
-private:
-    QDateTime m_moment;
-};
+    return ctl<QLabel>(form, qPrintable(QStringLiteral("StatusPanel%1").arg(i + 1)));
+}
 
 inline QByteArray readBytes(const QString& path)
 {
@@ -98,13 +94,13 @@ struct EditorFixture
     void load(const QString& file)
     {
         dialogs.openAnswers << file;
-        click(form->LoadBtn);
+        click(ctl<QToolButton>(*form, "LoadBtn"));
     }
     // "Salva (testo)" with the file dialog answering `file`.
     void saveText(const QString& file)
     {
         dialogs.saveAnswers << file;
-        click(form->SaveBtn);
+        click(ctl<QToolButton>(*form, "SaveBtn"));
     }
 
     QString text(int row) const { return fromCp1252(form->document().slot(row).Text.str()); }
@@ -114,7 +110,7 @@ struct EditorFixture
         form->document().slot(row).Text.assign(text.toStdString());
         form->document().slot(row).Author.assign(author.toStdString());
     }
-    QString panel(int number) const { return form->StatusPanels[std::size_t(number - 1)]->text(); }
+    QString panel(int number) const { return statusPanel(*form, number - 1)->text(); }
 
     QTemporaryDir dir;
     ScriptedDialogs& dialogs;
@@ -146,14 +142,14 @@ inline void packAs(EditorFixture& fixture, const QString& file, const QString& a
 {
     whenPakDialogOpens(
         [=](TSavePakDlg& dialog) {
-            dialog.FED->setText(file);
-            dialog.AEd->setText(author);
-            dialog.EED->setText(email);
-            dialog.PED->setText(password);
-            click(dialog.BitBtn1);
+            ctl<QLineEdit>(dialog, "FED")->setText(file);
+            ctl<QLineEdit>(dialog, "AEd")->setText(author);
+            ctl<QLineEdit>(dialog, "EED")->setText(email);
+            ctl<QLineEdit>(dialog, "PED")->setText(password);
+            click(ctl<QPushButton>(dialog, "BitBtn1"));
         },
         opened);
-    click(fixture.form->PackBtn);
+    click(ctl<QToolButton>(*fixture.form, "PackBtn"));
 }
 
 #define EDITOR_TEST_MAIN(TestClass)                                                                                    \

@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - raccolta.pak"_s);
         QCOMPARE(f.form->document().DocHeader.FileName.str(), target.toStdString());
         QCOMPARE(f.form->document().DocHeader.AuthorEmail.str(), std::string("mario@example.org"));
-        QCOMPARE(f.form->Memo->toPlainText(), u"Conosci te stesso"_s);
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), u"Conosci te stesso"_s);
         QVERIFY(!f.form->document().Modified);
         QVERIFY(!f.form->progressWindow());
     }
@@ -238,15 +238,15 @@ private slots:
         QLineEdit::EchoMode echo = QLineEdit::Normal;
         const QString target = f.path(u"copia.pak"_s);
         whenPakDialogOpens([&](TSavePakDlg& dialog) {
-            shownFile = dialog.FED->text();
-            shownAuthor = dialog.AEd->text();
-            shownEmail = dialog.EED->text();
-            shownPassword = dialog.PED->text();
-            echo = dialog.PED->echoMode();
-            dialog.FED->setText(target);
-            click(dialog.BitBtn1);
+            shownFile = ctl<QLineEdit>(dialog, "FED")->text();
+            shownAuthor = ctl<QLineEdit>(dialog, "AEd")->text();
+            shownEmail = ctl<QLineEdit>(dialog, "EED")->text();
+            shownPassword = ctl<QLineEdit>(dialog, "PED")->text();
+            echo = ctl<QLineEdit>(dialog, "PED")->echoMode();
+            ctl<QLineEdit>(dialog, "FED")->setText(target);
+            click(ctl<QPushButton>(dialog, "BitBtn1"));
         });
-        click(f.form->PackBtn);
+        click(ctl<QToolButton>(*f.form, "PackBtn"));
         QCOMPARE(shownFile, source); // the archive's own name is proposed
         QCOMPARE(shownAuthor, u"Autrice"_s);
         QCOMPARE(shownEmail, u"autrice@example.org"_s);
@@ -270,11 +270,11 @@ private slots:
         f.dialogs.inputAnswers << ScriptedDialogs::InputAnswer{u"UnaPasswordLunga"_s, true};
         f.load(f.path(u"a.pak"_s));
         whenPakDialogOpens([&](TSavePakDlg& dialog) {
-            dialog.FED->setText(f.path(u"b.pak"_s));
-            dialog.PED->setText(u"ab"_s);
-            click(dialog.BitBtn1);
+            ctl<QLineEdit>(dialog, "FED")->setText(f.path(u"b.pak"_s));
+            ctl<QLineEdit>(dialog, "PED")->setText(u"ab"_s);
+            click(ctl<QPushButton>(dialog, "BitBtn1"));
         });
-        click(f.form->PackBtn);
+        click(ctl<QToolButton>(*f.form, "PackBtn"));
         const QByteArray bytes = readBytes(f.path(u"b.pak"_s));
         QCOMPARE(bytes.mid(267, 25),
             QByteArray("\x02"
@@ -302,7 +302,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(bool, opens);
         EditorFixture f;
-        click(f.form->NewBtn);
+        click(ctl<QToolButton>(*f.form, "NewBtn"));
         const QString path = f.path(u"protetto.pak"_s);
         writeArchive(path, archiveOf({{"uno", "A"}, {"due", "B"}}, stored.toStdString(), "Autrice", "a@example.org"));
         if (!stored.isEmpty())
@@ -339,11 +339,11 @@ private slots:
         // Packing now offers empty header boxes: nothing of the archive is shown.
         QString author, password;
         whenPakDialogOpens([&](TSavePakDlg& dialog) {
-            author = dialog.AEd->text();
-            password = dialog.PED->text();
-            click(dialog.BitBtn2);
+            author = ctl<QLineEdit>(dialog, "AEd")->text();
+            password = ctl<QLineEdit>(dialog, "PED")->text();
+            click(ctl<QPushButton>(dialog, "BitBtn2"));
         });
-        click(f.form->PackBtn);
+        click(ctl<QToolButton>(*f.form, "PackBtn"));
         QVERIFY(author.isEmpty());
         QVERIFY(password.isEmpty());
     }
@@ -370,7 +370,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         EditorFixture f;
-        click(f.form->NewBtn);
+        click(ctl<QToolButton>(*f.form, "NewBtn"));
         writeBytes(f.path(u"danneggiato.pak"_s), bytes);
         f.load(f.path(u"danneggiato.pak"_s));
         QCOMPARE(f.dialogs.errors().size(), 1);
@@ -471,14 +471,14 @@ private slots:
         bool stillOpen = false;
         QString keptAuthor;
         whenPakDialogOpens([&](TSavePakDlg& dialog) {
-            dialog.FED->setText(target);
-            dialog.AEd->setText(u"Mario"_s);
-            click(dialog.BitBtn1);
+            ctl<QLineEdit>(dialog, "FED")->setText(target);
+            ctl<QLineEdit>(dialog, "AEd")->setText(u"Mario"_s);
+            click(ctl<QPushButton>(dialog, "BitBtn1"));
             stillOpen = dialog.isVisible();
-            keptAuthor = dialog.AEd->text();
+            keptAuthor = ctl<QLineEdit>(dialog, "AEd")->text();
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
-        click(f.form->PackBtn);
+        click(ctl<QToolButton>(*f.form, "PackBtn"));
         QVERIFY(stillOpen);
         QCOMPARE(keptAuthor, u"Mario"_s);
         QCOMPARE(readBytes(target), QByteArray("vecchio"));
@@ -497,30 +497,30 @@ private slots:
         int maxLength = 0;
         QString browsed;
         whenPakDialogOpens([&](TSavePakDlg& dialog) {
-            proposed = dialog.FED->text();
+            proposed = ctl<QLineEdit>(dialog, "FED")->text();
             size = dialog.size();
             caption = dialog.windowTitle();
             focused = dialog.focusWidget();
-            maxLength = dialog.PED->maxLength();
-            QWidget* w = dialog.AEd;
+            maxLength = ctl<QLineEdit>(dialog, "PED")->maxLength();
+            QWidget* w = ctl<QLineEdit>(dialog, "AEd");
             for (int i = 0; i < 6; ++i) {
                 tabOrder << w->objectName();
                 w = w->nextInFocusChain();
                 while (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || w->objectName().isEmpty())
                     w = w->nextInFocusChain();
             }
-            QCOMPARE(dialog.Label1->text(), u"Archivio creato da"_s);
-            QCOMPARE(dialog.Label1->geometry().right(), 117);
-            QCOMPARE(dialog.FED->geometry(), QRect(123, 55, 267, 21));
-            QCOMPARE(dialog.BitBtn1->geometry(), QRect(268, 184, 75, 25));
+            QCOMPARE(ctl<QLabel>(dialog, "Label1")->text(), u"Archivio creato da"_s);
+            QCOMPARE(ctl<QLabel>(dialog, "Label1")->geometry().right(), 117);
+            QCOMPARE(ctl<QLineEdit>(dialog, "FED")->geometry(), QRect(123, 55, 267, 21));
+            QCOMPARE(ctl<QPushButton>(dialog, "BitBtn1")->geometry(), QRect(268, 184, 75, 25));
             // "..." proposes the name given when the dialog opened.
             f.dialogs.saveAnswers << f.path(u"scelto.pak"_s);
-            dialog.FED->setText(u"altro"_s);
-            click(dialog.SpeedButton1);
-            browsed = dialog.FED->text();
+            ctl<QLineEdit>(dialog, "FED")->setText(u"altro"_s);
+            click(ctl<QToolButton>(dialog, "SpeedButton1"));
+            browsed = ctl<QLineEdit>(dialog, "FED")->text();
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
-        click(f.form->PackBtn);
+        click(ctl<QToolButton>(*f.form, "PackBtn"));
         QCOMPARE(proposed, u".pak"_s); // nothing loaded yet
         QCOMPARE(size, QSize(446, 230));
         QCOMPARE(caption, u"Crazione archivio velaria"_s);
@@ -538,10 +538,10 @@ private slots:
         writeBytes(f.path(u"lista.txt"_s), "uno\tA\r\n");
         f.load(f.path(u"lista.txt"_s));
         whenPakDialogOpens([&](TSavePakDlg& dialog) {
-            proposed = dialog.FED->text();
-            click(dialog.BitBtn2);
+            proposed = ctl<QLineEdit>(dialog, "FED")->text();
+            click(ctl<QPushButton>(dialog, "BitBtn2"));
         });
-        click(f.form->PackBtn);
+        click(ctl<QToolButton>(*f.form, "PackBtn"));
         QCOMPARE(proposed, f.path(u"lista.pak"_s));
     }
 
@@ -550,16 +550,16 @@ private slots:
         EditorFixture f;
         f.setSlot(0, "uno", "");
         whenPakDialogOpens([&](TSavePakDlg& dialog) {
-            dialog.FED->setText(f.path(u"p.pak"_s));
+            ctl<QLineEdit>(dialog, "FED")->setText(f.path(u"p.pak"_s));
             // From "Salva" through "Annulla" and round to the password box, as a user tabs.
             for (int i = 0; i < 5; ++i)
                 QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
-            QCOMPARE(dialog.focusWidget(), dialog.PED);
+            QCOMPARE(dialog.focusWidget(), ctl<QLineEdit>(dialog, "PED"));
             QGuiApplication::clipboard()->setText(QString(30, u'k'));
-            dialog.PED->paste();
-            QTest::keyClick(dialog.PED, Qt::Key_Return); // Enter saves
+            ctl<QLineEdit>(dialog, "PED")->paste();
+            QTest::keyClick(ctl<QLineEdit>(dialog, "PED"), Qt::Key_Return); // Enter saves
         });
-        click(f.form->PackBtn);
+        click(ctl<QToolButton>(*f.form, "PackBtn"));
         QCOMPARE(readArchive(f.path(u"p.pak"_s))->ArchiveHeader.Password.str(), std::string(24, 'k'));
     }
 

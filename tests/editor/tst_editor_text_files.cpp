@@ -75,8 +75,8 @@ private slots:
         QFETCH(QStringList, authorList);
 
         EditorFixture f;
-        f.form->Memo->setFocus();
-        QTest::keyClicks(f.form->Memo, u"prima"_s); // something to discard
+        ctl<MemoEdit>(*f.form, "Memo")->setFocus();
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"prima"_s); // something to discard
         QVERIFY(f.form->document().Modified);
         f.dialogs.questionAnswers << true;
         writeBytes(f.path(u"raccolta.txt"_s), file);
@@ -93,7 +93,7 @@ private slots:
         for (int i = int(texts.size()); i < SlotCount; ++i)
             QVERIFY(f.text(i).isEmpty() && f.author(i).isEmpty());
         QCOMPARE(f.form->document().authors().items(), authorList);
-        QCOMPARE(f.form->AutorCB->count(), authorList.size());
+        QCOMPARE(ctl<QComboBox>(*f.form, "AutorCB")->count(), authorList.size());
         QCOMPARE(f.panel(4), QString::number(texts.size()) + u' ');
         QCOMPARE(f.panel(2), u" Non modificato "_s);
         QVERIFY(!f.form->document().Modified);
@@ -103,8 +103,8 @@ private slots:
         QVERIFY(!f.form->progressWindow());
         // Row 1 is selected and shown.
         QCOMPARE(f.form->selectedRow(), 0);
-        QCOMPARE(f.form->Memo->toPlainText(), texts.value(0));
-        QCOMPARE(f.form->AutorCB->currentText(), authors.value(0));
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), texts.value(0));
+        QCOMPARE(ctl<QComboBox>(*f.form, "AutorCB")->currentText(), authors.value(0));
     }
 
     void moreThan5000LinesKeepsTheFirst5000()
@@ -152,7 +152,7 @@ private slots:
     void capitalExtensionLoadsNothing()
     {
         EditorFixture f;
-        click(f.form->NewBtn);
+        click(ctl<QToolButton>(*f.form, "NewBtn"));
         writeBytes(f.path(u"MAIUSCOLO.TXT"_s), "uno\tA\r\n");
         f.load(f.path(u"MAIUSCOLO.TXT"_s));
         QCOMPARE(f.form->document().CountFilled(), 0);
@@ -165,7 +165,7 @@ private slots:
     {
         EditorFixture f;
         f.dialogs.openAnswers << QString(); // cancelled
-        click(f.form->LoadBtn);
+        click(ctl<QToolButton>(*f.form, "LoadBtn"));
         QCOMPARE(f.dialogs.openRequests.size(), 1);
         const auto& request = f.dialogs.openRequests.constFirst();
         QCOMPARE(request.directory, f.form->paths().programFolder);
@@ -176,7 +176,7 @@ private slots:
         writeBytes(f.path(u"a.txt"_s), "uno\tA\r\n");
         f.load(f.path(u"a.txt"_s));
         f.dialogs.openAnswers << QString();
-        click(f.form->LoadBtn);
+        click(ctl<QToolButton>(*f.form, "LoadBtn"));
         // The dialog comes back on the file chosen last.
         QCOMPARE(f.dialogs.openRequests.last().directory, f.path(u"a.txt"_s));
         QCOMPARE(f.text(0), u"uno"_s);
@@ -227,11 +227,11 @@ private slots:
     void saveDialogProposesTheDocumentFile()
     {
         EditorFixture f;
-        click(f.form->NewBtn);
+        click(ctl<QToolButton>(*f.form, "NewBtn"));
         f.dialogs.saveAnswers << QString();
-        f.form->Memo->setFocus();
-        QTest::keyClicks(f.form->Memo, u"testo"_s);
-        click(f.form->SaveBtn);
+        ctl<MemoEdit>(*f.form, "Memo")->setFocus();
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"testo"_s);
+        click(ctl<QToolButton>(*f.form, "SaveBtn"));
         const auto& request = f.dialogs.saveRequests.constFirst();
         QCOMPARE(request.fileName, u"Senza nome.txt"_s);
         QCOMPARE(request.directory, f.form->paths().programFolder);
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(f.panel(2), u" Non modificato "_s);
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
         // No question after a save as long as nothing changes.
-        click(f.form->NewBtn);
+        click(ctl<QToolButton>(*f.form, "NewBtn"));
         QCOMPARE(f.dialogs.questions(), QStringList());
     }
 
@@ -257,8 +257,8 @@ private slots:
         writeBytes(target, "vecchio\tV\r\n");
         for (int i = 0; i < 200; ++i)
             f.setSlot(i, QByteArray(200, 'z'), "autore");
-        f.form->Memo->setFocus();
-        QTest::keyClicks(f.form->Memo, u"z"_s);
+        ctl<MemoEdit>(*f.form, "Memo")->setFocus();
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"z"_s);
         {
             FileSizeLimit limit(1000);
             QVERIFY(limit.active());
@@ -275,19 +275,19 @@ private slots:
     void progressWindowIsCentredOnTheMainWindow()
     {
         EditorFixture f;
-        f.form->Memo->setFocus();
+        ctl<MemoEdit>(*f.form, "Memo")->setFocus();
         f.form->move(100, 80);
         f.form->ShowProgress(u"Caricamento....0%"_s);
         // On a real display the editor keeps the focus, so nothing leaves the
         // memo while a file is read (the offscreen platform activates every window).
         if (QGuiApplication::platformName() != u"offscreen"_s)
-            QVERIFY(f.form->Memo->hasFocus());
+            QVERIFY(ctl<MemoEdit>(*f.form, "Memo")->hasFocus());
         TSmallMsg* progress = f.form->progressWindow();
         QVERIFY(progress);
         QVERIFY(progress->isVisible());
         QCOMPARE(progress->size(), QSize(272, 84));
-        QCOMPARE(progress->L->text(), u"Caricamento....0%"_s);
-        QCOMPARE(progress->L->geometry(), QRect(23, 14, 226, 40));
+        QCOMPARE(ctl<QLabel>(*progress, "L")->text(), u"Caricamento....0%"_s);
+        QCOMPARE(ctl<QLabel>(*progress, "L")->geometry(), QRect(23, 14, 226, 40));
         const QRect outer = f.form->frameGeometry();
         QCOMPARE(
             progress->pos(), QPoint(outer.left() + (outer.width() - 272) / 2, outer.top() + (outer.height() - 84) / 2));
@@ -297,7 +297,7 @@ private slots:
         const QRect moved = f.form->frameGeometry();
         QCOMPARE(
             progress->pos(), QPoint(moved.left() + (moved.width() - 272) / 2, moved.top() + (moved.height() - 84) / 2));
-        QCOMPARE(progress->L->text(), u"Caricamento....50%"_s);
+        QCOMPARE(ctl<QLabel>(*progress, "L")->text(), u"Caricamento....50%"_s);
         f.form->CloseProgress();
         QVERIFY(!f.form->progressWindow());
     }

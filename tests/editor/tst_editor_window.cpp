@@ -24,14 +24,16 @@ namespace {
 void clickRow(TMainForm& form, int row)
 {
     const QModelIndex index = form.slotModel()->index(row, 1);
-    form.LB->scrollTo(index);
-    QTest::mouseClick(form.LB->viewport(), Qt::LeftButton, {}, form.LB->visualRect(index).center());
+    ctl<QTableView>(form, "LB")->scrollTo(index);
+    QTest::mouseClick(ctl<QTableView>(form, "LB")->viewport(), Qt::LeftButton, {},
+        ctl<QTableView>(form, "LB")->visualRect(index).center());
 }
 
 void clickHeader(TMainForm& form, int section)
 {
-    QTest::mouseClick(form.Header->viewport(), Qt::LeftButton, {},
-        QPoint(form.Header->sectionViewportPosition(section) + 5, form.Header->height() / 2));
+    QTest::mouseClick(ctl<QHeaderView>(form, "Header")->viewport(), Qt::LeftButton, {},
+        QPoint(ctl<QHeaderView>(form, "Header")->sectionViewportPosition(section) + 5,
+            ctl<QHeaderView>(form, "Header")->height() / 2));
 }
 
 QByteArray lines(int count)
@@ -57,39 +59,39 @@ private slots:
         for (const QString& name : {u"NewBtn"_s, u"LoadBtn"_s, u"SaveBtn"_s, u"PackBtn"_s, u"FontCB"_s, u"SizeCB"_s,
                  u"Memo"_s, u"AutorCB"_s, u"Splitter1"_s, u"DeleBtn"_s, u"Header"_s, u"LB"_s, u"StatusBar"_s})
             QVERIFY2(form.findChild<QWidget*>(name), qPrintable(name));
-        QCOMPARE(form.NewBtn->text(), u"Nuovo"_s);
-        QCOMPARE(form.NewBtn->geometry(), QRect(6, 5, 85, 25));
-        QCOMPARE(form.LoadBtn->geometry(), QRect(91, 5, 75, 25));
-        QCOMPARE(form.SaveBtn->text(), u"Salva (testo)"_s);
-        QCOMPARE(form.SaveBtn->geometry(), QRect(166, 5, 95, 25));
-        QCOMPARE(form.PackBtn->text(), u"Salva archivio"_s);
-        QCOMPARE(form.PackBtn->geometry(), QRect(261, 5, 110, 25));
-        QCOMPARE(form.DeleBtn->text(), u"Elimina"_s);
-        QCOMPARE(form.DeleBtn->geometry(), QRect(5, 3, 85, 25));
-        QCOMPARE(form.Toolbar->height(), 34);
-        QCOMPARE(form.Header->height(), 26);
+        QCOMPARE(ctl<QToolButton>(form, "NewBtn")->text(), u"Nuovo"_s);
+        QCOMPARE(ctl<QToolButton>(form, "NewBtn")->geometry(), QRect(6, 5, 85, 25));
+        QCOMPARE(ctl<QToolButton>(form, "LoadBtn")->geometry(), QRect(91, 5, 75, 25));
+        QCOMPARE(ctl<QToolButton>(form, "SaveBtn")->text(), u"Salva (testo)"_s);
+        QCOMPARE(ctl<QToolButton>(form, "SaveBtn")->geometry(), QRect(166, 5, 95, 25));
+        QCOMPARE(ctl<QToolButton>(form, "PackBtn")->text(), u"Salva archivio"_s);
+        QCOMPARE(ctl<QToolButton>(form, "PackBtn")->geometry(), QRect(261, 5, 110, 25));
+        QCOMPARE(ctl<QToolButton>(form, "DeleBtn")->text(), u"Elimina"_s);
+        QCOMPARE(ctl<QToolButton>(form, "DeleBtn")->geometry(), QRect(5, 3, 85, 25));
+        QCOMPARE(ctl<TiledStrip>(form, "Toolbar")->height(), 34);
+        QCOMPARE(ctl<QHeaderView>(form, "Header")->height(), 26);
         QCOMPARE(form.statusBar()->height(), 19);
-        QCOMPARE(form.FontCB->width(), 152);
-        QCOMPARE(form.SizeCB->width(), 64);
-        QCOMPARE(form.AutorCB->width(), 241);
-        QCOMPARE(form.SizeCB->count(), 13);
-        QCOMPARE(form.SizeCB->itemText(12), u"36"_s);
-        QCOMPARE(form.Splitter1->sizes().constFirst(), TMainForm::DefaultMemoAreaHeight);
+        QCOMPARE(ctl<RecentFontComboBox>(form, "FontCB")->width(), 152);
+        QCOMPARE(ctl<QComboBox>(form, "SizeCB")->width(), 64);
+        QCOMPARE(ctl<QComboBox>(form, "AutorCB")->width(), 241);
+        QCOMPARE(ctl<QComboBox>(form, "SizeCB")->count(), 13);
+        QCOMPARE(ctl<QComboBox>(form, "SizeCB")->itemText(12), u"36"_s);
+        QCOMPARE(ctl<QSplitter>(form, "Splitter1")->sizes().constFirst(), TMainForm::DefaultMemoAreaHeight);
 
         const QStringList panels{u"Stato"_s, u" Non modificato "_s, u"Velaria"_s, u"0 "_s, u""_s};
         const QList<int> widths{35, 100, 75, 50};
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(f.panel(i + 1), panels[i]);
             if (i < 4)
-                QCOMPARE(form.StatusPanels[std::size_t(i)]->width(), widths[i]);
+                QCOMPARE(statusPanel(form, i)->width(), widths[i]);
         }
         QCOMPARE(form.selectedRow(), 0);
-        QVERIFY(form.Memo->toPlainText().isEmpty());
-        QCOMPARE(form.LB->rowHeight(0), 18);
+        QVERIFY(ctl<MemoEdit>(form, "Memo")->toPlainText().isEmpty());
+        QCOMPARE(ctl<QTableView>(form, "LB")->rowHeight(0), 18);
         QCOMPARE(form.slotModel()->rowCount(), 5000);
-        QCOMPARE(form.Header->sectionSize(0), 40);
-        QCOMPARE(form.Header->sectionSize(1), form.LB->width() - 178);
-        QCOMPARE(form.Header->sectionSize(2), 120);
+        QCOMPARE(ctl<QHeaderView>(form, "Header")->sectionSize(0), 40);
+        QCOMPARE(ctl<QHeaderView>(form, "Header")->sectionSize(1), ctl<QTableView>(form, "LB")->width() - 178);
+        QCOMPARE(ctl<QHeaderView>(form, "Header")->sectionSize(2), 120);
         QCOMPARE(f.dialogs.messages.size(), 0);
     }
 
@@ -129,22 +131,22 @@ private slots:
         {
             TMainForm form(paths);
             form.show();
-            QCOMPARE(form.LB->font().family(), listFont);
-            QCOMPARE(form.LB->font().pointSize(), listSize);
-            QCOMPARE(form.Memo->font().family(), memoFont);
-            QCOMPARE(form.Memo->font().pointSize(), memoSize);
-            QCOMPARE(form.FontCB->currentText(), memoFont);
-            QCOMPARE(form.SizeCB->currentText(), QString::number(memoSize));
-            QCOMPARE(form.SizeCB->currentIndex(), sizeItem);
+            QCOMPARE(ctl<QTableView>(form, "LB")->font().family(), listFont);
+            QCOMPARE(ctl<QTableView>(form, "LB")->font().pointSize(), listSize);
+            QCOMPARE(ctl<MemoEdit>(form, "Memo")->font().family(), memoFont);
+            QCOMPARE(ctl<MemoEdit>(form, "Memo")->font().pointSize(), memoSize);
+            QCOMPARE(ctl<RecentFontComboBox>(form, "FontCB")->currentText(), memoFont);
+            QCOMPARE(ctl<QComboBox>(form, "SizeCB")->currentText(), QString::number(memoSize));
+            QCOMPARE(ctl<QComboBox>(form, "SizeCB")->currentIndex(), sizeItem);
 
             // Typing a size that is no item changes nothing.
-            form.SizeCB->lineEdit()->selectAll();
-            QTest::keyClicks(form.SizeCB->lineEdit(), u"15"_s);
-            QTest::keyClick(form.SizeCB->lineEdit(), Qt::Key_Return);
-            QCOMPARE(form.Memo->font().pointSize(), memoSize);
+            ctl<QComboBox>(form, "SizeCB")->lineEdit()->selectAll();
+            QTest::keyClicks(ctl<QComboBox>(form, "SizeCB")->lineEdit(), u"15"_s);
+            QTest::keyClick(ctl<QComboBox>(form, "SizeCB")->lineEdit(), Qt::Key_Return);
+            QCOMPARE(ctl<MemoEdit>(form, "Memo")->font().pointSize(), memoSize);
 
-            form.Memo->setFocus();
-            QTest::keyClicks(form.Memo, u"non salvato"_s);
+            ctl<MemoEdit>(form, "Memo")->setFocus();
+            QTest::keyClicks(ctl<MemoEdit>(form, "Memo"), u"non salvato"_s);
             form.move(40, 30);
             form.close(); // asks nothing, stores placement and fonts
         }
@@ -158,7 +160,7 @@ private slots:
 
         // The next start finds everything as it was left.
         TMainForm again(paths);
-        QCOMPARE(again.Memo->font().pointSize(), memoSize);
+        QCOMPARE(ctl<MemoEdit>(again, "Memo")->font().pointSize(), memoSize);
         QCOMPARE(again.pos(), QPoint(40, 30));
         Seams::setDialogs(nullptr);
     }
@@ -171,7 +173,7 @@ private slots:
         ScriptedDialogs& dialogs = ScriptedDialogs::install();
         TMainForm form(paths);
         QCOMPARE(dialogs.errors(), QStringList{u"'a' is not a valid integer value"_s});
-        QCOMPARE(form.Memo->font().pointSize(), 20);
+        QCOMPARE(ctl<MemoEdit>(form, "Memo")->font().pointSize(), 20);
         QCOMPARE(form.selectedRow(), 0);
         Seams::setDialogs(nullptr);
     }
@@ -181,8 +183,8 @@ private slots:
         EditorFixture f;
         clickRow(*f.form, 2);
         QCOMPARE(f.form->selectedRow(), 2);
-        f.form->Memo->setFocus();
-        QTest::keyClicks(f.form->Memo, u"Chi va piano"_s);
+        ctl<MemoEdit>(*f.form, "Memo")->setFocus();
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"Chi va piano"_s);
         QCOMPARE(f.text(2), u"Chi va piano"_s);
         QVERIFY(f.form->document().Modified);
         QCOMPARE(f.panel(2), u" Modificato "_s);
@@ -191,56 +193,56 @@ private slots:
         clickRow(*f.form, 4);
         QCOMPARE(f.panel(4), u"1 "_s);
         QCOMPARE(f.form->selectedRow(), 4);
-        QVERIFY(f.form->Memo->toPlainText().isEmpty());
+        QVERIFY(ctl<MemoEdit>(*f.form, "Memo")->toPlainText().isEmpty());
         QCOMPARE(f.text(2), u"Chi va piano"_s);
         QCOMPARE(f.text(4), QString());
         QCOMPARE(f.form->slotModel()->index(2, 1).data().toString(), u"Chi va piano"_s);
 
         // Back on row 3, the memo shows the slot with the caret at the start.
         clickRow(*f.form, 2);
-        QCOMPARE(f.form->Memo->toPlainText(), u"Chi va piano"_s);
-        QCOMPARE(f.form->Memo->textCursor().position(), 0);
-        QVERIFY(!f.form->Memo->textCursor().hasSelection());
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), u"Chi va piano"_s);
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->textCursor().position(), 0);
+        QVERIFY(!ctl<MemoEdit>(*f.form, "Memo")->textCursor().hasSelection());
     }
 
     void lineBreaksJoinTheWords()
     {
         EditorFixture f;
-        f.form->Memo->setFocus();
-        QTest::keyClicks(f.form->Memo, u"uno"_s);
-        QTest::keyClick(f.form->Memo, Qt::Key_Return);
-        QTest::keyClicks(f.form->Memo, u"due"_s);
-        QTest::keyClick(f.form->Memo, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(f.form->Memo, u"tre"_s);
+        ctl<MemoEdit>(*f.form, "Memo")->setFocus();
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"uno"_s);
+        QTest::keyClick(ctl<MemoEdit>(*f.form, "Memo"), Qt::Key_Return);
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"due"_s);
+        QTest::keyClick(ctl<MemoEdit>(*f.form, "Memo"), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"tre"_s);
         QCOMPARE(f.text(0), u"unoduetre"_s);
     }
 
     void memoAcceptsAtMost256Characters()
     {
         EditorFixture f;
-        f.form->Memo->setFocus();
-        QTest::keyClicks(f.form->Memo, QString(300, u'a'));
-        QCOMPARE(f.form->Memo->toPlainText().size(), 256);
+        ctl<MemoEdit>(*f.form, "Memo")->setFocus();
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), QString(300, u'a'));
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText().size(), 256);
         QCOMPARE(f.text(0), QString(255, u'a'));
 
-        f.form->Memo->clear();
+        ctl<MemoEdit>(*f.form, "Memo")->clear();
         QGuiApplication::clipboard()->setText(QString(250, u'b'));
-        f.form->Memo->paste();
-        f.form->Memo->paste();
-        QCOMPARE(f.form->Memo->toPlainText(), QString(256, u'b'));
+        ctl<MemoEdit>(*f.form, "Memo")->paste();
+        ctl<MemoEdit>(*f.form, "Memo")->paste();
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), QString(256, u'b'));
     }
 
     void memoRefusesWhatTheFilesCannotHold()
     {
         EditorFixture f;
-        f.form->Memo->setFocus();
-        typeText(f.form->Memo, u"a\u0142b"_s);
-        QCOMPARE(f.form->Memo->toPlainText(), u"ab"_s);
+        ctl<MemoEdit>(*f.form, "Memo")->setFocus();
+        typeText(ctl<MemoEdit>(*f.form, "Memo"), u"a\u0142b"_s);
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), u"ab"_s);
         QVERIFY(!f.panel(5).isEmpty());
 
         QGuiApplication::clipboard()->setText(u"x\u20acy\tz\U0001F600!"_s);
-        f.form->Memo->paste();
-        QCOMPARE(f.form->Memo->toPlainText(), u"abx\u20acyz!"_s);
+        ctl<MemoEdit>(*f.form, "Memo")->paste();
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), u"abx\u20acyz!"_s);
         QCOMPARE(f.text(0), u"abx\u20acyz!"_s);
         // Choosing another row clears the message.
         clickRow(*f.form, 1);
@@ -253,14 +255,15 @@ private slots:
         writeBytes(f.path(u"a.txt"_s), "uno\tSeneca\r\ndue\tCicerone\r\ntre\t\r\n");
         f.load(f.path(u"a.txt"_s));
         clickRow(*f.form, 2);
-        QLineEdit* edit = f.form->AutorCB->lineEdit();
+        QLineEdit* edit = ctl<QComboBox>(*f.form, "AutorCB")->lineEdit();
         edit->setFocus();
         QTest::keyClicks(edit, u"Marco Aurelio"_s);
         QCOMPARE(f.author(2), u"Marco Aurelio"_s);
         QVERIFY(f.form->document().Modified);
         QCOMPARE(f.form->slotModel()->index(2, 2).data().toString(), u"Marco Aurelio"_s);
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(f.form->AutorCB->count(), 3); // "Seneca", "Cicerone", " ": typed authors are not added
+        QCOMPARE(
+            ctl<QComboBox>(*f.form, "AutorCB")->count(), 3); // "Seneca", "Cicerone", " ": typed authors are not added
 
         typeText(edit, u"\u0142"_s);
         QCOMPARE(edit->text(), u"Marco Aurelio"_s);
@@ -272,9 +275,9 @@ private slots:
 
         // Picking an item of the list with the keyboard.
         clickRow(*f.form, 0);
-        f.form->AutorCB->setFocus();
-        QTest::keyClick(f.form->AutorCB, Qt::Key_Down);
-        QCOMPARE(f.author(0), f.form->AutorCB->currentText());
+        ctl<QComboBox>(*f.form, "AutorCB")->setFocus();
+        QTest::keyClick(ctl<QComboBox>(*f.form, "AutorCB"), Qt::Key_Down);
+        QCOMPARE(f.author(0), ctl<QComboBox>(*f.form, "AutorCB")->currentText());
         QVERIFY(f.author(0) != u"Seneca"_s);
     }
 
@@ -285,10 +288,10 @@ private slots:
         f.load(f.path(u"a.txt"_s));
         for (int row : {1, 3, 0, 2})
             clickRow(*f.form, row);
-        QTest::keyClick(f.form->LB, Qt::Key_Down);
+        QTest::keyClick(ctl<QTableView>(*f.form, "LB"), Qt::Key_Down);
         QVERIFY(!f.form->document().Modified);
-        QCOMPARE(f.form->Memo->toPlainText(), u"testo 4"_s);
-        click(f.form->NewBtn);
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), u"testo 4"_s);
+        click(ctl<QToolButton>(*f.form, "NewBtn"));
         QCOMPARE(f.dialogs.questions(), QStringList());
     }
 
@@ -309,18 +312,18 @@ private slots:
         writeBytes(f.path(u"a.txt"_s), lines(3));
         f.load(f.path(u"a.txt"_s));
         clickRow(*f.form, 1);
-        f.form->Memo->setFocus();
-        QTest::keyClick(f.form->Memo, Qt::Key_End);
-        QTest::keyClicks(f.form->Memo, u"!"_s);
+        ctl<MemoEdit>(*f.form, "Memo")->setFocus();
+        QTest::keyClick(ctl<MemoEdit>(*f.form, "Memo"), Qt::Key_End);
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"!"_s);
         QCOMPARE(f.text(1), u"testo 2!"_s);
 
         f.dialogs.questionAnswers << answer;
         if (load) {
             if (answer)
                 f.dialogs.openAnswers << f.path(u"a.txt"_s);
-            click(f.form->LoadBtn);
+            click(ctl<QToolButton>(*f.form, "LoadBtn"));
         } else {
-            click(f.form->NewBtn);
+            click(ctl<QToolButton>(*f.form, "NewBtn"));
         }
         QCOMPARE(f.dialogs.questions(),
             QStringList{u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s});
@@ -343,12 +346,12 @@ private slots:
         EditorFixture f;
         writeBytes(f.path(u"a.txt"_s), lines(3));
         f.load(f.path(u"a.txt"_s));
-        click(f.form->NewBtn);
+        click(ctl<QToolButton>(*f.form, "NewBtn"));
         QCOMPARE(f.form->document().DocName, u"Senza nome.txt"_s);
         QCOMPARE(f.form->document().DocFolder, f.form->paths().programFolder);
         QCOMPARE(f.form->document().CountFilled(), 0);
-        QCOMPARE(f.form->AutorCB->count(), 0);
-        QVERIFY(f.form->AutorCB->currentText().isEmpty());
+        QCOMPARE(ctl<QComboBox>(*f.form, "AutorCB")->count(), 0);
+        QVERIFY(ctl<QComboBox>(*f.form, "AutorCB")->currentText().isEmpty());
         QCOMPARE(f.panel(4), u"0 "_s);
         QCOMPARE(f.form->selectedRow(), 0);
     }
@@ -359,16 +362,16 @@ private slots:
         writeBytes(f.path(u"a.txt"_s), lines(10));
         f.load(f.path(u"a.txt"_s));
         clickRow(*f.form, 6);
-        QCOMPARE(f.form->Memo->toPlainText(), u"testo 7"_s);
-        click(f.form->DeleBtn);
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), u"testo 7"_s);
+        click(ctl<QToolButton>(*f.form, "DeleBtn"));
         QCOMPARE(f.text(6), QString());
         QCOMPARE(f.author(6), QString());
         QCOMPARE(f.text(7), u"testo 8"_s);
         QCOMPARE(f.text(9), u"testo 10"_s);
         QCOMPARE(f.panel(4), u"9 "_s);
         QVERIFY(f.form->document().Modified);
-        QVERIFY(f.form->Memo->toPlainText().isEmpty());
-        QVERIFY(f.form->AutorCB->currentText().isEmpty());
+        QVERIFY(ctl<MemoEdit>(*f.form, "Memo")->toPlainText().isEmpty());
+        QVERIFY(ctl<QComboBox>(*f.form, "AutorCB")->currentText().isEmpty());
         QCOMPARE(f.form->slotModel()->index(6, 0).data().toString(), u"7"_s);
         QCOMPARE(f.form->slotModel()->index(6, 1).data().toString(), QString());
     }
@@ -412,16 +415,16 @@ private slots:
         f.setSlot(1, "Alfa", "");
         clickRow(*f.form, 1);
         clickRow(*f.form, 0);
-        f.form->Memo->setFocus();
-        QTest::keyClick(f.form->Memo, Qt::Key_End);
-        QTest::keyClicks(f.form->Memo, u"!"_s);
+        ctl<MemoEdit>(*f.form, "Memo")->setFocus();
+        QTest::keyClick(ctl<MemoEdit>(*f.form, "Memo"), Qt::Key_End);
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"!"_s);
         QCOMPARE(f.text(0), u"Zeta!"_s);
 
         clickHeader(*f.form, 1);
         QCOMPARE(f.form->selectedRow(), 0);
-        QCOMPARE(f.form->Memo->toPlainText(), u"Alfa"_s);
-        QTest::keyClick(f.form->Memo, Qt::Key_End);
-        QTest::keyClicks(f.form->Memo, u"?"_s);
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), u"Alfa"_s);
+        QTest::keyClick(ctl<MemoEdit>(*f.form, "Memo"), Qt::Key_End);
+        QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"?"_s);
         QCOMPARE(f.text(0), u"Alfa?"_s);
         QCOMPARE(f.text(1), u"Zeta!"_s);
     }
@@ -434,19 +437,19 @@ private slots:
         f.setSlot(2, QByteArray(200, 'W'), "C");
         clickRow(*f.form, 0);
         auto colours = [&](int row) {
-            const QImage image = f.form->LB->viewport()->grab().toImage();
-            const QRect cell = f.form->LB->visualRect(f.form->slotModel()->index(row, 1));
+            const QImage image = ctl<QTableView>(*f.form, "LB")->viewport()->grab().toImage();
+            const QRect cell = ctl<QTableView>(*f.form, "LB")->visualRect(f.form->slotModel()->index(row, 1));
             const int y = cell.top() + 1; // above any letter
             return std::pair{image.pixelColor(cell.right() - 2, y), image};
         };
-        const QColor highlight = f.form->LB->palette().color(QPalette::Highlight);
+        const QColor highlight = ctl<QTableView>(*f.form, "LB")->palette().color(QPalette::Highlight);
         QCOMPARE(colours(0).first, highlight);
         QCOMPARE(colours(1).first, QColor(255, 255, 223));
         QCOMPARE(colours(2).first, QColor(Qt::white));
 
         // The text column's last ten pixels stay clear of a long text, the pixels before are inked.
         const auto [_, image] = colours(2);
-        const QRect cell = f.form->LB->visualRect(f.form->slotModel()->index(2, 1));
+        const QRect cell = ctl<QTableView>(*f.form, "LB")->visualRect(f.form->slotModel()->index(2, 1));
         bool inkBefore = false, inkInMargin = false;
         for (int y = cell.top(); y <= cell.bottom(); ++y) {
             for (int x = cell.right() - 20; x <= cell.right() - 11; ++x)
@@ -466,35 +469,36 @@ private slots:
     void columnWidthsFollowTheWindow()
     {
         EditorFixture f;
-        f.form->Header->resizeSection(1, 90);
+        ctl<QHeaderView>(*f.form, "Header")->resizeSection(1, 90);
         f.form->resize(800, 500);
-        QTRY_COMPARE(f.form->Header->sectionSize(1), f.form->LB->width() - 178);
-        QCOMPARE(f.form->Header->sectionSize(0), 40);
-        QCOMPARE(f.form->Header->sectionSize(2), 120);
+        QTRY_COMPARE(
+            ctl<QHeaderView>(*f.form, "Header")->sectionSize(1), ctl<QTableView>(*f.form, "LB")->width() - 178);
+        QCOMPARE(ctl<QHeaderView>(*f.form, "Header")->sectionSize(0), 40);
+        QCOMPARE(ctl<QHeaderView>(*f.form, "Header")->sectionSize(2), 120);
     }
 
     void fontChoices()
     {
         EditorFixture f;
-        RecentFontComboBox* fonts = f.form->FontCB;
+        RecentFontComboBox* fonts = ctl<RecentFontComboBox>(*f.form, "FontCB");
         fonts->setFocus();
         QTest::keyClick(fonts, Qt::Key_Down);
         const QString first = fonts->currentText();
-        QCOMPARE(f.form->Memo->font().family(), first);
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->font().family(), first);
         QCOMPARE(fonts->recentFamilies(), QStringList{first});
         QCOMPARE(fonts->itemText(0), first);
         QTest::keyClick(fonts, Qt::Key_Down);
         const QString second = fonts->currentText();
-        QCOMPARE(f.form->Memo->font().family(), second);
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->font().family(), second);
         QCOMPARE(fonts->recentFamilies(), (QStringList{second, first}));
         QCOMPARE(fonts->itemText(0), second);
         QCOMPARE(fonts->itemText(1), first);
-        QCOMPARE(f.form->LB->font().family(), u"Ms Sans Serif"_s); // the list keeps its font
+        QCOMPARE(ctl<QTableView>(*f.form, "LB")->font().family(), u"Ms Sans Serif"_s); // the list keeps its font
 
-        f.form->SizeCB->setFocus();
-        QTest::keyClick(f.form->SizeCB, Qt::Key_Down);
-        QCOMPARE(f.form->Memo->font().pointSize(), 9);
-        QCOMPARE(f.form->Memo->font().family(), second);
+        ctl<QComboBox>(*f.form, "SizeCB")->setFocus();
+        QTest::keyClick(ctl<QComboBox>(*f.form, "SizeCB"), Qt::Key_Down);
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->font().pointSize(), 9);
+        QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->font().family(), second);
     }
 };
 

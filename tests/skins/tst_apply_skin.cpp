@@ -2,12 +2,15 @@
 // failing at each of its steps with the earlier steps kept, and the
 // appearance dialog opened from the menu.
 
+#include "controls.h"
+#include "fake_seams.h"
 #include "fx_image.h"
 #include "hover_check_box.h"
 #include "link_label.h"
 #include "main_form.h"
 #include "picture_button.h"
 #include "popup_menu.h"
+#include "recording_dialogs.h"
 #include "seams.h"
 #include "skin_dialog.h"
 #include "tiled_wallpaper.h"
@@ -30,23 +33,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "recording_dialogs.h"
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class FixedRandom : public Random
-{
-public:
-    explicit FixedRandom(int value)
-        : m_value(value)
-    { }
-    int bounded(int bound) override { return bound <= 0 ? 0 : std::min(m_value, bound - 1); }
-
-private:
-    int m_value;
-};
 
 [[maybe_unused]] QImage asImage(const QPixmap& picture)
 {
@@ -170,25 +159,25 @@ struct Look
     {
         Look l;
         l.window = form.palette().color(QPalette::Window);
-        l.notebook = form.Notebook->palette().color(QPalette::Window);
-        l.font = form.HelpL->palette().color(QPalette::WindowText);
-        l.enter = form.CB2->enterColor();
-        l.line = form.TopLine4->palette().color(QPalette::Window);
-        l.pages = form.Notebook->geometry();
-        l.frame = asImage(form.FxImage->picture());
-        l.wallpaper0 = form.Wallpaper0->picture().toImage();
-        l.wallpaper3 = form.Wallpaper3->picture().toImage();
+        l.notebook = ctl<QStackedWidget>(form, "Notebook")->palette().color(QPalette::Window);
+        l.font = ctl<WrapLabel>(form, "HelpL")->palette().color(QPalette::WindowText);
+        l.enter = ctl<HoverCheckBox>(form, "CB2")->enterColor();
+        l.line = ctl<QFrame>(form, "TopLine4")->palette().color(QPalette::Window);
+        l.pages = ctl<QStackedWidget>(form, "Notebook")->geometry();
+        l.frame = asImage(ctl<FxImage>(form, "FxImage")->picture());
+        l.wallpaper0 = ctl<TiledWallpaper>(form, "Wallpaper0")->picture().toImage();
+        l.wallpaper3 = ctl<TiledWallpaper>(form, "Wallpaper3")->picture().toImage();
         using State = PictureButton::State;
-        l.menuUp = colourOf(form.MenuBtn->picture(State::Up));
-        l.menuOver = colourOf(form.MenuBtn->picture(State::Over));
-        l.closeUp = colourOf(form.CloseBtn->picture(State::Up));
-        l.closeDown = colourOf(form.CloseBtn->picture(State::Down));
-        l.closeOver = colourOf(form.CloseBtn->picture(State::Over));
-        l.okDown = colourOf(form.Ok2Btn->picture(State::Down));
-        l.fileUp = colourOf(form.ArchiveBtn->picture(State::Up));
-        l.menuBorder = form.MainMenu->colors().border;
-        l.bandEnd = form.MainMenu->bandColorEnd();
-        l.bandText = form.MainMenu->bandTextColor();
+        l.menuUp = colourOf(ctl<PictureButton>(form, "MenuBtn")->picture(State::Up));
+        l.menuOver = colourOf(ctl<PictureButton>(form, "MenuBtn")->picture(State::Over));
+        l.closeUp = colourOf(ctl<PictureButton>(form, "CloseBtn")->picture(State::Up));
+        l.closeDown = colourOf(ctl<PictureButton>(form, "CloseBtn")->picture(State::Down));
+        l.closeOver = colourOf(ctl<PictureButton>(form, "CloseBtn")->picture(State::Over));
+        l.okDown = colourOf(ctl<PictureButton>(form, "Ok2Btn")->picture(State::Down));
+        l.fileUp = colourOf(ctl<PictureButton>(form, "ArchiveBtn")->picture(State::Up));
+        l.menuBorder = ctl<StyledPopupMenu>(form, "MainMenu")->colors().border;
+        l.bandEnd = ctl<StyledPopupMenu>(form, "MainMenu")->bandColorEnd();
+        l.bandText = ctl<StyledPopupMenu>(form, "MainMenu")->bandTextColor();
         return l;
     }
 };
@@ -231,7 +220,7 @@ private slots:
 
 private:
     std::unique_ptr<TMainForm> makeForm(int millisecondsPerSecond = 1000);
-    void applyExpectingError(TMainForm& form, const QString& error);
+    void loadExpectingError(TMainForm& form, const QString& error);
 
     std::unique_ptr<ProgramFolder> m_program;
     QStringList m_errors;
@@ -263,11 +252,12 @@ std::unique_ptr<TMainForm> TestApplySkin::makeForm(int millisecondsPerSecond)
     return form;
 }
 
-void TestApplySkin::applyExpectingError(TMainForm& form, const QString& error)
+// Reloads the settings (which wear the skin they name) and expects the skin to fail.
+void TestApplySkin::loadExpectingError(TMainForm& form, const QString& error)
 {
     try {
-        form.ApplySkin();
-        QFAIL("ApplySkin succeeded");
+        form.LoadSettings();
+        QFAIL("the skin was applied");
     } catch (const std::exception& e) {
         QCOMPARE(QString::fromUtf8(e.what()), error);
     }
@@ -288,17 +278,18 @@ void TestApplySkin::shippedSkinsAreComplete()
     m_program->writeSettings("Sfondo=" + name.toUtf8() + "\n");
     auto form = makeForm();
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-    QCOMPARE(form->CurrentSkin.FrameImage.empty(), false);
-    QCOMPARE(asImage(form->FxImage->picture()).size(), QSize(421, 324));
-    QVERIFY(!form->Wallpaper0->picture().isNull());
+    QCOMPARE(form->currentSkin().FrameImage.empty(), false);
+    QCOMPARE(asImage(ctl<FxImage>(*form, "FxImage")->picture()).size(), QSize(421, 324));
+    QVERIFY(!ctl<TiledWallpaper>(*form, "Wallpaper0")->picture().isNull());
     using State = PictureButton::State;
-    for (PictureButton* b : {form->MenuBtn, form->CloseBtn})
+    for (PictureButton* b : {ctl<PictureButton>(*form, "MenuBtn"), ctl<PictureButton>(*form, "CloseBtn")})
         for (State s : {State::Up, State::Over, State::Down})
             QCOMPARE(b->picture(s).size(), QSize(20, 20));
-    for (PictureButton* b : {form->OK0Btn, form->OK1Btn, form->Ok2Btn})
+    for (PictureButton* b :
+        {ctl<PictureButton>(*form, "OK0Btn"), ctl<PictureButton>(*form, "OK1Btn"), ctl<PictureButton>(*form, "Ok2Btn")})
         for (State s : {State::Up, State::Over, State::Down})
             QCOMPARE(b->picture(s).size(), QSize(75, 25));
-    for (PictureButton* b : {form->ArchiveBtn, form->MidifileBtn})
+    for (PictureButton* b : {ctl<PictureButton>(*form, "ArchiveBtn"), ctl<PictureButton>(*form, "MidifileBtn")})
         for (State s : {State::Up, State::Over, State::Down})
             QCOMPARE(b->picture(s).size(), QSize(25, 25));
     const QImage preview(m_program->path() + name + u"/frame.bmp"_s, "BMP");
@@ -323,51 +314,60 @@ void TestApplySkin::testSkinSetsEverything()
     QCOMPARE(look.window, QColor(0x40, 0x30, 0x20));
     QCOMPARE(look.notebook, QColor(0x40, 0x30, 0x20));
     QCOMPARE(look.pages, QRect(10, 10, 401, 304)); // Width and Heigth play no part
-    QCOMPARE(form->CurrentSkin.PanelWidth, 100);
-    QCOMPARE(form->CurrentSkin.PanelHeight, 100);
+    QCOMPARE(form->currentSkin().PanelWidth, 100);
+    QCOMPARE(form->currentSkin().PanelHeight, 100);
     const QColor teal(0, 128, 128);
-    for (QWidget* w : QList<QWidget*>{form->L, form->Dt, form->Sign, form->SetupLabel, form->L1, form->FL, form->L11,
-             form->L22, form->L33, form->AuL, form->EmL, form->PsL, form->L03, form->SoundL, form->ProgL, form->L0,
-             form->La, form->L3, form->Url1, form->L4, form->Url2, form->HelpLabel, form->HelpL})
+    for (QWidget* w : QList<QWidget*>{ctl<WrapLabel>(*form, "L"), ctl<QLabel>(*form, "Dt"), ctl<QLabel>(*form, "Sign"),
+             ctl<QLabel>(*form, "SetupLabel"), ctl<QLabel>(*form, "L1"), ctl<QLabel>(*form, "FL"),
+             ctl<QLabel>(*form, "L11"), ctl<QLabel>(*form, "L22"), ctl<QLabel>(*form, "L33"), ctl<QLabel>(*form, "AuL"),
+             ctl<LinkLabel>(*form, "EmL"), ctl<QLabel>(*form, "PsL"), ctl<QLabel>(*form, "L03"),
+             ctl<QLabel>(*form, "SoundL"), ctl<QLabel>(*form, "ProgL"), ctl<QLabel>(*form, "L0"),
+             ctl<WrapLabel>(*form, "La"), ctl<QLabel>(*form, "L3"), ctl<LinkLabel>(*form, "Url1"),
+             ctl<QLabel>(*form, "L4"), ctl<LinkLabel>(*form, "Url2"), ctl<QLabel>(*form, "HelpLabel"),
+             ctl<WrapLabel>(*form, "HelpL")})
         QCOMPARE(w->palette().color(QPalette::WindowText), teal);
-    for (HoverCheckBox* box : {form->CB1, form->CB2, form->CB3}) {
+    for (HoverCheckBox* box :
+        {ctl<HoverCheckBox>(*form, "CB1"), ctl<HoverCheckBox>(*form, "CB2"), ctl<HoverCheckBox>(*form, "CB3")}) {
         QCOMPARE(box->textColor(), teal);
         QCOMPARE(box->enterColor(), QColor(255, 0, 0));
     }
-    for (QFrame* line : {form->TopLine1, form->TopLine2, form->TopLine4})
+    for (QFrame* line :
+        {ctl<QFrame>(*form, "TopLine1"), ctl<QFrame>(*form, "TopLine2"), ctl<QFrame>(*form, "TopLine4")})
         QCOMPARE(line->palette().color(QPalette::Window), teal);
     QCOMPARE(look.frame.pixelColor(200, 100), kFrame);
     QCOMPARE(look.wallpaper0.pixelColor(3, 3), kTile);
-    for (TiledWallpaper* w : {form->Wallpaper1, form->Wallpaper2, form->Wallpaper3})
+    for (TiledWallpaper* w : {ctl<TiledWallpaper>(*form, "Wallpaper1"), ctl<TiledWallpaper>(*form, "Wallpaper2"),
+             ctl<TiledWallpaper>(*form, "Wallpaper3")})
         QCOMPARE(w->picture().toImage(), look.wallpaper0);
     using State = PictureButton::State;
-    QCOMPARE(colourOf(form->MenuBtn->picture(State::Up)), kMenuUp);
-    QCOMPARE(colourOf(form->MenuBtn->picture(State::Over)), kMenuDown);
-    QCOMPARE(colourOf(form->MenuBtn->picture(State::Down)), kMenuDown);
-    QCOMPARE(colourOf(form->CloseBtn->picture(State::Up)), kCloseUp);
-    QCOMPARE(colourOf(form->CloseBtn->picture(State::Over)), kCloseDown);
-    QCOMPARE(colourOf(form->CloseBtn->picture(State::Down)), kCloseDown);
-    for (PictureButton* b : {form->OK0Btn, form->OK1Btn, form->Ok2Btn}) {
+    QCOMPARE(colourOf(ctl<PictureButton>(*form, "MenuBtn")->picture(State::Up)), kMenuUp);
+    QCOMPARE(colourOf(ctl<PictureButton>(*form, "MenuBtn")->picture(State::Over)), kMenuDown);
+    QCOMPARE(colourOf(ctl<PictureButton>(*form, "MenuBtn")->picture(State::Down)), kMenuDown);
+    QCOMPARE(colourOf(ctl<PictureButton>(*form, "CloseBtn")->picture(State::Up)), kCloseUp);
+    QCOMPARE(colourOf(ctl<PictureButton>(*form, "CloseBtn")->picture(State::Over)), kCloseDown);
+    QCOMPARE(colourOf(ctl<PictureButton>(*form, "CloseBtn")->picture(State::Down)), kCloseDown);
+    for (PictureButton* b : {ctl<PictureButton>(*form, "OK0Btn"), ctl<PictureButton>(*form, "OK1Btn"),
+             ctl<PictureButton>(*form, "Ok2Btn")}) {
         QCOMPARE(colourOf(b->picture(State::Up)), kOkUp);
         QCOMPARE(colourOf(b->picture(State::Over)), kOkUp);
         QCOMPARE(colourOf(b->picture(State::Down)), kOkDown);
     }
-    for (PictureButton* b : {form->ArchiveBtn, form->MidifileBtn}) {
+    for (PictureButton* b : {ctl<PictureButton>(*form, "ArchiveBtn"), ctl<PictureButton>(*form, "MidifileBtn")}) {
         QCOMPARE(colourOf(b->picture(State::Up)), kFileUp);
         QCOMPARE(colourOf(b->picture(State::Over)), kFileUp);
         QCOMPARE(colourOf(b->picture(State::Down)), kFileDown);
     }
     // The disabled picture stays the built-in one.
-    QVERIFY(colourOf(form->MenuBtn->picture(State::Disabled)) != kMenuUp);
-    const PopupMenuColors& menu = form->MainMenu->colors();
+    QVERIFY(colourOf(ctl<PictureButton>(*form, "MenuBtn")->picture(State::Disabled)) != kMenuUp);
+    const PopupMenuColors& menu = ctl<StyledPopupMenu>(*form, "MainMenu")->colors();
     const QList<QColor> roles = {menu.border, menu.menu, menu.menuText, menu.menuShadow, menu.highlight,
         menu.highlightText, menu.disabledText, menu.disabledShadow, menu.line, menu.lineShadow};
     const QList<QColor> expected = {QColor(1, 0, 0), QColor(2, 0, 0), QColor(3, 0, 0), QColor(4, 0, 0),
         QColor(255, 0, 0), QColor(6, 0, 0), QColor(7, 0, 0), QColor(8, 0, 0), QColor(9, 0, 0), QColor(10, 0, 0)};
     QCOMPARE(roles, expected);
-    QCOMPARE(form->MainMenu->bandColorBegin(), QColor(11, 0, 0));
-    QCOMPARE(form->MainMenu->bandColorEnd(), QColor(12, 0, 0));
-    QCOMPARE(form->MainMenu->bandTextColor(), QColor(13, 0, 0));
+    QCOMPARE(ctl<StyledPopupMenu>(*form, "MainMenu")->bandColorBegin(), QColor(11, 0, 0));
+    QCOMPARE(ctl<StyledPopupMenu>(*form, "MainMenu")->bandColorEnd(), QColor(12, 0, 0));
+    QCOMPARE(ctl<StyledPopupMenu>(*form, "MainMenu")->bandTextColor(), QColor(13, 0, 0));
 }
 
 void TestApplySkin::failingStepKeepsEarlierSteps_data()
@@ -416,8 +416,8 @@ void TestApplySkin::failingStepKeepsEarlierSteps()
         f.write("BM\xFF\xFF"); // a header that claims what is not there
         f.resize(30);
     }
-    form->settings().SkinName = "Test";
-    applyExpectingError(*form, error.contains(u"%1"_s) ? error.arg(folder) : error);
+    m_program->writeSettings("Sfondo=Test\n");
+    loadExpectingError(*form, error.contains(u"%1"_s) ? error.arg(folder) : error);
     const Look after = Look::of(*form);
 
     const bool defaults = broken == u"-skin.ini"_s;
@@ -459,7 +459,7 @@ void TestApplySkin::failingStepKeepsEarlierSteps()
     QCOMPARE(after.bandEnd, before.bandEnd);
     QCOMPARE(after.wallpaper3, before.wallpaper3);
     // The record keeps what was read, also after a failure.
-    QCOMPARE(form->CurrentSkin.BackgroundColor, defaults ? 0 : 0x203040);
+    QCOMPARE(form->currentSkin().BackgroundColor, defaults ? 0 : 0x203040);
 }
 
 void TestApplySkin::marginsOfHalfTheWindow()
@@ -473,7 +473,7 @@ void TestApplySkin::marginsOfHalfTheWindow()
     QVERIFY(m_errors.isEmpty());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    const QRect pages = form->Notebook->geometry();
+    const QRect pages = ctl<QStackedWidget>(*form, "Notebook")->geometry();
     QCOMPARE(pages.size(), QSize(1, 1));
     QCOMPARE(pages.left(), 300);
     form->grab(); // paints without trouble
@@ -486,8 +486,8 @@ void TestApplySkin::startupWithNamedSkin()
     auto form = makeForm();
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
-    QCOMPARE(form->Notebook->geometry(), QRect(10, 10, 401, 304));
-    QVERIFY(!form->SkinList);
+    QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry(), QRect(10, 10, 401, 304));
+    QVERIFY(!form->skinList());
 }
 
 void TestApplySkin::startupWithMissingSkinFolder()
@@ -497,7 +497,7 @@ void TestApplySkin::startupWithMissingSkinFolder()
     QCOMPARE(m_errors, QStringList{u"Unknown picture file extension (.)"_s});
     // The creation sequence ended at its first step.
     QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
-    QCOMPARE(form->Dt->text(), u"Dt"_s);
+    QCOMPARE(ctl<QLabel>(*form, "Dt")->text(), u"Dt"_s);
 }
 
 void TestApplySkin::startupWithNoSkin()
@@ -505,7 +505,7 @@ void TestApplySkin::startupWithNoSkin()
     m_program->writeSettings("Sfondo=\n");
     auto form = makeForm();
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(form->Notebook->geometry(), QRect(25, 21, 371, 282));
+    QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry(), QRect(25, 21, 371, 282));
     QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
 }
 
@@ -517,8 +517,8 @@ void TestApplySkin::randomSkinIsDrawnAndSaved()
     {
         auto form = makeForm();
         QVERIFY(m_errors.isEmpty());
-        QVERIFY(form->SkinList);
-        QCOMPARE(*form->SkinList, (QStringList{u"Alpha"_s, u"beta"_s, u"gamma"_s}));
+        QVERIFY(form->skinList());
+        QCOMPARE(*form->skinList(), (QStringList{u"Alpha"_s, u"beta"_s, u"gamma"_s}));
         QCOMPARE(form->settings().SkinName, std::string("beta")); // index 1 of the sorted list
         form->close();
     }
@@ -532,7 +532,7 @@ void TestApplySkin::randomSkinWithNoneInstalled()
     QCOMPARE(m_errors, QStringList{u"List index out of bounds (0)"_s});
     QCOMPARE(form->settings().SkinName, std::string("artistic"));
     QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
-    QCOMPARE(form->Notebook->geometry(), QRect(25, 21, 371, 282));
+    QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry(), QRect(25, 21, 371, 282));
 }
 
 void TestApplySkin::dialogOkAppliesChoice()
@@ -545,31 +545,31 @@ void TestApplySkin::dialogOkAppliesChoice()
     auto form = makeForm();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(form->FxImage->effect(), 7);
+    QCOMPARE(ctl<FxImage>(*form, "FxImage")->effect(), 7);
     bool checked = false;
     QTimer::singleShot(0, form.get(), [&] {
         TSkinDlg* dialog = openDialog();
         QVERIFY(dialog);
         // While the dialog is open the window is not on top and draws without effect.
         QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(form->FxImage->effect(), 0);
-        QCOMPARE(dialog->EffectNo, 7);
-        QCOMPARE(dialog->BlockSize, 4);
-        QCOMPARE(dialog->LB->currentRow(), 0);
-        dialog->LB->setCurrentRow(1);
-        dialog->RSCB->setChecked(true);
-        dialog->LB1->setCurrentRow(30);
+        QCOMPARE(ctl<FxImage>(*form, "FxImage")->effect(), 0);
+        QCOMPARE(dialog->effectNo(), 7);
+        QCOMPARE(dialog->blockSize(), 4);
+        QCOMPARE(ctl<QListWidget>(*dialog, "LB")->currentRow(), 0);
+        ctl<QListWidget>(*dialog, "LB")->setCurrentRow(1);
+        ctl<QCheckBox>(*dialog, "RSCB")->setChecked(true);
+        ctl<QListWidget>(*dialog, "LB1")->setCurrentRow(30);
         checked = true;
-        dialog->Button1->click();
+        ctl<QPushButton>(*dialog, "Button1")->click();
     });
-    form->Aspetto1->trigger();
+    ctl<QAction>(*form, "Aspetto1")->trigger();
     QVERIFY(checked);
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(form->settings().SkinName, std::string("beta"));
     QVERIFY(form->settings().RandomSkin);
-    QCOMPARE(form->FxImage->effect(), 30);
-    QCOMPARE(form->FxImage->boxWidth(), 4);
-    QCOMPARE(form->Notebook->geometry().left(), 30);
+    QCOMPARE(ctl<FxImage>(*form, "FxImage")->effect(), 30);
+    QCOMPARE(ctl<FxImage>(*form, "FxImage")->boxWidth(), 4);
+    QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry().left(), 30);
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!openDialog());
 }
@@ -584,14 +584,14 @@ void TestApplySkin::dialogCancelRestoresEffect()
     QTimer::singleShot(0, form.get(), [&] {
         TSkinDlg* dialog = openDialog();
         QVERIFY(dialog);
-        dialog->LB->setCurrentRow(1);
-        dialog->RSCB->setChecked(true);
-        dialog->LB1->setCurrentRow(3);
+        ctl<QListWidget>(*dialog, "LB")->setCurrentRow(1);
+        ctl<QCheckBox>(*dialog, "RSCB")->setChecked(true);
+        ctl<QListWidget>(*dialog, "LB1")->setCurrentRow(3);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    form->Aspetto1->trigger();
-    QCOMPARE(form->FxImage->effect(), 7);
-    QCOMPARE(form->FxImage->boxWidth(), 4);
+    ctl<QAction>(*form, "Aspetto1")->trigger();
+    QCOMPARE(ctl<FxImage>(*form, "FxImage")->effect(), 7);
+    QCOMPARE(ctl<FxImage>(*form, "FxImage")->boxWidth(), 4);
     QCOMPARE(form->settings().SkinName, std::string("Alpha"));
     QVERIFY(!form->settings().RandomSkin);
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -606,17 +606,17 @@ void TestApplySkin::dialogOkWithoutSelectionReappliesSkin()
     m_program->writeSettings("Sfondo=alpha\n");
     auto form = makeForm();
     form->show();
-    form->Notebook->setGeometry(0, 0, 5, 5); // to see the skin worn again
+    ctl<QStackedWidget>(*form, "Notebook")->setGeometry(0, 0, 5, 5); // to see the skin worn again
     QTimer::singleShot(0, form.get(), [&] {
         TSkinDlg* dialog = openDialog();
         QVERIFY(dialog);
-        QCOMPARE(dialog->LB->currentRow(), -1);
-        dialog->Button1->click();
+        QCOMPARE(ctl<QListWidget>(*dialog, "LB")->currentRow(), -1);
+        ctl<QPushButton>(*dialog, "Button1")->click();
     });
-    form->Aspetto1->trigger();
+    ctl<QAction>(*form, "Aspetto1")->trigger();
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(form->settings().SkinName, std::string("alpha"));
-    QCOMPARE(form->Notebook->geometry(), QRect(10, 10, 401, 304));
+    QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry(), QRect(10, 10, 401, 304));
 }
 
 void TestApplySkin::dialogDoubleClickApplies()
@@ -632,13 +632,14 @@ void TestApplySkin::dialogDoubleClickApplies()
         TSkinDlg* dialog = openDialog();
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        const QPoint at = dialog->LB->visualItemRect(dialog->LB->item(1)).center();
-        QTest::mouseClick(dialog->LB->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(dialog->LB->viewport(), Qt::LeftButton, {}, at);
+        const QPoint at
+            = ctl<QListWidget>(*dialog, "LB")->visualItemRect(ctl<QListWidget>(*dialog, "LB")->item(1)).center();
+        QTest::mouseClick(ctl<QListWidget>(*dialog, "LB")->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(ctl<QListWidget>(*dialog, "LB")->viewport(), Qt::LeftButton, {}, at);
     });
-    form->Aspetto1->trigger();
+    ctl<QAction>(*form, "Aspetto1")->trigger();
     QCOMPARE(form->settings().SkinName, std::string("beta"));
-    QCOMPARE(form->Notebook->geometry().left(), 40);
+    QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry().left(), 40);
 }
 
 void TestApplySkin::dialogFailsToOpen()
@@ -656,11 +657,11 @@ void TestApplySkin::dialogFailsToOpen()
             dialog->reject();
         }
     });
-    form->Aspetto1->trigger();
+    ctl<QAction>(*form, "Aspetto1")->trigger();
     QCOMPARE(m_errors, QStringList{u"Cannot open file %1Broken/frame.bmp"_s.arg(m_program->path())});
     QCoreApplication::processEvents();
     QVERIFY(!opened);
-    QCOMPARE(form->FxImage->effect(), 7);
+    QCOMPARE(ctl<FxImage>(*form, "FxImage")->effect(), 7);
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(form->findChildren<TSkinDlg*>().size(), 0);
 }
@@ -676,15 +677,15 @@ void TestApplySkin::dialogOkWithFailingSkin()
     QTimer::singleShot(0, form.get(), [&] {
         TSkinDlg* dialog = openDialog();
         QVERIFY(dialog);
-        dialog->LB->setCurrentRow(1);
-        dialog->LB1->setCurrentRow(12);
-        dialog->Button1->click();
+        ctl<QListWidget>(*dialog, "LB")->setCurrentRow(1);
+        ctl<QListWidget>(*dialog, "LB1")->setCurrentRow(12);
+        ctl<QPushButton>(*dialog, "Button1")->click();
     });
-    form->Aspetto1->trigger();
+    ctl<QAction>(*form, "Aspetto1")->trigger();
     QCOMPARE(m_errors, QStringList{u"Cannot open file %1beta/tile.bmp"_s.arg(m_program->path())});
     // The choices stand: the failing skin is the current one and is saved at exit.
     QCOMPARE(form->settings().SkinName, std::string("beta"));
-    QCOMPARE(form->FxImage->effect(), 12);
+    QCOMPARE(ctl<FxImage>(*form, "FxImage")->effect(), 12);
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(form->findChildren<TSkinDlg*>().size(), 0);
 }
@@ -696,11 +697,11 @@ void TestApplySkin::autoCloseWhileDialogOpen()
     auto form = makeForm(200);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(form->CloseTimer->isActive());
+    QVERIFY(ctl<QTimer>(*form, "CloseTimer")->isActive());
     bool closedWhileOpen = false;
-    connect(form.get(), &TMainForm::closed, this,
-            [&] { closedWhileOpen = form->findChildren<TSkinDlg*>().size() == 1; });
-    form->Aspetto1->trigger(); // returns when the countdown has ended the dialog
+    connect(
+        form.get(), &TMainForm::closed, this, [&] { closedWhileOpen = form->findChildren<TSkinDlg*>().size() == 1; });
+    ctl<QAction>(*form, "Aspetto1")->trigger(); // returns when the countdown has ended the dialog
     QVERIFY(closedWhileOpen);
     QVERIFY(!form->isVisible());
     // The settings saved at closing hold the effect the window had, not the dialog's 0.

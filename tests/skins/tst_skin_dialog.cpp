@@ -2,7 +2,9 @@
 // current values, the skin list's drawing, choosing skins, effects and block
 // sizes, and its ways of closing, good and failing.
 
+#include "controls.h"
 #include "fx_image.h"
+#include "recording_dialogs.h"
 #include "seams.h"
 #include "skin_dialog.h"
 
@@ -22,11 +24,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "recording_dialogs.h"
-
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Colour sample i (from 0) of the appearance page, named S1..S12.
+ColorSwatch* swatch(const TSkinDlg& dialog, int i)
+{
+    return ctl<ColorSwatch>(dialog, qPrintable(u"S%1"_s.arg(i + 1)));
+}
 
 QImage solid(const QColor& colour, QSize size = QSize(92, 56))
 {
@@ -85,7 +91,7 @@ QString failureOf(const std::function<void()>& f)
 
 QRect itemRect(TSkinDlg& dialog, int row)
 {
-    return dialog.LB->visualItemRect(dialog.LB->item(row));
+    return ctl<QListWidget>(dialog, "LB")->visualItemRect(ctl<QListWidget>(dialog, "LB")->item(row));
 }
 
 } // namespace
@@ -139,119 +145,121 @@ void TestSkinDialog::layoutAndTexts()
     TSkinDlg dialog(nullptr, m_skins->folder());
     QCOMPARE(dialog.windowTitle(), u"Aspetto programma"_s);
     QCOMPARE(dialog.size(), QSize(388, 339));
-    QCOMPARE(dialog.PageControl1->tabText(0), u"Aspetto"_s);
-    QCOMPARE(dialog.PageControl1->tabText(1), u"Effetto"_s);
-    QCOMPARE(dialog.Button1->text(), u"OK"_s);
-    QCOMPARE(dialog.Button2->text(), u"Annulla"_s);
-    QVERIFY(!dialog.Button1->isDefault() && !dialog.Button1->autoDefault());
-    QVERIFY(!dialog.Button2->isDefault() && !dialog.Button2->autoDefault());
-    QCOMPARE(dialog.RSCB->text(), u"Sfondo casuale"_s);
+    QCOMPARE(ctl<QTabWidget>(dialog, "PageControl1")->tabText(0), u"Aspetto"_s);
+    QCOMPARE(ctl<QTabWidget>(dialog, "PageControl1")->tabText(1), u"Effetto"_s);
+    QCOMPARE(ctl<QPushButton>(dialog, "Button1")->text(), u"OK"_s);
+    QCOMPARE(ctl<QPushButton>(dialog, "Button2")->text(), u"Annulla"_s);
+    QVERIFY(!ctl<QPushButton>(dialog, "Button1")->isDefault() && !ctl<QPushButton>(dialog, "Button1")->autoDefault());
+    QVERIFY(!ctl<QPushButton>(dialog, "Button2")->isDefault() && !ctl<QPushButton>(dialog, "Button2")->autoDefault());
+    QCOMPARE(ctl<QCheckBox>(dialog, "RSCB")->text(), u"Sfondo casuale"_s);
 
-    QCOMPARE(dialog.LB1->count(), 42);
-    QCOMPARE(dialog.LB1->item(0)->text(), u"     0 - No Effect"_s);
-    QCOMPARE(dialog.LB1->item(10)->text(), u"    10 - Vertical Interlace"_s);
-    QCOMPARE(dialog.LB1->item(35)->text(), u"    35 - Random Blocks"_s);
-    QCOMPARE(dialog.LB1->item(41)->text(), u"    41 - Vertical Snake"_s);
+    QCOMPARE(ctl<QListWidget>(dialog, "LB1")->count(), 42);
+    QCOMPARE(ctl<QListWidget>(dialog, "LB1")->item(0)->text(), u"     0 - No Effect"_s);
+    QCOMPARE(ctl<QListWidget>(dialog, "LB1")->item(10)->text(), u"    10 - Vertical Interlace"_s);
+    QCOMPARE(ctl<QListWidget>(dialog, "LB1")->item(35)->text(), u"    35 - Random Blocks"_s);
+    QCOMPARE(ctl<QListWidget>(dialog, "LB1")->item(41)->text(), u"    41 - Vertical Snake"_s);
     QStringList sizes;
-    for (int i = 0; i < dialog.CB->count(); ++i)
-        sizes << dialog.CB->itemText(i);
+    for (int i = 0; i < ctl<QComboBox>(dialog, "CB")->count(); ++i)
+        sizes << ctl<QComboBox>(dialog, "CB")->itemText(i);
     QCOMPARE(sizes, (QStringList{u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s}));
 
     // The preview plays its own sample with the effect it was designed with.
-    QCOMPARE(dialog.Fx->size(), QSize(160, 140));
-    QCOMPARE(dialog.Fx->picture().size(), QSize(160, 140));
-    QCOMPARE(dialog.Fx->effect(), 35);
-    QCOMPARE(dialog.Fx->boxWidth(), 2);
+    QCOMPARE(ctl<FxImage>(dialog, "Fx")->size(), QSize(160, 140));
+    QCOMPARE(ctl<FxImage>(dialog, "Fx")->picture().size(), QSize(160, 140));
+    QCOMPARE(ctl<FxImage>(dialog, "Fx")->effect(), 35);
+    QCOMPARE(ctl<FxImage>(dialog, "Fx")->boxWidth(), 2);
     for (int i = 0; i < 12; ++i) {
-        QVERIFY(dialog.S[i]);
-        QCOMPARE(dialog.S[i]->objectName(), u"S%1"_s.arg(i + 1));
-        QCOMPARE(dialog.S[i]->fillColor(), QColor(Qt::white));
+        QVERIFY(swatch(dialog, i));
+        QCOMPARE(swatch(dialog, i)->objectName(), u"S%1"_s.arg(i + 1));
+        QCOMPARE(swatch(dialog, i)->fillColor(), QColor(Qt::white));
     }
 }
 
 void TestSkinDialog::showingTakesTheValues()
 {
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.SkinName = u"beta"_s;
-    dialog.RandomSkin = true;
-    dialog.EffectNo = 12;
-    dialog.BlockSize = 7;
+    dialog.setSkinName(u"beta"_s);
+    dialog.setRandomSkin(true);
+    dialog.setEffectNo(12);
+    dialog.setBlockSize(7);
     dialog.FormShow();
-    QVERIFY(dialog.RSCB->isChecked());
-    QCOMPARE(dialog.LB1->currentRow(), 12);
-    QCOMPARE(dialog.CB->currentIndex(), 5);
-    QCOMPARE(dialog.LB->count(), 3);
-    QCOMPARE(dialog.LB->currentRow(), 1);
-    QCOMPARE(dialog.NL->text(), u"beta"_s);
-    QCOMPARE(dialog.S[0]->fillColor(), QColor(Qt::white));
-    QCOMPARE(dialog.S[1]->fillColor(), QColor(128, 0, 0));
+    QVERIFY(ctl<QCheckBox>(dialog, "RSCB")->isChecked());
+    QCOMPARE(ctl<QListWidget>(dialog, "LB1")->currentRow(), 12);
+    QCOMPARE(ctl<QComboBox>(dialog, "CB")->currentIndex(), 5);
+    QCOMPARE(ctl<QListWidget>(dialog, "LB")->count(), 3);
+    QCOMPARE(ctl<QListWidget>(dialog, "LB")->currentRow(), 1);
+    QCOMPARE(ctl<QLabel>(dialog, "NL")->text(), u"beta"_s);
+    QCOMPARE(swatch(dialog, 0)->fillColor(), QColor(Qt::white));
+    QCOMPARE(swatch(dialog, 1)->fillColor(), QColor(128, 0, 0));
     // Showing does not touch the preview.
-    QCOMPARE(dialog.Fx->effect(), 35);
-    QCOMPARE(dialog.Fx->boxWidth(), 2);
-    QCOMPARE(dialog.EffectNo, 12);
-    QCOMPARE(dialog.BlockSize, 7);
+    QCOMPARE(ctl<FxImage>(dialog, "Fx")->effect(), 35);
+    QCOMPARE(ctl<FxImage>(dialog, "Fx")->boxWidth(), 2);
+    QCOMPARE(dialog.effectNo(), 12);
+    QCOMPARE(dialog.blockSize(), 7);
 }
 
 void TestSkinDialog::nameMatchesWithCase()
 {
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.SkinName = u"alpha"_s;
+    dialog.setSkinName(u"alpha"_s);
     dialog.FormShow();
-    QCOMPARE(dialog.LB->currentRow(), -1);
-    QVERIFY(dialog.LB->selectedItems().isEmpty());
-    QCOMPARE(dialog.NL->text(), QString());
-    for (ColorSwatch* swatch : dialog.S)
-        QCOMPARE(swatch->fillColor(), QColor(Qt::white));
+    QCOMPARE(ctl<QListWidget>(dialog, "LB")->currentRow(), -1);
+    QVERIFY(ctl<QListWidget>(dialog, "LB")->selectedItems().isEmpty());
+    QCOMPARE(ctl<QLabel>(dialog, "NL")->text(), QString());
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(swatch(dialog, i)->fillColor(), QColor(Qt::white));
 }
 
 void TestSkinDialog::blockSizeOutsideTheBox()
 {
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.EffectNo = 3;
-    dialog.BlockSize = 12;
+    dialog.setEffectNo(3);
+    dialog.setBlockSize(12);
     dialog.FormShow();
-    QCOMPARE(dialog.CB->currentIndex(), -1);
-    QCOMPARE(dialog.BlockSize, 12); // untouched until an effect is chosen
+    QCOMPARE(ctl<QComboBox>(dialog, "CB")->currentIndex(), -1);
+    QCOMPARE(dialog.blockSize(), 12); // untouched until an effect is chosen
 
-    dialog.LB1->setCurrentRow(20);
-    QCOMPARE(dialog.EffectNo, 20);
-    QCOMPARE(dialog.BlockSize, 1);
-    QCOMPARE(dialog.Fx->boxWidth(), 2);
+    ctl<QListWidget>(dialog, "LB1")->setCurrentRow(20);
+    QCOMPARE(dialog.effectNo(), 20);
+    QCOMPARE(dialog.blockSize(), 1);
+    QCOMPARE(ctl<FxImage>(dialog, "Fx")->boxWidth(), 2);
 }
 
 void TestSkinDialog::choosingEffectOrBlockSizeReplaysThePreview()
 {
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.EffectNo = 0;
-    dialog.BlockSize = 2;
+    dialog.setEffectNo(0);
+    dialog.setBlockSize(2);
     dialog.FormShow();
     dialog.show();
-    dialog.PageControl1->setCurrentIndex(1);
+    ctl<QTabWidget>(dialog, "PageControl1")->setCurrentIndex(1);
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    dialog.Fx->setTiming(100000, 1000);
-    while (dialog.Fx->stepFrame()) { }
-    QVERIFY(!dialog.Fx->isPlaying());
+    ctl<FxImage>(dialog, "Fx")->setTiming(100000, 1000);
+    while (ctl<FxImage>(dialog, "Fx")->stepFrame()) { }
+    QVERIFY(!ctl<FxImage>(dialog, "Fx")->isPlaying());
 
-    QTest::mouseClick(
-        dialog.LB1->viewport(), Qt::LeftButton, {}, dialog.LB1->visualItemRect(dialog.LB1->item(0)).center());
-    dialog.LB1->setCurrentRow(9); // as the keyboard does
-    QCOMPARE(dialog.EffectNo, 9);
-    QCOMPARE(dialog.Fx->effect(), 9);
-    QVERIFY(dialog.Fx->isPlaying());
-    QCOMPARE(dialog.Fx->currentFrame(), 0);
+    QTest::mouseClick(ctl<QListWidget>(dialog, "LB1")->viewport(), Qt::LeftButton, {},
+        ctl<QListWidget>(dialog, "LB1")->visualItemRect(ctl<QListWidget>(dialog, "LB1")->item(0)).center());
+    ctl<QListWidget>(dialog, "LB1")->setCurrentRow(9); // as the keyboard does
+    QCOMPARE(dialog.effectNo(), 9);
+    QCOMPARE(ctl<FxImage>(dialog, "Fx")->effect(), 9);
+    QVERIFY(ctl<FxImage>(dialog, "Fx")->isPlaying());
+    QCOMPARE(ctl<FxImage>(dialog, "Fx")->currentFrame(), 0);
 
-    while (dialog.Fx->stepFrame()) { }
-    dialog.CB->setFocus();
-    QTest::keyClick(dialog.CB, Qt::Key_Down); // the user picks "3"
-    QCOMPARE(dialog.CB->currentIndex(), 1);
-    QCOMPARE(dialog.BlockSize, 3);
-    QCOMPARE(dialog.Fx->boxWidth(), 3);
-    QCOMPARE(dialog.EffectNo, 9);
-    QVERIFY(dialog.Fx->isPlaying());
+    while (ctl<FxImage>(dialog, "Fx")->stepFrame()) { }
+    ctl<QComboBox>(dialog, "CB")->setFocus();
+    QTest::keyClick(ctl<QComboBox>(dialog, "CB"), Qt::Key_Down); // the user picks "3"
+    QCOMPARE(ctl<QComboBox>(dialog, "CB")->currentIndex(), 1);
+    QCOMPARE(dialog.blockSize(), 3);
+    QCOMPARE(ctl<FxImage>(dialog, "Fx")->boxWidth(), 3);
+    QCOMPARE(dialog.effectNo(), 9);
+    QVERIFY(ctl<FxImage>(dialog, "Fx")->isPlaying());
 
     // The item text's number is the effect number.
-    dialog.LB1->setCurrentItem(dialog.LB1->findItems(u"    35 - Random Blocks"_s, Qt::MatchExactly).value(0));
-    QCOMPARE(dialog.EffectNo, 35);
+    ctl<QListWidget>(dialog, "LB1")
+        ->setCurrentItem(
+            ctl<QListWidget>(dialog, "LB1")->findItems(u"    35 - Random Blocks"_s, Qt::MatchExactly).value(0));
+    QCOMPARE(dialog.effectNo(), 35);
 }
 
 void TestSkinDialog::drawingTheSkinList()
@@ -295,25 +303,25 @@ void TestSkinDialog::drawingTheSkinList()
 void TestSkinDialog::selectingShowsColours()
 {
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.SkinName = u"gamma"_s;
+    dialog.setSkinName(u"gamma"_s);
     dialog.FormShow();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTest::mouseClick(dialog.LB->viewport(), Qt::LeftButton, {}, itemRect(dialog, 1).center());
-    QCOMPARE(dialog.NL->text(), u"beta"_s);
+    QTest::mouseClick(ctl<QListWidget>(dialog, "LB")->viewport(), Qt::LeftButton, {}, itemRect(dialog, 1).center());
+    QCOMPARE(ctl<QLabel>(dialog, "NL")->text(), u"beta"_s);
     const QList<QColor> expected
         = {Qt::white, QColor(128, 0, 0), Qt::blue, Qt::yellow, Qt::green, QColor(128, 128, 128), QColor(0, 0, 128),
             Qt::cyan, QColor(0, 128, 128), QColor(128, 0, 128), QColor(128, 128, 0), QColor(192, 192, 192)};
     for (int i = 0; i < 12; ++i)
-        QCOMPARE(dialog.S[i]->fillColor(), expected[i]);
+        QCOMPARE(swatch(dialog, i)->fillColor(), expected[i]);
     // Selecting does not choose.
-    QCOMPARE(dialog.SkinName, u"gamma"_s);
+    QCOMPARE(dialog.skinName(), u"gamma"_s);
 
     // The keyboard selects too; a skin without colours shows black.
-    QTest::keyClick(dialog.LB, Qt::Key_Down);
-    QCOMPARE(dialog.NL->text(), u"gamma"_s);
-    for (ColorSwatch* swatch : dialog.S)
-        QCOMPARE(swatch->fillColor(), QColor(Qt::black));
+    QTest::keyClick(ctl<QListWidget>(dialog, "LB"), Qt::Key_Down);
+    QCOMPARE(ctl<QLabel>(dialog, "NL")->text(), u"gamma"_s);
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(swatch(dialog, i)->fillColor(), QColor(Qt::black));
     QVERIFY(m_errors.isEmpty());
 }
 
@@ -321,46 +329,47 @@ void TestSkinDialog::selectingSkinWithBadColour()
 {
     m_skins->add(u"delta"_s, solid(Qt::gray), "[Main]\nBackground color=clRed\n[Menu]\nBorder=clBlue\nMenu=oops\n");
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.SkinName = u"beta"_s;
+    dialog.setSkinName(u"beta"_s);
     dialog.FormShow();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTest::mouseClick(dialog.LB->viewport(), Qt::LeftButton, {}, itemRect(dialog, 2).center());
+    QTest::mouseClick(ctl<QListWidget>(dialog, "LB")->viewport(), Qt::LeftButton, {}, itemRect(dialog, 2).center());
     QCOMPARE(m_errors, QStringList{u"'oops' is not a valid integer value"_s});
-    QCOMPARE(dialog.NL->text(), u"delta"_s);
-    QCOMPARE(dialog.S[0]->fillColor(), QColor(Qt::red));
-    QCOMPARE(dialog.S[1]->fillColor(), QColor(Qt::black));
-    QCOMPARE(dialog.S[2]->fillColor(), QColor(Qt::blue));
-    QCOMPARE(dialog.S[3]->fillColor(), QColor(Qt::yellow)); // beta's, kept
-    QCOMPARE(dialog.S[11]->fillColor(), QColor(192, 192, 192));
+    QCOMPARE(ctl<QLabel>(dialog, "NL")->text(), u"delta"_s);
+    QCOMPARE(swatch(dialog, 0)->fillColor(), QColor(Qt::red));
+    QCOMPARE(swatch(dialog, 1)->fillColor(), QColor(Qt::black));
+    QCOMPARE(swatch(dialog, 2)->fillColor(), QColor(Qt::blue));
+    QCOMPARE(swatch(dialog, 3)->fillColor(), QColor(Qt::yellow)); // beta's, kept
+    QCOMPARE(swatch(dialog, 11)->fillColor(), QColor(192, 192, 192));
     QVERIFY(dialog.isVisible());
 }
 
 void TestSkinDialog::okConfirmsSelection()
 {
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.SkinName = u"Alpha"_s;
-    dialog.EffectNo = 4;
-    dialog.BlockSize = 6;
+    dialog.setSkinName(u"Alpha"_s);
+    dialog.setEffectNo(4);
+    dialog.setBlockSize(6);
     const int result = showModalAnd(dialog, [&] {
-        QTest::mouseClick(dialog.LB->viewport(), Qt::LeftButton, {}, itemRect(dialog, 2).center());
-        dialog.RSCB->click();
-        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        QTest::mouseClick(ctl<QListWidget>(dialog, "LB")->viewport(), Qt::LeftButton, {}, itemRect(dialog, 2).center());
+        ctl<QCheckBox>(dialog, "RSCB")->click();
+        QTest::mouseClick(ctl<QPushButton>(dialog, "Button1"), Qt::LeftButton);
     });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(dialog.SkinName, u"gamma"_s);
-    QVERIFY(dialog.RandomSkin);
-    QCOMPARE(dialog.EffectNo, 4);
-    QCOMPARE(dialog.BlockSize, 6);
+    QCOMPARE(dialog.skinName(), u"gamma"_s);
+    QVERIFY(dialog.randomSkin());
+    QCOMPARE(dialog.effectNo(), 4);
+    QCOMPARE(dialog.blockSize(), 6);
 }
 
 void TestSkinDialog::okWithNoSelection()
 {
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.SkinName = u"nothing like it"_s;
-    const int result = showModalAnd(dialog, [&] { QTest::mouseClick(dialog.Button1, Qt::LeftButton); });
+    dialog.setSkinName(u"nothing like it"_s);
+    const int result
+        = showModalAnd(dialog, [&] { QTest::mouseClick(ctl<QPushButton>(dialog, "Button1"), Qt::LeftButton); });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(dialog.SkinName, QString());
+    QCOMPARE(dialog.skinName(), QString());
 }
 
 void TestSkinDialog::cancelLeavesValuesToTheCaller_data()
@@ -376,12 +385,12 @@ void TestSkinDialog::cancelLeavesValuesToTheCaller()
 {
     QFETCH(int, way);
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.SkinName = u"beta"_s;
+    dialog.setSkinName(u"beta"_s);
     const int result = showModalAnd(dialog, [&] {
-        QTest::mouseClick(dialog.LB->viewport(), Qt::LeftButton, {}, itemRect(dialog, 0).center());
+        QTest::mouseClick(ctl<QListWidget>(dialog, "LB")->viewport(), Qt::LeftButton, {}, itemRect(dialog, 0).center());
         switch (way) {
         case 0:
-            QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+            QTest::mouseClick(ctl<QPushButton>(dialog, "Button2"), Qt::LeftButton);
             break;
         case 1:
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -390,26 +399,26 @@ void TestSkinDialog::cancelLeavesValuesToTheCaller()
             dialog.close();
             break;
         default:
-            QTest::keyClick(dialog.LB, Qt::Key_Return);
+            QTest::keyClick(ctl<QListWidget>(dialog, "LB"), Qt::Key_Return);
             QVERIFY(dialog.isVisible());
-            QTest::keyClick(dialog.LB, Qt::Key_Escape);
+            QTest::keyClick(ctl<QListWidget>(dialog, "LB"), Qt::Key_Escape);
         }
     });
     QCOMPARE(result, int(QDialog::Rejected));
-    QCOMPARE(dialog.SkinName, u"beta"_s);
+    QCOMPARE(dialog.skinName(), u"beta"_s);
 }
 
 void TestSkinDialog::doubleClickConfirms()
 {
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.SkinName = u"beta"_s;
+    dialog.setSkinName(u"beta"_s);
     const int result = showModalAnd(dialog, [&] {
         const QPoint at = itemRect(dialog, 2).center();
-        QTest::mouseClick(dialog.LB->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(dialog.LB->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(ctl<QListWidget>(dialog, "LB")->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(ctl<QListWidget>(dialog, "LB")->viewport(), Qt::LeftButton, {}, at);
     });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(dialog.SkinName, u"gamma"_s);
+    QCOMPARE(dialog.skinName(), u"gamma"_s);
 }
 
 void TestSkinDialog::unreadablePreviewStopsShowing_data()
@@ -448,7 +457,7 @@ void TestSkinDialog::badColourOfCurrentSkinStopsShowing()
 {
     m_skins->add(u"delta"_s, solid(Qt::gray), "[Main]\nFont color=red\n");
     TSkinDlg dialog(nullptr, m_skins->folder());
-    dialog.SkinName = u"delta"_s;
+    dialog.setSkinName(u"delta"_s);
     QCOMPARE(failureOf([&] { dialog.ShowModal(); }), u"'red' is not a valid integer value"_s);
     QVERIFY(!dialog.isVisible());
 }
@@ -457,11 +466,11 @@ void TestSkinDialog::listIsReadWhenCreated()
 {
     TSkinDlg first(nullptr, m_skins->folder());
     m_skins->add(u"Epsilon"_s, solid(Qt::black), "");
-    QCOMPARE(first.SkinList, (QStringList{u"Alpha"_s, u"beta"_s, u"gamma"_s}));
+    QCOMPARE(first.skinList(), (QStringList{u"Alpha"_s, u"beta"_s, u"gamma"_s}));
     first.FormShow();
-    QCOMPARE(first.LB->count(), 3);
+    QCOMPARE(ctl<QListWidget>(first, "LB")->count(), 3);
     TSkinDlg second(nullptr, m_skins->folder());
-    QCOMPARE(second.SkinList, (QStringList{u"Alpha"_s, u"beta"_s, u"Epsilon"_s, u"gamma"_s}));
+    QCOMPARE(second.skinList(), (QStringList{u"Alpha"_s, u"beta"_s, u"Epsilon"_s, u"gamma"_s}));
 }
 
 QTEST_MAIN(TestSkinDialog)

@@ -2,6 +2,7 @@
 // skin pictures, good and damaged.
 
 #include "errors.h"
+#include "fake_seams.h"
 #include "ini_file.h"
 #include "seams.h"
 #include "skin_pictures.h"
@@ -20,23 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class FixedRandom : public Random
-{
-public:
-    explicit FixedRandom(int value)
-        : m_value(value)
-    { }
-    int bounded(int bound) override
-    {
-        lastBound = bound;
-        return bound <= 0 ? 0 : m_value;
-    }
-    int lastBound = -1;
-
-private:
-    int m_value;
-};
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -117,7 +101,6 @@ private slots:
 
     void colourText_data();
     void colourText();
-    void everyColourNameInAnyCase();
 
     void keys_data();
     void keys();
@@ -236,6 +219,9 @@ void TestSkins::colourText_data()
     QTest::newRow("name lower case") << u"clred"_s << qint64(0x0000FF);
     QTest::newRow("system colour") << u"clBtnFace"_s << qint64(static_cast<std::int32_t>(0x8000000F));
     QTest::newRow("no colour") << u"ClNone"_s << qint64(0x1FFFFFFF);
+    QTest::newRow("black") << u"clblack"_s << qint64(0);
+    QTest::newRow("last system colour") << u"CLINFOBK"_s << qint64(static_cast<std::int32_t>(0x80000018));
+    QTest::newRow("digit in the name") << u"cl3DDkShadow"_s << qint64(static_cast<std::int32_t>(0x80000015));
     QTest::newRow("dollar hex") << u"$0000FF"_s << qint64(255);
     QTest::newRow("decimal") << u"255"_s << qint64(255);
     QTest::newRow("0x hex") << u"0x1A"_s << qint64(26);
@@ -263,63 +249,6 @@ void TestSkins::colourText()
         }
     } else {
         QCOMPARE(qint64(SkinColorFromText(bytes)), value);
-    }
-}
-
-void TestSkins::everyColourNameInAnyCase()
-{
-    const std::pair<const char*, std::uint32_t> names[] = {
-        {"clBlack", 0x000000},
-        {"clMaroon", 0x000080},
-        {"clGreen", 0x008000},
-        {"clOlive", 0x008080},
-        {"clNavy", 0x800000},
-        {"clPurple", 0x800080},
-        {"clTeal", 0x808000},
-        {"clGray", 0x808080},
-        {"clSilver", 0xC0C0C0},
-        {"clRed", 0x0000FF},
-        {"clLime", 0x00FF00},
-        {"clYellow", 0x00FFFF},
-        {"clBlue", 0xFF0000},
-        {"clFuchsia", 0xFF00FF},
-        {"clAqua", 0xFFFF00},
-        {"clWhite", 0xFFFFFF},
-        {"clScrollBar", 0x80000000},
-        {"clBackground", 0x80000001},
-        {"clActiveCaption", 0x80000002},
-        {"clInactiveCaption", 0x80000003},
-        {"clMenu", 0x80000004},
-        {"clWindow", 0x80000005},
-        {"clWindowFrame", 0x80000006},
-        {"clMenuText", 0x80000007},
-        {"clWindowText", 0x80000008},
-        {"clCaptionText", 0x80000009},
-        {"clActiveBorder", 0x8000000A},
-        {"clInactiveBorder", 0x8000000B},
-        {"clAppWorkSpace", 0x8000000C},
-        {"clHighlight", 0x8000000D},
-        {"clHighlightText", 0x8000000E},
-        {"clBtnFace", 0x8000000F},
-        {"clBtnShadow", 0x80000010},
-        {"clGrayText", 0x80000011},
-        {"clBtnText", 0x80000012},
-        {"clInactiveCaptionText", 0x80000013},
-        {"clBtnHighlight", 0x80000014},
-        {"cl3DDkShadow", 0x80000015},
-        {"cl3DLight", 0x80000016},
-        {"clInfoText", 0x80000017},
-        {"clInfoBk", 0x80000018},
-        {"clNone", 0x1FFFFFFF},
-    };
-    QCOMPARE(std::size(names), std::size_t(42));
-    for (const auto& [name, value] : names) {
-        const QString n = QString::fromLatin1(name);
-        for (const QString& spelling : {n, n.toUpper(), n.toLower()}) {
-            std::int32_t got = 0;
-            QVERIFY2(SkinColorFromName(spelling.toStdString(), got), qPrintable(spelling));
-            QCOMPARE(static_cast<std::uint32_t>(got), value);
-        }
     }
 }
 

@@ -66,16 +66,16 @@ private slots:
         writeArchive(otherPath, other);
         m_dialogs->openAnswers << otherPath;
 
-        QTest::mouseClick(form->ArchiveBtn, Qt::LeftButton);
+        QTest::mouseClick(ctl<PictureButton>(*form, "ArchiveBtn"), Qt::LeftButton);
 
         QCOMPARE(m_dialogs->openCaptions, QStringList{u"Scelta archivio velaria"_s});
         QCOMPARE(m_dialogs->openFilters, QStringList{u"Database velaria (*.pak)"_s});
         QCOMPARE(m_dialogs->openFolders, QStringList{m_folder->dir.path() + u'/'});
-        QCOMPARE(form->FL->text(), u"altro archivio.pak"_s);
-        QCOMPARE(form->AuL->text(), u"Anna Bianchi"_s);
-        QCOMPARE(form->EmL->text(), u"anna@example.org"_s);
-        QCOMPARE(form->PsL->text(), u"15/03/2023"_s);
-        QCOMPARE(form->L->text(), u"\"Vecchio aforisma\""_s);
+        QCOMPARE(ctl<QLabel>(*form, "FL")->text(), u"altro archivio.pak"_s);
+        QCOMPARE(ctl<QLabel>(*form, "AuL")->text(), u"Anna Bianchi"_s);
+        QCOMPARE(ctl<LinkLabel>(*form, "EmL")->text(), u"anna@example.org"_s);
+        QCOMPARE(ctl<QLabel>(*form, "PsL")->text(), u"15/03/2023"_s);
+        QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"Vecchio aforisma\""_s);
         QCOMPARE(form->settings().ArchiveFile, otherPath.toStdString());
         form->close();
         QCOMPARE(m_folder->setting("Database velaria"), otherPath.toStdString());
@@ -85,12 +85,12 @@ private slots:
     {
         auto form = startViewer();
         const ViewerSettings before = form->settings();
-        QTest::mouseClick(form->ArchiveBtn, Qt::LeftButton);
-        QTest::mouseClick(form->MidifileBtn, Qt::LeftButton);
+        QTest::mouseClick(ctl<PictureButton>(*form, "ArchiveBtn"), Qt::LeftButton);
+        QTest::mouseClick(ctl<PictureButton>(*form, "MidifileBtn"), Qt::LeftButton);
         QCOMPARE(m_dialogs->openCaptions, (QStringList{u"Scelta archivio velaria"_s, u"Scelta file audio"_s}));
-        QCOMPARE(form->FL->text(), u"velaria.pak"_s);
-        QCOMPARE(form->AuL->text(), u"Autore Vecchio"_s);
-        QCOMPARE(form->SoundL->text(), u"music.mid"_s);
+        QCOMPARE(ctl<QLabel>(*form, "FL")->text(), u"velaria.pak"_s);
+        QCOMPARE(ctl<QLabel>(*form, "AuL")->text(), u"Autore Vecchio"_s);
+        QCOMPARE(ctl<QLabel>(*form, "SoundL")->text(), u"music.mid"_s);
         QCOMPARE(form->settings().ArchiveFile, before.ArchiveFile);
         QCOMPARE(form->settings().AudioFile, before.AudioFile);
     }
@@ -105,12 +105,12 @@ private slots:
         file.close();
         m_dialogs->openAnswers << bad;
 
-        QTest::mouseClick(form->ArchiveBtn, Qt::LeftButton);
+        QTest::mouseClick(ctl<PictureButton>(*form, "ArchiveBtn"), Qt::LeftButton);
 
         QCOMPARE(m_dialogs->errors, QStringList{u"Stream read error"_s});
-        QCOMPARE(form->FL->text(), u"rotto.pak"_s);
+        QCOMPARE(ctl<QLabel>(*form, "FL")->text(), u"rotto.pak"_s);
         QCOMPARE(form->settings().ArchiveFile, bad.toStdString());
-        QCOMPARE(form->AuL->text(), u"Autore Vecchio"_s);
+        QCOMPARE(ctl<QLabel>(*form, "AuL")->text(), u"Autore Vecchio"_s);
         QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
     }
 
@@ -119,9 +119,9 @@ private slots:
         auto form = startViewer();
         const QString wav = m_folder->path(u"brano nuovo.wav"_s);
         m_dialogs->openAnswers << wav;
-        QTest::mouseClick(form->MidifileBtn, Qt::LeftButton);
+        QTest::mouseClick(ctl<PictureButton>(*form, "MidifileBtn"), Qt::LeftButton);
         QCOMPARE(m_dialogs->openFilters, QStringList{u"file midi (*.mid);;file wav (*.wav)"_s});
-        QCOMPARE(form->SoundL->text(), u"brano nuovo.wav"_s);
+        QCOMPARE(ctl<QLabel>(*form, "SoundL")->text(), u"brano nuovo.wav"_s);
         QCOMPARE(form->settings().AudioFile, wav.toStdString());
     }
 
@@ -143,8 +143,8 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QStringList, errors);
         auto form = startViewer();
-        QCOMPARE(form->EdT->text(), u"120"_s);
-        form->EdT->setText(typed);
+        QCOMPARE(ctl<QLineEdit>(*form, "EdT")->text(), u"120"_s);
+        ctl<QLineEdit>(*form, "EdT")->setText(typed);
         QCOMPARE(form->settings().AutoCloseSeconds, stored);
         QCOMPARE(m_dialogs->errors, errors);
     }
@@ -152,12 +152,12 @@ private slots:
     void clearingThenTypingStoresTheNewNumber()
     {
         auto form = startViewer();
-        form->EdT->setFocus();
-        form->EdT->selectAll();
-        QTest::keyClick(form->EdT, Qt::Key_Delete);
+        ctl<QLineEdit>(*form, "EdT")->setFocus();
+        ctl<QLineEdit>(*form, "EdT")->selectAll();
+        QTest::keyClick(ctl<QLineEdit>(*form, "EdT"), Qt::Key_Delete);
         QCOMPARE(m_dialogs->errors, QStringList{u"'' is not a valid integer value"_s});
         QCOMPARE(form->settings().AutoCloseSeconds, 120);
-        QTest::keyClicks(form->EdT, u"90"_s);
+        QTest::keyClicks(ctl<QLineEdit>(*form, "EdT"), u"90"_s);
         QCOMPARE(form->settings().AutoCloseSeconds, 90);
         QCOMPARE(m_dialogs->errors.size(), 1);
     }
@@ -165,31 +165,31 @@ private slots:
     void theSecondsBoxWearsItsOwnFont()
     {
         auto form = startViewer();
-        QCOMPARE(form->EdT->font().family(), u"MS Sans Serif"_s);
-        QCOMPARE(form->EdT->font().pixelSize(), 11);
+        QCOMPARE(ctl<QLineEdit>(*form, "EdT")->font().family(), u"MS Sans Serif"_s);
+        QCOMPARE(ctl<QLineEdit>(*form, "EdT")->font().pixelSize(), 11);
     }
 
     void theBoxesSetTheirValues()
     {
         auto form = startViewer();
-        QVERIFY(!form->CB2->isChecked());
-        QTest::mouseClick(form->CB2, Qt::LeftButton);
+        QVERIFY(!ctl<HoverCheckBox>(*form, "CB2")->isChecked());
+        QTest::mouseClick(ctl<HoverCheckBox>(*form, "CB2"), Qt::LeftButton);
         QVERIFY(form->settings().AutoClose);
-        QVERIFY(form->CB3->isChecked());
-        QTest::mouseClick(form->CB3, Qt::LeftButton);
+        QVERIFY(ctl<HoverCheckBox>(*form, "CB3")->isChecked());
+        QTest::mouseClick(ctl<HoverCheckBox>(*form, "CB3"), Qt::LeftButton);
         QVERIFY(!form->settings().PlayMusic);
         // Leaving the page with OK starts the countdown with the new values.
-        form->EdT->setText(u"5"_s);
-        QTest::mouseClick(form->OK0Btn, Qt::LeftButton);
-        QVERIFY(form->CloseTimer->isActive());
-        QCOMPARE(form->CloseTimer->interval(), 5000);
+        ctl<QLineEdit>(*form, "EdT")->setText(u"5"_s);
+        QTest::mouseClick(ctl<PictureButton>(*form, "OK0Btn"), Qt::LeftButton);
+        QVERIFY(ctl<QTimer>(*form, "CloseTimer")->isActive());
+        QCOMPARE(ctl<QTimer>(*form, "CloseTimer")->interval(), 5000);
     }
 
     void theStartEntryIsCreatedAndRemoved()
     {
         auto form = startViewer();
-        QVERIFY(!form->CB1->isChecked());
-        QTest::mouseClick(form->CB1, Qt::LeftButton);
+        QVERIFY(!ctl<HoverCheckBox>(*form, "CB1")->isChecked());
+        QTest::mouseClick(ctl<HoverCheckBox>(*form, "CB1"), Qt::LeftButton);
         QVERIFY(QFile::exists(autostartFile()));
         const QByteArray text = readFile(autostartFile());
         QVERIFY(text.startsWith("[Desktop Entry]\n"));
@@ -200,10 +200,10 @@ private slots:
         QVERIFY(text.contains(QByteArray("\nPath=" + m_folder->dir.path().toUtf8() + "\n")));
         QVERIFY(text.contains("\nTerminal=false\n"));
 
-        QTest::mouseClick(form->CB1, Qt::LeftButton);
+        QTest::mouseClick(ctl<HoverCheckBox>(*form, "CB1"), Qt::LeftButton);
         QVERIFY(!QFile::exists(autostartFile()));
         // Removing what is not there is no error.
-        form->CB1->setChecked(false);
+        ctl<HoverCheckBox>(*form, "CB1")->setChecked(false);
         form->UpdateStartupShortcut();
         QVERIFY(m_dialogs->errors.isEmpty());
     }
@@ -212,7 +212,7 @@ private slots:
     {
         writeAutostartEntry({u"Velaria 2000"_s, u"Velaria 2000"_s, u"/old/place/velaria"_s, u"/old/place"_s, {}});
         auto form = startViewer(u"velaria moved"_s);
-        QVERIFY(form->CB1->isChecked());
+        QVERIFY(ctl<HoverCheckBox>(*form, "CB1")->isChecked());
         const QByteArray text = readFile(autostartFile());
         QVERIFY(!text.contains("/old/place"));
         QVERIFY(text.contains(QByteArray("\nExec=\"" + m_folder->path(u"velaria moved"_s).toUtf8() + "\"\n")));
@@ -228,9 +228,9 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
 
-        QTest::mouseClick(form->CB1, Qt::LeftButton);
+        QTest::mouseClick(ctl<HoverCheckBox>(*form, "CB1"), Qt::LeftButton);
         QCOMPARE(m_dialogs->errors, QStringList{u"Write error."_s});
-        QVERIFY(form->CB1->isChecked());
+        QVERIFY(ctl<HoverCheckBox>(*form, "CB1")->isChecked());
         QFile::remove(folder);
     }
 };

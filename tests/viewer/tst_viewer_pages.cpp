@@ -110,9 +110,9 @@ private slots:
         QFETCH(bool, autoClose);
         QFETCH(int, seconds);
         auto form = startViewer(false, autoClose, seconds);
-        QVERIFY(!form->CloseTimer->isActive());
+        QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
         form->OK0BtnClick();
-        QVERIFY(!form->CloseTimer->isActive());
+        QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
         QVERIFY(form->isVisible());
     }
 
@@ -121,17 +121,17 @@ private slots:
         // Auto-close after 10 s; settings opened at 8 s, OK at 30 s: closes at 40 s.
         auto form = startViewer(false, true, 10);
         QSignalSpy closed(form.get(), &TMainForm::closed);
-        verifyFullCountdown(form->CloseTimer, 10000);
+        verifyFullCountdown(ctl<QTimer>(*form, "CloseTimer"), 10000);
 
-        form->Impostazioni1->trigger(); // second 8
+        ctl<QAction>(*form, "Impostazioni1")->trigger(); // second 8
         QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
-        QVERIFY(!form->CloseTimer->isActive());
+        QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
 
-        QTest::mouseClick(form->OK0Btn, Qt::LeftButton); // second 30
+        QTest::mouseClick(ctl<PictureButton>(*form, "OK0Btn"), Qt::LeftButton); // second 30
         QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
-        verifyFullCountdown(form->CloseTimer, 10000);
+        verifyFullCountdown(ctl<QTimer>(*form, "CloseTimer"), 10000);
 
-        fire(form->CloseTimer); // second 40
+        fire(ctl<QTimer>(*form, "CloseTimer")); // second 40
         QCOMPARE(closed.count(), 1);
         QVERIFY(!form->isVisible());
     }
@@ -148,19 +148,19 @@ private slots:
     void demoRotationWithoutAutoClose()
     {
         auto form = startViewer(true, false, 60);
-        QVERIFY(form->Timer1->isActive());
-        QCOMPARE(form->Timer1->interval(), 20000);
+        QVERIFY(ctl<QTimer>(*form, "Timer1")->isActive());
+        QCOMPARE(ctl<QTimer>(*form, "Timer1")->interval(), 20000);
         QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
 
-        fire(form->Timer1); // second 20
+        fire(ctl<QTimer>(*form, "Timer1")); // second 20
         QCOMPARE(form->currentPage(), int(TMainForm::InformationPage));
-        QVERIFY(form->Timer1->isActive());
+        QVERIFY(ctl<QTimer>(*form, "Timer1")->isActive());
 
-        fire(form->Timer1); // second 40
+        fire(ctl<QTimer>(*form, "Timer1")); // second 40
         QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
-        QVERIFY(!form->Timer1->isActive());
-        QVERIFY(!form->CloseTimer->isActive());
-        QCOMPARE(form->Timer1Tag, 0);
+        QVERIFY(!ctl<QTimer>(*form, "Timer1")->isActive());
+        QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
+        QCOMPARE(form->timer1Tag(), 0);
     }
 
     void demoRotationPausesTheCountdown()
@@ -168,33 +168,33 @@ private slots:
         // Auto-close after 60 s: stopped at 20 s, started anew at 40 s, closes at 100 s.
         auto form = startViewer(true, true, 60);
         QSignalSpy closed(form.get(), &TMainForm::closed);
-        verifyFullCountdown(form->CloseTimer, 60000);
+        verifyFullCountdown(ctl<QTimer>(*form, "CloseTimer"), 60000);
 
-        fire(form->Timer1);
-        QVERIFY(!form->CloseTimer->isActive());
-        fire(form->Timer1);
-        verifyFullCountdown(form->CloseTimer, 60000);
+        fire(ctl<QTimer>(*form, "Timer1"));
+        QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
+        fire(ctl<QTimer>(*form, "Timer1"));
+        verifyFullCountdown(ctl<QTimer>(*form, "CloseTimer"), 60000);
         QCOMPARE(closed.count(), 0);
-        fire(form->CloseTimer);
+        fire(ctl<QTimer>(*form, "CloseTimer"));
         QCOMPARE(closed.count(), 1);
     }
 
     void helpCancelsTheRotationForGood()
     {
         auto form = startViewer(true, false, 60);
-        form->Aiuto1->trigger(); // second 5
+        ctl<QAction>(*form, "Aiuto1")->trigger(); // second 5
         QCOMPARE(form->currentPage(), int(TMainForm::HelpPage));
-        QVERIFY(!form->Timer1->isActive());
-        QTest::mouseClick(form->Ok2Btn, Qt::LeftButton);
+        QVERIFY(!ctl<QTimer>(*form, "Timer1")->isActive());
+        QTest::mouseClick(ctl<PictureButton>(*form, "Ok2Btn"), Qt::LeftButton);
         QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
-        QVERIFY(!form->Timer1->isActive());
+        QVERIFY(!ctl<QTimer>(*form, "Timer1")->isActive());
     }
 
     void theRotationReplacesAPageTheUserOpened()
     {
         auto form = startViewer(true, false, 60);
-        form->Impostazioni1->trigger(); // second 10
-        fire(form->Timer1); // second 20
+        ctl<QAction>(*form, "Impostazioni1")->trigger(); // second 10
+        fire(ctl<QTimer>(*form, "Timer1")); // second 20
         QCOMPARE(form->currentPage(), int(TMainForm::InformationPage));
     }
 
@@ -216,27 +216,27 @@ private slots:
         auto form = startViewer(false, true, 30);
         form->findChild<QAction*>(item)->trigger();
         QCOMPARE(form->currentPage(), page);
-        QVERIFY(!form->CloseTimer->isActive());
+        QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
         QTest::mouseClick(form->findChild<PictureButton*>(okButton), Qt::LeftButton);
         QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
-        verifyFullCountdown(form->CloseTimer, 30000);
+        verifyFullCountdown(ctl<QTimer>(*form, "CloseTimer"), 30000);
     }
 
     void theMenuOpensUnderItsButton()
     {
         auto form = startViewer(false, false, 60);
         form->move(100, 50);
-        QTest::mouseClick(form->MenuBtn, Qt::LeftButton);
-        QVERIFY(form->MainMenu->isVisible());
+        QTest::mouseClick(ctl<PictureButton>(*form, "MenuBtn"), Qt::LeftButton);
+        QVERIFY(ctl<StyledPopupMenu>(*form, "MainMenu")->isVisible());
         // The page set stands where the skin puts it: 25, 22 for the default skin.
-        QCOMPARE(form->MainMenu->pos(), QPoint(100 + 25 + 12 + 3, 50 + 22 + 6 + 18));
+        QCOMPARE(ctl<StyledPopupMenu>(*form, "MainMenu")->pos(), QPoint(100 + 25 + 12 + 3, 50 + 22 + 6 + 18));
         QStringList captions;
-        for (QAction* action : form->MainMenu->actions())
+        for (QAction* action : ctl<StyledPopupMenu>(*form, "MainMenu")->actions())
             captions << (action->isSeparator() ? u"-"_s : action->text());
         QCOMPARE(captions,
             (QStringList{u"Impostazioni"_s, u"Aspetto"_s, u"-"_s, u"Aiuto"_s, u"Vai al sito"_s, u"Informazioni"_s,
                 u"-"_s, u"Esci"_s}));
-        form->MainMenu->hide();
+        ctl<StyledPopupMenu>(*form, "MainMenu")->hide();
     }
 
     // The addresses come from the configure step: an empty web address opens the
@@ -251,10 +251,10 @@ private slots:
         UrlCatcher catcher(&opened);
         QDesktopServices::setUrlHandler(scheme, &catcher, "open");
         QDesktopServices::setUrlHandler(u"mailto"_s, &catcher, "open");
-        form->Vaialsito1->trigger();
-        form->Informazioni1->trigger();
-        auto* homeLink = form->findChild<LinkLabel*>(u"Url2"_s);
-        auto* mailLink = form->findChild<LinkLabel*>(u"Url1"_s);
+        ctl<QAction>(*form, "Vaialsito1")->trigger();
+        ctl<QAction>(*form, "Informazioni1")->trigger();
+        auto* homeLink = ctl<LinkLabel>(*form, "Url2");
+        auto* mailLink = ctl<LinkLabel>(*form, "Url1");
         QTest::mouseClick(homeLink, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(mailLink->isVisible(), !email.isEmpty());
         if (mailLink->isVisible())
@@ -282,9 +282,9 @@ private slots:
     {
         auto form = startViewer(false, false, 60);
         QSignalSpy closed(form.get(), &TMainForm::closed);
-        form->Impostazioni1->trigger();
-        form->EdT->setFocus();
-        QTest::keyClick(form->EdT, Qt::Key_Escape);
+        ctl<QAction>(*form, "Impostazioni1")->trigger();
+        ctl<QLineEdit>(*form, "EdT")->setFocus();
+        QTest::keyClick(ctl<QLineEdit>(*form, "EdT"), Qt::Key_Escape);
         QCOMPARE(closed.count(), 0);
 
         form->OK0BtnClick();
@@ -332,8 +332,9 @@ private slots:
         form->setSystemMoveHandler([&moves] { ++moves; });
         auto send = [&form](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
             const QPointF at(10, 5);
-            QMouseEvent event(type, at, form->FxImage->mapToGlobal(at), button, buttons, Qt::NoModifier);
-            QApplication::sendEvent(form->FxImage, &event);
+            QMouseEvent event(
+                type, at, ctl<FxImage>(*form, "FxImage")->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(ctl<FxImage>(*form, "FxImage"), &event);
         };
         send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
         send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
@@ -358,19 +359,19 @@ private slots:
         QFETCH(int, how);
         auto form = startViewer(false, true, 15);
         form->move(40, 30);
-        form->settings().AutoCloseSeconds = 77;
+        ctl<QLineEdit>(*form, "EdT")->setText(u"77"_s);
         switch (how) {
         case 0:
-            QTest::mouseClick(form->CloseBtn, Qt::LeftButton);
+            QTest::mouseClick(ctl<PictureButton>(*form, "CloseBtn"), Qt::LeftButton);
             break;
         case 1:
-            form->Esci1->trigger();
+            ctl<QAction>(*form, "Esci1")->trigger();
             break;
         case 2:
             QTest::keyClick(form.get(), Qt::Key_Escape);
             break;
         case 3:
-            fire(form->CloseTimer);
+            fire(ctl<QTimer>(*form, "CloseTimer"));
             break;
         }
         QVERIFY(!form->isVisible());
@@ -402,9 +403,9 @@ private slots:
     void aClickOnTheAphorismDoesNothing()
     {
         auto form = startViewer(false, true, 60);
-        const QString before = form->L->text();
-        QTest::mouseClick(form->L, Qt::LeftButton);
-        QCOMPARE(form->L->text(), before);
+        const QString before = ctl<WrapLabel>(*form, "L")->text();
+        QTest::mouseClick(ctl<WrapLabel>(*form, "L"), Qt::LeftButton);
+        QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), before);
         QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
         QVERIFY(form->isVisible());
     }

@@ -152,8 +152,8 @@ private slots:
         TMainForm form(options);
         QVERIFY(form.settings().AutoClose);
         QCOMPARE(form.settings().AutoCloseSeconds, 60);
-        QCOMPARE(form.FxImage->effect(), 12);
-        QCOMPARE(form.FxImage->boxWidth(), 7);
+        QCOMPARE(ctl<FxImage>(form, "FxImage")->effect(), 12);
+        QCOMPARE(ctl<FxImage>(form, "FxImage")->boxWidth(), 7);
     }
 
     void theEffectDrawnAtRandomIsKeptFromTheFirstExitOn()

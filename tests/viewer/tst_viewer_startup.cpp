@@ -40,18 +40,18 @@ private slots:
 
         QCOMPARE(m_dialogs->errors, QStringList{u"Cannot open file "_s + folder.archiveFile()});
         QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
-        QCOMPARE(form->Dt->text(), u"Tuesday, 05 March 2024"_s);
-        QCOMPARE(form->L->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
-        QCOMPARE(form->FL->text(), u"velaria.pak"_s);
-        QCOMPARE(form->AuL->text(), QString());
-        QCOMPARE(form->EmL->text(), QString());
-        QCOMPARE(form->PsL->text(), QString());
-        QVERIFY(!form->DemoArchive);
+        QCOMPARE(ctl<QLabel>(*form, "Dt")->text(), u"Tuesday, 05 March 2024"_s);
+        QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
+        QCOMPARE(ctl<QLabel>(*form, "FL")->text(), u"velaria.pak"_s);
+        QCOMPARE(ctl<QLabel>(*form, "AuL")->text(), QString());
+        QCOMPARE(ctl<LinkLabel>(*form, "EmL")->text(), QString());
+        QCOMPARE(ctl<QLabel>(*form, "PsL")->text(), QString());
+        QVERIFY(!form->demoArchive());
         // The settings-page controls keep their built-in states.
-        QVERIFY(!form->CB2->isChecked());
-        QVERIFY(!form->CB3->isChecked());
-        QCOMPARE(form->EdT->text(), u"60"_s);
-        QCOMPARE(form->SoundL->text(), u"filename"_s);
+        QVERIFY(!ctl<HoverCheckBox>(*form, "CB2")->isChecked());
+        QVERIFY(!ctl<HoverCheckBox>(*form, "CB3")->isChecked());
+        QCOMPARE(ctl<QLineEdit>(*form, "EdT")->text(), u"60"_s);
+        QCOMPARE(ctl<QLabel>(*form, "SoundL")->text(), u"filename"_s);
         // ... while the settings in memory are those loaded.
         QCOMPARE(form->settings().AutoCloseSeconds, 120);
         QVERIFY(form->settings().PlayMusic);
@@ -103,12 +103,12 @@ private slots:
         auto form = makeForm(folder);
 
         QVERIFY(m_dialogs->errors.isEmpty());
-        QCOMPARE(form->L->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
-        QCOMPARE(form->AuL->text(), u"Mario Rossi"_s);
-        QCOMPARE(form->EmL->text(), u"mario@example.org"_s);
-        QCOMPARE(form->PsL->text(), u"07/03/2000"_s);
-        QVERIFY(form->DemoArchive);
-        QCOMPARE(form->EdT->text(), u"60"_s);
+        QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
+        QCOMPARE(ctl<QLabel>(*form, "AuL")->text(), u"Mario Rossi"_s);
+        QCOMPARE(ctl<LinkLabel>(*form, "EmL")->text(), u"mario@example.org"_s);
+        QCOMPARE(ctl<QLabel>(*form, "PsL")->text(), u"07/03/2000"_s);
+        QVERIFY(form->demoArchive());
+        QCOMPARE(ctl<QLineEdit>(*form, "EdT")->text(), u"60"_s);
     }
 
     void goodArchiveFillsEveryPage()
@@ -125,14 +125,14 @@ private slots:
         m_dialogs = static_cast<FakeDialogs*>(&Seams::dialogs());
 
         QVERIFY(m_dialogs->errors.isEmpty());
-        QCOMPARE(form->L->text(), u"\"Il primo \""_s); // text kept as stored
-        QCOMPARE(form->Sign->text(), u" Autore Uno "_s); // author trimmed, one space each side
-        QCOMPARE(form->EmL->link(), QUrl(u"mailto:scrivi@example.org"_s));
-        QVERIFY(!form->DemoArchive);
-        QVERIFY(form->CB2->isChecked());
-        QVERIFY(form->CB3->isChecked());
-        QCOMPARE(form->EdT->text(), u"45"_s);
-        QCOMPARE(form->SoundL->text(), u"brano.wav"_s);
+        QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"Il primo \""_s); // text kept as stored
+        QCOMPARE(ctl<QLabel>(*form, "Sign")->text(), u" Autore Uno "_s); // author trimmed, one space each side
+        QCOMPARE(ctl<LinkLabel>(*form, "EmL")->link(), QUrl(u"mailto:scrivi@example.org"_s));
+        QVERIFY(!form->demoArchive());
+        QVERIFY(ctl<HoverCheckBox>(*form, "CB2")->isChecked());
+        QVERIFY(ctl<HoverCheckBox>(*form, "CB3")->isChecked());
+        QCOMPARE(ctl<QLineEdit>(*form, "EdT")->text(), u"45"_s);
+        QCOMPARE(ctl<QLabel>(*form, "SoundL")->text(), u"brano.wav"_s);
         QCOMPARE(form->settings().AutoCloseSeconds, 45);
     }
 
@@ -144,11 +144,11 @@ private slots:
         fixture.demoFlag = 1;
         writeArchive(folder.archiveFile(), fixture);
         auto form = makeForm(folder);
-        QVERIFY(form->DemoArchive);
-        QVERIFY(!form->Timer1->isActive());
+        QVERIFY(form->demoArchive());
+        QVERIFY(!ctl<QTimer>(*form, "Timer1")->isActive());
         form->show();
-        QVERIFY(form->Timer1->isActive());
-        QCOMPARE(form->Timer1->interval(), 20000);
+        QVERIFY(ctl<QTimer>(*form, "Timer1")->isActive());
+        QCOMPARE(ctl<QTimer>(*form, "Timer1")->interval(), 20000);
     }
 
     void aDemoFlagOtherThanOneIsNoDemo()
@@ -159,7 +159,7 @@ private slots:
         fixture.demoFlag = 2;
         writeArchive(folder.archiveFile(), fixture);
         auto form = makeForm(folder);
-        QVERIFY(!form->DemoArchive);
+        QVERIFY(!form->demoArchive());
     }
 
     void entryOfTheDay_data()
@@ -194,8 +194,8 @@ private slots:
         for (const QTime time : {QTime(0, 0), QTime(0, 30), QTime(23, 59, 59)}) {
             installFakeSeams(QDateTime(date, time));
             auto form = makeForm(folder);
-            QCOMPARE(form->L->text(), u"\"Aforisma %1\""_s.arg(expected));
-            QCOMPARE(form->Sign->text(), u" Autore %1 "_s.arg(expected));
+            QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"Aforisma %1\""_s.arg(expected));
+            QCOMPARE(ctl<QLabel>(*form, "Sign")->text(), u" Autore %1 "_s.arg(expected));
         }
     }
 
@@ -217,7 +217,7 @@ private slots:
 
         auto form = makeForm(folder);
         QVERIFY(m_dialogs->errors.isEmpty());
-        QCOMPARE(form->L->text(), u"\"\""_s);
+        QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"\""_s);
     }
 
     void theEmailLinkStaysAMailtoLink_data()
@@ -244,8 +244,8 @@ private slots:
         writeArchive(folder.archiveFile(), fixture);
         auto form = makeForm(folder);
 
-        QCOMPARE(form->EmL->text(), QString::fromLatin1(email));
-        const QUrl link = form->EmL->target();
+        QCOMPARE(ctl<LinkLabel>(*form, "EmL")->text(), QString::fromLatin1(email));
+        const QUrl link = ctl<LinkLabel>(*form, "EmL")->target();
         QCOMPARE(link.scheme(), scheme);
         QCOMPARE(link.query(), query);
         QCOMPARE(link.path(QUrl::FullyDecoded), QString::fromLatin1(email));
@@ -263,8 +263,8 @@ private slots:
         QCOMPARE(m_dialogs->errors.size(), 1);
         QCOMPARE(m_dialogs->errors.first(), u"'a' is not a valid integer value"_s);
         QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
-        QCOMPARE(form->Dt->text(), u"Dt"_s);
-        QCOMPARE(form->L->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
+        QCOMPARE(ctl<QLabel>(*form, "Dt")->text(), u"Dt"_s);
+        QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
         QCOMPARE(form->settings().AutoCloseSeconds, 33);
     }
 

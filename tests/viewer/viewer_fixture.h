@@ -1,110 +1,20 @@
 #pragma once
 
-// Helpers for the viewer's tests: a program folder in a temporary directory,
-// archives packed on the spot, and replacements for the dialogs, the clock,
-// the random generator and the screen.
+// Helpers for the viewer's tests: a program folder in a temporary directory
+// and archives packed on the spot.
 
 #include "archive_file.h"
+#include "controls.h"
+#include "fake_seams.h"
 #include "ini_file.h"
-#include "seams.h"
+#include "tone_wav.h"
+#include "user_folders.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QMetaObject>
-#include <QQueue>
-#include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <string>
 #include <vector>
-
-class FakeDialogs : public Dialogs
-{
-public:
-    QStringList errors;
-    QQueue<QString> openAnswers; // empty string = cancelled
-    QStringList openCaptions;
-    QStringList openFilters;
-    QStringList openFolders;
-
-    bool question(QWidget*, const QString&, const QString&) override { return false; }
-    void error(QWidget*, const QString&, const QString& text) override { errors << text; }
-    void warning(QWidget*, const QString&, const QString& text) override { errors << text; }
-    void information(QWidget*, const QString&, const QString&) override { }
-    QString openFileName(
-        QWidget*, const QString& caption, const QString& directory, const QString& filter, const QString&) override
-    {
-        openCaptions << caption;
-        openFolders << directory;
-        openFilters << filter;
-        return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
-    }
-    QString saveFileName(
-        QWidget*, const QString&, const QString&, const QString&, const QString&, const QString&, bool) override
-    {
-        return {};
-    }
-    QString inputText(QWidget*, const QString&, const QString&, QLineEdit::EchoMode, int, bool* ok) override
-    {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-};
-
-class FixedClock : public Clock
-{
-public:
-    explicit FixedClock(QDateTime now)
-        : m_now(std::move(now))
-    { }
-    QDateTime now() const override { return m_now; }
-    QDateTime m_now;
-};
-
-class FixedRandom : public Random
-{
-public:
-    explicit FixedRandom(int value)
-        : m_value(value)
-    { }
-    int bounded(int bound) override { return bound > 0 ? m_value % bound : 0; }
-    int m_value;
-};
-
-class FixedScreen : public Screen
-{
-public:
-    QSize primarySize() const override { return QSize(1280, 800); }
-};
-
-// Installs the replacements and hands back the dialogs so a test can read them.
-inline FakeDialogs* installFakeSeams(
-    const QDateTime& now = QDateTime(QDate(2024, 3, 5), QTime(10, 30)), int random = 17)
-{
-    auto dialogs = std::make_unique<FakeDialogs>();
-    FakeDialogs* raw = dialogs.get();
-    Seams::setDialogs(std::move(dialogs));
-    Seams::setClock(std::make_unique<FixedClock>(now));
-    Seams::setRandom(std::make_unique<FixedRandom>(random));
-    Seams::setScreen(std::make_unique<FixedScreen>());
-    return raw;
-}
-
-// Points the user's folders (configuration, runtime, home) into a fresh
-// temporary directory, so nothing the tests do reaches the real ones.
-inline void isolateUserFolders(const QTemporaryDir& root)
-{
-    const QString base = root.path();
-    for (const char* sub : {"config", "runtime", "home"})
-        QDir(base).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(
-        base + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", (base + QStringLiteral("/runtime")).toUtf8());
-    qputenv("HOME", (base + QStringLiteral("/home")).toUtf8());
-}
 
 struct ArchiveFixture
 {
@@ -168,41 +78,3 @@ struct ProgramFolder
         return IniFile(settingsFile().toStdString()).ReadString("Impostazioni", key, fallback);
     }
 };
-
-// Fires a timer now, as if its interval had run out.
-inline void fire(QTimer* timer)
-{
-    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-}
-
-// A mono 16-bit WAV file of a loud 440 Hz tone.
-inline void writeToneWav(const QString& path, double seconds, int rate = 22050)
-{
-    const int samples = int(seconds * rate);
-    QByteArray data;
-    data.reserve(samples * 2);
-    for (int i = 0; i < samples; ++i) {
-        // A square wave is enough: only its presence matters.
-        const qint16 value = ((i * 440 * 2 / rate) % 2) ? 12000 : -12000;
-        data.append(char(value & 0xff));
-        data.append(char((value >> 8) & 0xff));
-    }
-    auto le32 = [](quint32 v) {
-        QByteArray b(4, 0);
-        for (int i = 0; i < 4; ++i)
-            b[i] = char((v >> (8 * i)) & 0xff);
-        return b;
-    };
-    auto le16 = [](quint16 v) {
-        QByteArray b(2, 0);
-        b[0] = char(v & 0xff);
-        b[1] = char(v >> 8);
-        return b;
-    };
-    QByteArray wav = "RIFF" + le32(quint32(36 + data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1)
-        + le32(quint32(rate)) + le32(quint32(rate * 2)) + le16(2) + le16(16) + "data" + le32(quint32(data.size()))
-        + data;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(wav);
-}

@@ -276,8 +276,8 @@ QImage roundButton(RoundKind kind, const ButtonFace& face, const QColor& under)
 
 // The rounded face of the OK and file buttons: a drop shadow while up, the
 // gradient body with its edge, and an inner rim that lights or shades it.
-static void paintRoundedFace(QPainter& p, const QRectF& body, const ButtonFace& face, qreal radius, bool down,
-                      QPointF shadowOffset)
+static void paintRoundedFace(
+    QPainter& p, const QRectF& body, const ButtonFace& face, qreal radius, bool down, QPointF shadowOffset)
 {
     p.setRenderHint(QPainter::Antialiasing);
     if (!down) {

@@ -2,7 +2,7 @@
 // the command or add keys.
 
 #include "autostart.h"
-#include "viewer_fixture.h"
+#include "user_folders.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // The small widgets the window is built from, judged by what they paint and do.
 
+#include "fake_seams.h"
 #include "hover_check_box.h"
 #include "link_label.h"
 #include "picture_button.h"
 #include "popup_menu.h"
 #include "tiled_wallpaper.h"
-#include "viewer_fixture.h"
 
 #include <QEnterEvent>
 #include <QPainter>

@@ -2,7 +2,8 @@
 // program started twice, the second leaving no trace.
 
 #include "single_instance.h"
-#include "viewer_fixture.h"
+#include "tone_wav.h"
+#include "user_folders.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

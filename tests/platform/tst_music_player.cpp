@@ -2,7 +2,7 @@
 // MIDI file really produce sound; a missing or bad file stays silent.
 
 #include "music_player.h"
-#include "viewer_fixture.h"
+#include "tone_wav.h"
 
 #include <QElapsedTimer>
 #include <QTest>
