@@ -366,13 +366,15 @@ RevealOrder revealOrder(int effect, int columns, int rows, std::uint32_t seed)
     // Dense ranks of the keys, by counting. Whole keys over a short range, as most patterns have, rank as they
     // are; other keys are first rounded to a grid far finer than a frame, which also keeps mirrored blocks whose
     // keys differ by rounding noise together.
-    const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end());
-    const double range = *highest - *lowest;
+    const auto extremes = std::minmax_element(keys.begin(), keys.end());
+    const double lowest = *extremes.first;
+    const double highest = *extremes.second;
+    const double range = highest - lowest;
     const double levelCount = static_cast<double>(count);
     const bool whole = std::all_of(keys.begin(), keys.end(), [](double key) { return key == std::floor(key); });
     const double scale = whole && range <= levelCount ? 1.0 : (range > 0 ? levelCount / range : 0.0);
-    const auto levelOf = [&](double key) { return static_cast<std::size_t>((key - *lowest) * scale + 0.5); };
-    std::vector<int> rankOf(levelOf(*highest) + 1, 0);
+    const auto levelOf = [&](double key) { return static_cast<std::size_t>((key - lowest) * scale + 0.5); };
+    std::vector<int> rankOf(levelOf(highest) + 1, 0);
     for (const double key : keys)
         rankOf[levelOf(key)] = 1;
     int next = 0;

@@ -17,7 +17,6 @@ const QColor kSkyTop(14, 28, 68);
 const QColor kSkyBottom(5, 11, 32);
 const QColor kPage(16, 29, 61);
 const QColor kStar(214, 222, 255);
-const QColor kMoon(250, 240, 200);
 const QColor kSilver(184, 198, 232);
 
 QImage skyTile()
