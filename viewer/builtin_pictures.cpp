@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kMaroon(128, 0, 0);
 const QColor kRosewood(128, 64, 64);
 const QColor kDeepRose(84, 28, 30);
 const QColor kCream(250, 251, 227);
