@@ -6,6 +6,10 @@
 #include "errors.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -66,6 +70,20 @@ OpenOutcome OpenArchive(TStream& stream, const std::string& path, TVlList& list,
     report(options.progress, ArchiveStep::ReadingEntries);
     list.LoadEntriesFromStream(stream);
     return OpenOutcome::Opened;
+}
+
+bool StartsWithArchiveSignature(const std::string& path)
+{
+    const std::size_t length = std::strlen(kArchiveSignature);
+    std::string expected(1, static_cast<char>(length));
+    expected += kArchiveSignature;
+    std::error_code ec;
+    // A FIFO or a device would block or never end; neither is an archive.
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    std::string start(expected.size(), '\0');
+    std::ifstream file(path, std::ios::binary);
+    return file.read(start.data(), static_cast<std::streamsize>(start.size())) && start == expected;
 }
 
 std::vector<std::size_t> RowsTooLongToPack(const std::vector<PlainEntry>& rows)

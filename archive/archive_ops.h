@@ -55,6 +55,11 @@ OpenOutcome OpenArchive(const std::string& path, TVlList& list, const OpenArchiv
 OpenOutcome OpenArchive(
     TStream& stream, const std::string& path, TVlList& list, const OpenArchiveOptions& options = {});
 
+// True when the file at `path` begins with an archive's signature (its length
+// byte, then the signature text), whatever its name: an archive renamed by a
+// download or a mail program is still one. False for anything unreadable.
+bool StartsWithArchiveSignature(const std::string& path);
+
 // Rows as a program holds them (text file lines, editor slots), numbered from 1
 // in the order given. Packing trims text and author and skips rows whose text
 // is then empty; a row that would not fit once scrambled refuses the packing.

@@ -1,6 +1,7 @@
 #include "common_utils.h"
 
 #include "errors.h"
+#include "program_places.h"
 
 #include <filesystem>
 #include <system_error>
@@ -51,7 +52,7 @@ std::string SettingsFilePathFor(const std::string& programPath)
 
 std::string SettingsFilePath()
 {
-    return ProgramFolder() + ExtractFileName(SettingsFilePathFor(programPath()));
+    return ProgramPlacesFor(programPath()).settingsFile;
 }
 
 int WindowStateToInt(WindowState state)

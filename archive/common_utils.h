@@ -18,7 +18,9 @@ inline constexpr char kPathSeparator = '/';
 std::string AddBackslash(const std::string& path);
 // Folder of the running program's file (symlinks resolved), ending with the separator.
 std::string ProgramFolder();
-// ProgramFolder + program file name with its extension replaced by ".INI".
+// The running program's settings file: ProgramFolder + program file name with
+// its extension replaced by ".INI" for a portable program; see program_places.h
+// for an installed one.
 std::string SettingsFilePath();
 // The same rules for a given program path (testable without a running program).
 std::string SettingsFilePathFor(const std::string& programPath);

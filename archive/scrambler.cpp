@@ -4,6 +4,12 @@
 
 namespace {
 
+std::mt19937& generator()
+{
+    thread_local std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+
 int effectiveKey(int key)
 {
     return key < 1 || key > 20 ? kDefaultKey : key;
@@ -19,11 +25,16 @@ char checkByte(std::string_view bytes)
 
 } // namespace
 
+void SeedScrambler(std::uint32_t seed)
+{
+    generator().seed(seed);
+}
+
 std::string ScrambleText(std::string_view plain, int key)
 {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> draw(0, 19);
-    return ScrambleText(plain, key, draw(generator));
+    // The engine's output is fixed by the standard (a distribution's is not), so a
+    // seeded run gives the same bytes with any standard library.
+    return ScrambleText(plain, key, static_cast<int>(generator()() % 20));
 }
 
 std::string ScrambleText(std::string_view plain, int key, int r)

@@ -1,6 +1,7 @@
 // New, Load (text files and archives), Save as text and the progress window.
 
 #include "application.h"
+#include "archive_ops.h"
 #include "common_utils.h"
 #include "fortune_format.h"
 #include "main_form.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTableView>
 
@@ -107,23 +109,48 @@ void TMainForm::LoadBtnClick()
         return;
     m_lastOpenedName = fromNative(ExtractFileName(toNative(chosen)));
 
+    const QString extension = extensionOf(m_lastOpenedName);
+    loadFile(chosen,
+        filter == kFortuneFilter     ? FileKind::Fortune
+            : extension == u".pak"_s ? FileKind::Archive
+            : extension == u".txt"_s ? FileKind::Text
+                                     : FileKind::Other);
+}
+
+void TMainForm::openFile(const QString& path)
+{
+    if (m_document.Modified && !askDiscard())
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_lastOpenedName = fromNative(ExtractFileName(toNative(absolute)));
+    const bool archive = extensionOf(absolute).compare(u".pak"_s, Qt::CaseInsensitive) == 0
+        || StartsWithArchiveSignature(toNative(absolute));
+    loadFile(absolute, archive ? FileKind::Archive : FileKind::Text);
+}
+
+void TMainForm::loadFile(const QString& chosen, FileKind kind)
+{
     // The document changes only when the file was read completely; until then
     // the window shows what it showed.
-    const QString extension = extensionOf(m_lastOpenedName);
     const ProgressReport progress = [this](const QString& message) { ShowProgress(message); };
     LoadResult result;
     std::vector<FortuneSkip> skipped;
     try {
-        if (filter == kFortuneFilter) {
+        switch (kind) {
+        case FileKind::Fortune:
             result = m_document.loadFortuneFile(chosen, progress, skipped);
-        } else if (extension == u".pak"_s) {
+            break;
+        case FileKind::Archive:
             result = m_document.openArchive(
                 chosen, [this] { return askPassword(); }, progress);
-        } else if (extension == u".txt"_s) {
+            break;
+        case FileKind::Text:
             result = m_document.loadTextFile(chosen, progress);
-        } else {
+            break;
+        case FileKind::Other:
             m_document.loadNothing(chosen);
             result.done = true;
+            break;
         }
     } catch (...) {
         CloseProgress();
@@ -135,12 +162,11 @@ void TMainForm::LoadBtnClick()
         CloseProgress();
         return;
     }
-    const bool fortune = filter == kFortuneFilter;
-    showLoadedDocument(result.count, fortune || extension == u".pak"_s || extension == u".txt"_s);
-    if (fortune)
+    showLoadedDocument(result.count, kind != FileKind::Other);
+    if (kind == FileKind::Fortune)
         tellFortuneSkips(skipped, result, chosen);
     else if (result.more)
-        tellLeftOut(result, extension == u".pak"_s);
+        tellLeftOut(result, kind == FileKind::Archive);
 }
 
 std::optional<QString> TMainForm::askPassword()

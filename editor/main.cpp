@@ -6,6 +6,7 @@
 #include "termination_signals.h"
 
 #include <QSessionManager>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -35,5 +36,13 @@ int main(int argc, char** argv)
     terminations.arm();
     form.show();
     form.offerRecovery();
+    // A file named on the command line (as the desktop's "open with" passes it)
+    // opens once the window stands, so a password box has it as its owner.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+        const QString file = arguments.at(1);
+        QTimer::singleShot(
+            0, &form, [&form, file] { Application::runGuarded([&form, file] { form.openFile(file); }); });
+    }
     return app.exec();
 }

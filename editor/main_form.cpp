@@ -5,6 +5,7 @@
 #include "editor_art.h"
 #include "find_bar.h"
 #include "ini_file.h"
+#include "program_places.h"
 #include "qt_text.h"
 #include "recent_font_combo.h"
 #include "seams.h"
@@ -96,7 +97,9 @@ QSize firstClientSize(const QSize& available)
 
 EditorPaths EditorPaths::ofProgram()
 {
-    return {fromNative(ProgramFolder()), fromNative(SettingsFilePath())};
+    const ProgramPlaces places = RunningProgramPlaces();
+    MakeSettingsFolder(places);
+    return {fromNative(places.documentsFolder), fromNative(places.settingsFile)};
 }
 
 QString EditorPaths::recoveryFile() const

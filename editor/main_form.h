@@ -30,10 +30,13 @@ class TSmallMsg;
 // file dialogs and of New) and its settings file.
 struct EditorPaths
 {
-    QString programFolder; // ends with the path separator
+    // Where file dialogs start before the user has chosen a file: the program's
+    // folder when it is portable, the home folder when it is installed. Ends
+    // with the path separator.
+    QString programFolder;
     QString settingsFile;
 
-    // The running program's folder and settings file.
+    // The running program's places (program_places.h).
     static EditorPaths ofProgram();
     // A given folder, with the settings file the program would have there.
     static EditorPaths inFolder(const QString& folder);
@@ -56,6 +59,9 @@ public:
     void SaveBtnClick();
     void PackBtnClick();
     void DeleBtnClick();
+    // Opens a file named on the command line: an archive (by its ".pak" name or
+    // its signature, asking its password as Load does) or else a text file.
+    void openFile(const QString& path);
 
     // List, memo, author box, header and fonts.
     void LBClick();
@@ -144,6 +150,9 @@ private:
     void tellLeftOut(const LoadResult& result, bool archive);
     QString proposedArchiveName() const;
     void tellFortuneSkips(const std::vector<FortuneSkip>& skipped, const LoadResult& result, const QString& path);
+    enum class FileKind { Text, Archive, Fortune, Other };
+    // Load's steps after the file has been chosen.
+    void loadFile(const QString& path, FileKind kind);
 
     EditorPaths m_paths;
     EditorDocument m_document;

@@ -84,6 +84,8 @@ TMainForm::TMainForm(const ViewerOptions& options, QWidget* parent)
     , m_session(toNative(m_programFile))
     , m_programFolder(fromNative(m_session.programFolder()))
 {
+    for (const std::string& folder : m_session.places().skinFolders)
+        m_skinFolders.append(fromNative(folder));
     m_systemMove = [this] {
         if (QWindow* window = windowHandle())
             window->startSystemMove();

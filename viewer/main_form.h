@@ -36,8 +36,9 @@ struct HeaderRec;
 
 struct ViewerOptions
 {
-    // Full path of the program file: its folder holds the settings file, the
-    // default archive and music and the skins. Empty means the running program.
+    // Full path of the program file: where it lies decides where the settings
+    // file, the default archive and music and the skins are (program_places.h).
+    // Empty means the running program.
     QString programFile;
     // How long one second of the auto-close countdown lasts, and the
     // information-page interval, in milliseconds (tests shorten them).
@@ -228,6 +229,8 @@ private:
     ViewerSession m_session;
     // The program's folder as the window shows and passes it on.
     QString m_programFolder;
+    // Where skins are looked for, in order of preference.
+    QStringList m_skinFolders;
     MusicPlayer m_music;
     std::function<void()> m_systemMove;
     bool m_shown = false;

@@ -9,6 +9,7 @@
 #include "main_form.h"
 #include "picture_button.h"
 #include "popup_menu.h"
+#include "qt_text.h"
 #include "tiled_wallpaper.h"
 #include "viewer_texts.h"
 #include "wrap_label.h"
@@ -335,11 +336,17 @@ void TMainForm::buildInformationPage(QWidget* page)
         page, u"Url1"_s, QRect(127, 184, 120, 13), kMakerEmail, linkFont, kMaroon, Qt::AlignHCenter);
     Url1->setLink(LinkLabel::mailtoLink(kMakerEmail, kTitle));
     Url1->setToolTip(u"Clicca qui per spedirmi un'email"_s);
+    // A product configured without an address has nobody to write to.
+    if (kMakerEmail.isEmpty()) {
+        L3->hide();
+        Url1->hide();
+    }
     L4 = makeLabel(page, u"L4"_s, QRect(46, 203, 259, 15), u"Per ottenere gli aggiornamenti fare riferimento a: "_s,
         textFont, kMaroon, Qt::AlignHCenter);
-    Url2 = makeLabel<LinkLabel>(
-        page, u"Url2"_s, QRect(42, 219, 290, 19), kHomePage, linkFont, kMaroon, Qt::AlignHCenter);
-    Url2->setLink(QUrl(kHomePage));
+    const bool guide = kHomePage.isEmpty();
+    Url2 = makeLabel<LinkLabel>(page, u"Url2"_s, QRect(42, 219, 290, 19), guide ? kGuideCaption : kHomePage, linkFont,
+        kMaroon, Qt::AlignHCenter);
+    Url2->setLink(guide ? QUrl::fromLocalFile(fromNative(m_session.places().guideFile)) : QUrl(kHomePage));
     Url2->setToolTip(u"Clicca qui per visitare il sito"_s);
 
     OK1Btn = makeButton(page, u"OK1Btn"_s, QRect(148, 240, 75, 25));

@@ -78,8 +78,11 @@ void TMainForm::UpdateStartupShortcut()
     if (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
     entry.folder = folder;
+    // Installed, the icon theme holds the program's icon; portable, a picture beside it may.
     const QString icon = m_programFolder + u"velaria.png"_s;
-    if (QFile::exists(icon))
+    if (m_session.places().installed)
+        entry.icon = u"velaria"_s;
+    else if (QFile::exists(icon))
         entry.icon = icon;
     writeAutostartEntry(entry);
 }

@@ -120,8 +120,12 @@ void ColorSwatch::paintEvent(QPaintEvent*)
 }
 
 TSkinDlg::TSkinDlg(QWidget* owner, const QString& programFolder)
+    : TSkinDlg(owner, QStringList{programFolder})
+{ }
+
+TSkinDlg::TSkinDlg(QWidget* owner, const QStringList& skinFolders)
     : QDialog(owner)
-    , m_programFolder(programFolder)
+    , m_skinFolders(skinFolders)
 {
     setObjectName(u"SkinDlg"_s);
     setWindowTitle(u"Aspetto programma"_s);
@@ -302,7 +306,7 @@ void TSkinDlg::centreOnScreen()
 
 void TSkinDlg::FormCreate()
 {
-    ListSkins(SkinList, m_programFolder);
+    ListSkins(SkinList, m_skinFolders);
 }
 
 void TSkinDlg::FormDestroy()
@@ -331,7 +335,7 @@ void TSkinDlg::FormShow()
     for (const QString& name : SkinList) {
         if (!SkinName.isEmpty() && SkinName == name)
             current = static_cast<int>(m_previews.size());
-        m_previews.push_back(LoadBitmapFile(FindSkinFile(SkinFolderPath(m_programFolder, name), u"frame.bmp"_s)));
+        m_previews.push_back(LoadBitmapFile(FindSkinFile(FindSkinFolder(m_skinFolders, name), u"frame.bmp"_s)));
         new QListWidgetItem(name, LB);
     }
     if (current >= 0) {
@@ -368,7 +372,7 @@ void TSkinDlg::LBClick()
         return;
     const QString name = LB->item(row)->text();
     NL->setText(name);
-    const IniFile ini(toNative(FindSkinFile(SkinFolderPath(m_programFolder, name), u"skin.ini"_s)));
+    const IniFile ini(toNative(FindSkinFile(FindSkinFolder(m_skinFolders, name), u"skin.ini"_s)));
     const QPalette desktop = QApplication::palette();
     // Key by key: a colour that is no colour stops here, the swatches before it already show theirs.
     SkinRec skin;

@@ -47,6 +47,8 @@ class TSkinDlg : public QDialog
 public:
     // `programFolder` holds the skin folders and ends with a separator.
     TSkinDlg(QWidget* owner, const QString& programFolder);
+    // Skins from several folders, as ListSkins takes them.
+    TSkinDlg(QWidget* owner, const QStringList& skinFolders);
     ~TSkinDlg() override;
 
     // Runs FormShow, then the dialog's modal loop. An error while preparing
@@ -115,6 +117,6 @@ private:
     QWidget* m_panel = nullptr;
     QWidget* m_inner = nullptr;
     QWidget* m_header = nullptr;
-    QString m_programFolder;
+    QStringList m_skinFolders;
     std::vector<QImage> m_previews; // one per item of LB
 };

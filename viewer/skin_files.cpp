@@ -3,6 +3,7 @@
 #include "qt_text.h"
 #include "skins.h"
 
+#include <optional>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -57,4 +58,25 @@ QString FindSkinFolder(const QString& programFolder, const QString& name)
     if (!QFileInfo(found).isDir())
         throw ESkinFolderError(toNative(withoutSeparator));
     return SkinFolderPath(found, QString());
+}
+
+QString FindSkinFolder(const QStringList& skinFolders, const QString& name)
+{
+    std::optional<QString> bareFolder;
+    for (const QString& skinFolder : skinFolders) {
+        QString folder;
+        try {
+            folder = FindSkinFolder(skinFolder, name);
+        } catch (const ESkinFolderError&) {
+            continue;
+        }
+        if (QFileInfo(FindSkinFile(folder, u"skin.ini"_s)).isFile())
+            return folder;
+        if (!bareFolder)
+            bareFolder = folder;
+    }
+    if (bareFolder)
+        return *bareFolder;
+    // Fails naming where the skin was looked for first.
+    return FindSkinFolder(skinFolders.value(0), name);
 }

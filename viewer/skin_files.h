@@ -6,6 +6,7 @@
 #include "errors.h"
 
 #include <QString>
+#include <QStringList>
 
 // "Cannot find skin folder %s"
 class ESkinFolderError : public Exception
@@ -25,3 +26,8 @@ QString FindSkinFile(const QString& folder, const QString& name);
 // The folder of skin `name` in `programFolder`, ending with a separator, found
 // as above. Throws ESkinFolderError, naming the folder, when there is none.
 QString FindSkinFolder(const QString& programFolder, const QString& name);
+// The folder of skin `name` in the first of `skinFolders` (in order of
+// preference) where it is a whole skin, with its "skin.ini"; failing that, the
+// first where a folder of that name stands. Throws ESkinFolderError naming the
+// folder in the first of `skinFolders` when none has it.
+QString FindSkinFolder(const QStringList& skinFolders, const QString& name);

@@ -85,7 +85,7 @@ void TMainForm::ChooseStartupSkin()
 {
     if (m_session.settings().RandomSkin) {
         SkinList = std::make_unique<QStringList>();
-        ListSkins(*SkinList, m_programFolder);
+        ListSkins(*SkinList, m_skinFolders);
         m_session.settings().SkinName = toNative(ChooseRandomSkin(*SkinList, Seams::random()));
         ApplySkin();
     } else if (!m_session.settings().SkinName.empty()) {
@@ -96,7 +96,7 @@ void TMainForm::ChooseStartupSkin()
 void TMainForm::ApplySkin()
 {
     // Each step that fails ends the whole: what the steps before it did stays.
-    const QString folder = FindSkinFolder(m_programFolder, fromNative(m_session.settings().SkinName));
+    const QString folder = FindSkinFolder(m_skinFolders, fromNative(m_session.settings().SkinName));
     m_session.readSkin(toNative(FindSkinFile(folder, u"skin.ini"_s)));
     const SkinRec& skin = m_session.skin();
     const QPalette desktop = QApplication::palette();
@@ -187,7 +187,7 @@ void TMainForm::Aspetto1Click()
         setStayOnTop(this, true);
     });
 
-    TSkinDlg dialog(this, m_programFolder);
+    TSkinDlg dialog(this, m_skinFolders);
     dialog.setSkinName(fromNative(m_session.settings().SkinName));
     dialog.setEffectNo(rememberedEffect);
     dialog.setBlockSize(FxImage->boxWidth());

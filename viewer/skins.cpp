@@ -80,11 +80,10 @@ QString SkinFolderPath(const QString& programFolder, const QString& name)
     return path;
 }
 
-void ListSkins(QStringList& skins, const QString& programFolder)
+namespace {
+
+void addSkinsOf(QStringList& skins, const QString& programFolder, const QCollator& collator)
 {
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    skins.clear();
     const QDir dir(programFolder);
     const QFileInfoList entries
         = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -99,6 +98,22 @@ void ListSkins(QStringList& skins, const QString& programFolder)
             continue;
         skins.insert(at, name);
     }
+}
+
+} // namespace
+
+void ListSkins(QStringList& skins, const QString& programFolder)
+{
+    ListSkins(skins, QStringList{programFolder});
+}
+
+void ListSkins(QStringList& skins, const QStringList& skinFolders)
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    skins.clear();
+    for (const QString& folder : skinFolders)
+        addSkinsOf(skins, folder, collator);
 }
 
 QRect PageArea(QSize window, std::int32_t left, std::int32_t top)

@@ -30,6 +30,9 @@ QString SkinFolderPath(const QString& programFolder, const QString& name);
 // without regard to case; a name equal to one already listed, case aside, is
 // left out.
 void ListSkins(QStringList& list, const QString& programFolder);
+// The same over several folders, in order of preference: a name listed from an
+// earlier folder hides an equal one (case aside) in a later folder.
+void ListSkins(QStringList& list, const QStringList& skinFolders);
 // Where the page area stands in a window of `window` size with the skin's
 // margins. It always keeps at least one pixel each way, however wide the
 // margins, and stays within sane bounds for absurd ones.

@@ -5,21 +5,21 @@
 #include "day_of_year.h"
 
 ViewerSession::ViewerSession(const std::string& programFile)
-    : m_programFolder(ExtractFilePath(programFile))
-    , m_settingsFile(SettingsFilePathFor(programFile))
+    : m_places(ProgramPlacesFor(programFile))
     , m_stored(std::string())
 { }
 
 void ViewerSession::loadSettings(std::int32_t randomEffect, EffectSettings& effect)
 {
-    m_stored = IniFile(m_settingsFile);
-    readViewerSettings(m_stored, m_programFolder, randomEffect, m_settings, effect);
+    m_stored = IniFile(m_places.settingsFile);
+    readViewerSettings(m_stored, m_places.dataFolder, randomEffect, m_settings, effect);
 }
 
 void ViewerSession::saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more) const
 {
     // Read afresh: the file may have been changed since the start.
-    IniFile ini(m_settingsFile);
+    MakeSettingsFolder(m_places);
+    IniFile ini(m_places.settingsFile);
     if (more)
         more(ini);
     writeViewerSettings(ini, m_settings, effect);

@@ -6,6 +6,7 @@
 
 #include "archive_file.h"
 #include "ini_file.h"
+#include "program_places.h"
 #include "skin_ini.h"
 #include "viewer_settings.h"
 
@@ -17,12 +18,13 @@
 class ViewerSession
 {
 public:
-    // `programFile` is the full path of the program (native bytes): its folder
-    // holds the settings file, the default archive and music, and the skins.
+    // `programFile` is the full path of the program (native bytes); where the
+    // settings, the default archive and music and the skins are follows from it.
     explicit ViewerSession(const std::string& programFile);
 
-    const std::string& programFolder() const { return m_programFolder; }
-    const std::string& settingsFile() const { return m_settingsFile; }
+    const ProgramPlaces& places() const { return m_places; }
+    const std::string& programFolder() const { return m_places.programFolder; }
+    const std::string& settingsFile() const { return m_places.settingsFile; }
 
     ViewerSettings& settings() { return m_settings; }
     const ViewerSettings& settings() const { return m_settings; }
@@ -32,7 +34,8 @@ public:
     // The settings file as loadSettings read it (the window's placement is kept there too).
     const IniFile& storedSettings() const { return m_stored; }
     // Stores what `more` writes (the window's placement), then the settings and
-    // `effect`, and saves the file once. Throws EIniFileException.
+    // `effect`, and saves the file once, making an installed program's settings
+    // folder first. Throws EIniFileException.
     void saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more = {}) const;
 
     // Reads the chosen archive whatever its password, keeping its header, its
@@ -51,8 +54,7 @@ public:
     const SkinRec& skin() const { return m_skin; }
 
 private:
-    std::string m_programFolder;
-    std::string m_settingsFile;
+    ProgramPlaces m_places;
     ViewerSettings m_settings;
     IniFile m_stored;
     HeaderRec m_header;

@@ -16,14 +16,14 @@ std::string readPath(const IniFile& ini, const char* key, const std::string& fal
 
 } // namespace
 
-void readViewerSettings(const IniFile& ini, const std::string& programFolder, std::int32_t randomEffect,
+void readViewerSettings(const IniFile& ini, const std::string& dataFolder, std::int32_t randomEffect,
     ViewerSettings& settings, EffectSettings& effect)
 {
     settings.AutoClose = ini.ReadBool(kSection, kAutoClose, false);
     settings.AutoCloseSeconds = ini.ReadInteger(kSection, kAutoCloseSeconds, 120);
-    settings.ArchiveFile = readPath(ini, kArchiveFile, programFolder + "velaria.pak");
+    settings.ArchiveFile = readPath(ini, kArchiveFile, dataFolder + "velaria.pak");
     settings.PlayMusic = ini.ReadBool(kSection, kPlayMusic, true);
-    settings.AudioFile = readPath(ini, kAudioFile, programFolder + "music.mid");
+    settings.AudioFile = readPath(ini, kAudioFile, dataFolder + "music.mid");
     // Only a missing key means the default skin: an empty value means no skin at all.
     settings.SkinName = ini.ReadString(kSection, kSkinName, "artistic");
     settings.RandomSkin = ini.ReadBool(kSection, kRandomSkin, false);

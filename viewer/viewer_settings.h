@@ -49,10 +49,10 @@ inline constexpr char kPlacementSection[] = "Generale";
 inline constexpr char kPlacementKey[] = "Posizione";
 } // namespace SettingsKeys
 
-// Reads every key in the file's order. `programFolder` ends with the separator
-// and gives the default archive and music paths; `randomEffect` is the effect
+// Reads every key in the file's order. `dataFolder` (ending with the separator)
+// holds the default archive and music; `randomEffect` is the effect
 // used when "Effetto" is missing or not a number. A missing file gives the defaults.
-void readViewerSettings(const IniFile& ini, const std::string& programFolder, std::int32_t randomEffect,
+void readViewerSettings(const IniFile& ini, const std::string& dataFolder, std::int32_t randomEffect,
     ViewerSettings& settings, EffectSettings& effect);
 
 // Stores all nine keys, in order, and the shuffle's section once it has a seed, in memory: the caller saves the file

@@ -3,6 +3,8 @@
 // The program's fixed texts and addresses, kept together so they are changed
 // in one place.
 
+#include "product_links.h"
+
 #include <QString>
 
 namespace ViewerTexts {
@@ -13,9 +15,11 @@ inline const QString kTitle = u"Velaria 2000"_s;
 inline const QString kVersion = u"1.0"_s;
 inline const QString kOrganization = u"Quorvan"_s;
 
-// The maker's contact addresses.
-inline const QString kMakerEmail = u"velaria@example.org"_s;
-inline const QString kHomePage = u"https://velaria.example.org"_s;
+// The maker's contact addresses, chosen when the product is configured; an
+// empty web address makes the links open the user guide instead.
+inline const QString kMakerEmail = QString::fromUtf8(VELARIA_EMAIL);
+inline const QString kHomePage = QString::fromUtf8(VELARIA_WEBSITE);
+inline const QString kGuideCaption = u"Guida di Velaria 2000"_s;
 
 inline const QString kBuiltInAphorism = u"Se qualcosa può andar male lo farà."_s;
 inline const QString kBuiltInAttribution = u" Legge di Murphy "_s;

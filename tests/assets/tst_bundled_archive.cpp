@@ -66,7 +66,7 @@ private slots:
     {
         const HeaderRec& h = m_list.ArchiveHeader;
         QCOMPARE(shown(h.AuthorName.str()), "Velaria 2000");
-        QCOMPARE(shown(h.AuthorEmail.str()), "velaria@example.org");
+        QCOMPARE(shown(h.AuthorEmail.str()), VELARIA_EMAIL);
         QVERIFY(h.Password.empty());
         QCOMPARE(m_list.DemoFlag, 0);
         QVERIFY(h.PackedAt > 0);

@@ -82,6 +82,65 @@ class TestEditorArchives : public QObject
     Q_OBJECT
 
 private slots:
+    // A file named on the command line: an archive by its name or by its
+    // signature (asking its password as Load does), anything else as text.
+    void openFileFromTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("archive");
+        QTest::newRow("archive") << u"raccolta.pak"_s << true;
+        QTest::newRow("archive, upper-case name") << u"RACCOLTA.PAK"_s << true;
+        QTest::newRow("archive renamed") << u"x.bin"_s << true;
+        QTest::newRow("text") << u"lista.txt"_s << false;
+        QTest::newRow("text without extension") << u"lista"_s << false;
+    }
+    void openFileFromTheCommandLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, archive);
+        EditorFixture f;
+        if (archive) {
+            writeArchive(f.path(name), archiveOf({{"uno", "A"}, {"due", "B"}}, "Segreto"));
+            f.dialogs.inputAnswers << ScriptedDialogs::InputAnswer{u"Segreto"_s, true};
+        } else {
+            writeBytes(f.path(name), "uno\tA\r\ndue\tB\r\n");
+        }
+        // A relative name is taken from the current folder, as a shell gives it.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(f.dir.path());
+        f.form->openFile(name);
+        QDir::setCurrent(before);
+
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+        QCOMPARE(f.dialogs.inputRequests.size(), archive ? 1 : 0);
+        QCOMPARE(f.text(1), u"due"_s);
+        QCOMPARE(f.author(1), u"B"_s);
+        QCOMPARE(f.form->document().DocName, name);
+        QCOMPARE(f.form->document().DocFolder, f.folder());
+    }
+    void openFileFromTheCommandLineWithAWrongPasswordLoadsNothing()
+    {
+        EditorFixture f;
+        writeArchive(f.path(u"x.bin"_s), archiveOf({{"uno", "A"}}, "Segreto"));
+        f.dialogs.inputAnswers << ScriptedDialogs::InputAnswer{u"segreto"_s, true};
+        f.form->openFile(f.path(u"x.bin"_s));
+        QCOMPARE(f.text(0), QString());
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages.constFirst().text, u"La password inserita è errata!"_s);
+    }
+    void openFileFromTheCommandLineThatIsMissingFails()
+    {
+        EditorFixture f;
+        bool failed = false;
+        try {
+            f.form->openFile(f.path(u"manca.pak"_s));
+        } catch (const std::exception& e) {
+            failed = QString::fromUtf8(e.what()).contains(u"manca.pak"_s);
+        }
+        QVERIFY(failed);
+        QCOMPARE(f.text(0), QString());
+    }
+
     void packedRowsGoInRowOrderAndOpenAgain()
     {
         EditorFixture f;

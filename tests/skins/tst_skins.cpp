@@ -5,6 +5,7 @@
 #include "fake_seams.h"
 #include "ini_file.h"
 #include "seams.h"
+#include "skin_files.h"
 #include "skin_pictures.h"
 #include "skins.h"
 
@@ -94,6 +95,7 @@ private slots:
     void listSkinsKeepsOnlyFoldersWithSkinIni();
     void listSkinsSortsWithoutCase();
     void listSkinsOfMissingFolderIsEmpty();
+    void skinsOfSeveralFoldersFirstFolderWins();
 
     void pageArea_data();
     void pageArea();
@@ -156,6 +158,40 @@ void TestSkins::listSkinsOfMissingFolderIsEmpty()
     QStringList list{u"stale"_s};
     ListSkins(list, dir.path() + u"/nowhere/"_s);
     QVERIFY(list.isEmpty());
+}
+
+// The user's own skins come before the installed ones: a name in both is taken
+// from the first folder, case aside; a folder without skin.ini is no skin.
+void TestSkins::skinsOfSeveralFoldersFirstFolderWins()
+{
+    QTemporaryDir dir;
+    const QString user = dir.path() + u"/user/"_s;
+    const QString shared = dir.path() + u"/shared/"_s;
+    const auto makeSkin = [](const QString& folder) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile ini(folder + u"/skin.ini"_s);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+    };
+    makeSkin(user + u"Night"_s);
+    makeSkin(user + u"mine"_s);
+    makeSkin(shared + u"night"_s);
+    makeSkin(shared + u"marble"_s);
+    QVERIFY(QDir().mkpath(user + u"marble"_s)); // no skin.ini: the installed one stays in use
+
+    const QStringList folders{user, dir.path() + u"/missing/"_s, shared};
+    QStringList list{u"stale"_s};
+    ListSkins(list, folders);
+    QCOMPARE(list, (QStringList{u"marble"_s, u"mine"_s, u"Night"_s}));
+    QCOMPARE(FindSkinFolder(folders, u"Night"_s), user + u"Night/"_s);
+    QCOMPARE(FindSkinFolder(folders, u"NIGHT"_s), user + u"Night/"_s);
+    QCOMPARE(FindSkinFolder(folders, u"marble"_s), shared + u"marble/"_s);
+    QCOMPARE(FindSkinFolder(folders, u"mine"_s), user + u"mine/"_s);
+    try {
+        FindSkinFolder(folders, u"gone"_s);
+        QFAIL("a skin in no folder was found");
+    } catch (const ESkinFolderError& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), u"Cannot find skin folder "_s + user + u"gone"_s);
+    }
 }
 
 void TestSkins::pageArea_data()

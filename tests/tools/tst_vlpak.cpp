@@ -57,10 +57,12 @@ class TestVlpak : public QObject
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // Runs vlpak without a controlling terminal, so a password prompt can never wait for input.
-    Result run(const QStringList& args, const QByteArray& input = {})
+    Result run(const QStringList& args, const QByteArray& input = {},
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess p;
         p.setChildProcessModifier([] { ::setsid(); });
+        p.setProcessEnvironment(environment);
         p.setWorkingDirectory(m_dir.path());
         p.start(QStringLiteral(VELARIA_BIN_DIR) + u"/vlpak"_s, args);
         if (!p.waitForStarted())
@@ -129,6 +131,24 @@ private slots:
         r = run({u"unpack"_s, u"out.pak"_s, u"-"_s});
         QCOMPARE(r.status, 0);
         QVERIFY(r.out.contains("La vita \xC3\xA8 breve.\tIppocrate\n"));
+    }
+
+    // Two packs of one text with SOURCE_DATE_EPOCH give the same bytes, dated by it in UTC.
+    void sourceDateEpochMakesPackingReproducible()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"SOURCE_DATE_EPOCH"_s, u"1700000000"_s); // 2023-11-14 22:13:20 UTC
+        environment.insert(u"TZ"_s, u"America/New_York"_s);
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"a.pak"_s}, {}, environment).status, 0);
+        environment.insert(u"TZ"_s, u"Asia/Tokyo"_s);
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"b.pak"_s}, {}, environment).status, 0);
+        QCOMPARE(readBytes(path(u"a.pak"_s)), readBytes(path(u"b.pak"_s)));
+        const Result info = run({u"info"_s, u"a.pak"_s});
+        QVERIFY2(info.out.contains("Packed:      2023-11-14 22:13:20\n"), info.out.constData());
+
+        environment.insert(u"SOURCE_DATE_EPOCH"_s, u"ieri"_s);
+        expectFailure(run({u"pack"_s, u"in.txt"_s, u"c.pak"_s}, {}, environment), "SOURCE_DATE_EPOCH");
+        QVERIFY(!QFile::exists(path(u"c.pak"_s)));
     }
 
     void today_data()

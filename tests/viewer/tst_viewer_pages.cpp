@@ -7,6 +7,7 @@
 #include "main_form.h"
 #include "picture_button.h"
 #include "popup_menu.h"
+#include "product_links.h"
 #include "viewer_fixture.h"
 #include "wrap_label.h"
 
@@ -238,24 +239,43 @@ private slots:
         ctl<StyledPopupMenu>(*form, "MainMenu")->hide();
     }
 
+    // The addresses come from the configure step: an empty web address opens the
+    // user guide beside the program, an empty e-mail address shows no mail link.
     void theHomePageOpensFromTheMenuAndTheLink()
     {
         auto form = startViewer(false, false, 60);
+        const QString website = QString::fromUtf8(VELARIA_WEBSITE);
+        const QString email = QString::fromUtf8(VELARIA_EMAIL);
+        const QString scheme = website.isEmpty() ? u"file"_s : QUrl(website).scheme();
         QList<QUrl> opened;
         UrlCatcher catcher(&opened);
-        QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
         QDesktopServices::setUrlHandler(u"mailto"_s, &catcher, "open");
         ctl<QAction>(*form, "Vaialsito1")->trigger();
         ctl<QAction>(*form, "Informazioni1")->trigger();
-        QTest::mouseClick(ctl<LinkLabel>(*form, "Url2"), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseClick(ctl<LinkLabel>(*form, "Url1"), Qt::LeftButton, {}, QPoint(5, 5));
-        QDesktopServices::unsetUrlHandler(u"https"_s);
+        auto* homeLink = ctl<LinkLabel>(*form, "Url2");
+        auto* mailLink = ctl<LinkLabel>(*form, "Url1");
+        QTest::mouseClick(homeLink, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(mailLink->isVisible(), !email.isEmpty());
+        if (mailLink->isVisible())
+            QTest::mouseClick(mailLink, Qt::LeftButton, {}, QPoint(5, 5));
+        QDesktopServices::unsetUrlHandler(scheme);
         QDesktopServices::unsetUrlHandler(u"mailto"_s);
-        QCOMPARE(opened.size(), 3);
+
+        QCOMPARE(opened.size(), email.isEmpty() ? 2 : 3);
         QCOMPARE(opened.at(0), opened.at(1));
-        QCOMPARE(opened.at(0).scheme(), u"https"_s);
-        QCOMPARE(opened.at(2).scheme(), u"mailto"_s);
-        QCOMPARE(opened.at(2).query(QUrl::FullyDecoded), u"Subject=Velaria 2000"_s);
+        if (website.isEmpty()) {
+            QCOMPARE(
+                opened.at(0), QUrl::fromLocalFile(QString::fromStdString(form->programFolder()) + u"doc/index.html"_s));
+            QVERIFY(!homeLink->text().contains(u"example"_s));
+        } else {
+            QCOMPARE(opened.at(0), QUrl(website));
+        }
+        if (!email.isEmpty()) {
+            QCOMPARE(opened.at(2).scheme(), u"mailto"_s);
+            QCOMPARE(opened.at(2).path(), email);
+            QCOMPARE(opened.at(2).query(QUrl::FullyDecoded), u"Subject=Velaria 2000"_s);
+        }
     }
 
     void escapeClosesOnlyWhenTheWindowItselfHasTheFocus()

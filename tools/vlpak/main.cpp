@@ -9,12 +9,14 @@
 #include "day_of_year.h"
 #include "errors.h"
 #include "fortune_format.h"
+#include "scrambler.h"
 #include "text_format.h"
 
 #include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -37,7 +39,9 @@ const char* const kUsage
       "  vlpak import-fortune [--author NAME] [--email ADDR] [--password-stdin] IN... OUT.pak\n"
       "  vlpak export-fortune [--password-stdin] IN.pak OUT    (also writes the index OUT.dat)\n"
       "A password is never taken from the command line: it is asked on the terminal, or read\n"
-      "as one line from standard input with --password-stdin.\n";
+      "as one line from standard input with --password-stdin.\n"
+      "pack and import-fortune record the current time as the packing date, or SOURCE_DATE_EPOCH\n"
+      "when it is set.\n";
 
 const char* const kWrongPassword = "La password inserita \xC3\xA8 errata!";
 
@@ -126,6 +130,23 @@ std::string forTerminal(const std::string& archiveText)
             c = '?';
     }
     return Cp1252ToUtf8(safe);
+}
+
+// The packing date: the clock's, unless SOURCE_DATE_EPOCH asks for a reproducible
+// one (seconds since 1970, taken as UTC so that the bytes do not depend on the zone).
+double packingTime()
+{
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch)
+        return CurrentDateTime();
+    const std::string text = epoch;
+    if (text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
+        fail("SOURCE_DATE_EPOCH is not a number of seconds since 1970: " + text);
+    const long long seconds = std::stoll(text);
+    // The scrambler's random lead offsets would differ from run to run.
+    SeedScrambler(static_cast<std::uint32_t>(seconds));
+    return EncodeDateTime(1970, 1, 1) + static_cast<double>(seconds / 86400)
+        + static_cast<double>(seconds % 86400) / 86400.0;
 }
 
 std::string formatDateTime(double value)
@@ -310,7 +331,8 @@ int pack(int argc, char** argv)
         fail(in + ": " + std::to_string(count) + " entries; an archive holds at most "
             + std::to_string(TObjectList::MaxCapacity));
 
-    PackArchive(out, header, rows, CurrentDateTime());
+    // Before packing: a reproducible packing also fixes the scrambler's offsets.
+    PackArchive(out, header, rows, packingTime());
     return 0;
 }
 
@@ -454,7 +476,7 @@ int importFortune(int argc, char** argv)
         fail(
             std::to_string(entries.size()) + " entries; an import takes at most " + std::to_string(kMaxFortuneEntries));
 
-    PackArchive(out, header, entries, CurrentDateTime());
+    PackArchive(out, header, entries, packingTime());
 
     std::cerr << skipList << std::flush;
     std::cout << entries.size() << " imported, " << skipped << " skipped\n" << std::flush;

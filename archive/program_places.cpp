@@ -1,0 +1,111 @@
+#include "program_places.h"
+
+#include "common_utils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+std::string SystemEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+namespace {
+
+bool isDirectory(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool isFile(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string homeFolder(const EnvironmentLookup& environment)
+{
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
+            home = user->pw_dir;
+    }
+    return home;
+}
+
+// An XDG base folder: the variable when it holds an absolute path (relative
+// ones are invalid and ignored), else HOME followed by the usual default.
+std::string xdgFolder(const EnvironmentLookup& environment, const char* variable, const char* underHome)
+{
+    const std::string value = environment(variable);
+    if (!value.empty() && value.front() == '/')
+        return AddBackslash(value);
+    return AddBackslash(AddBackslash(homeFolder(environment)) + underHome);
+}
+
+// ".../bin/" with ".../share/velaria/" beside it gives ".../"; anything else "".
+std::string installPrefix(const std::string& programFolder)
+{
+    fs::path folder = fs::path(programFolder).parent_path();
+    if (folder.filename() != "bin")
+        return {};
+    const fs::path prefix = folder.parent_path();
+    // A build tree keeps its portable layout, whatever lies around it.
+    if (isFile((prefix / "CMakeCache.txt").string()) || !isDirectory((prefix / "share" / "velaria").string()))
+        return {};
+    return AddBackslash(prefix.string());
+}
+
+} // namespace
+
+ProgramPlaces ProgramPlacesFor(const std::string& programPath, const EnvironmentLookup& environment)
+{
+    ProgramPlaces places;
+    places.programFolder = ExtractFilePath(programPath);
+    const std::string portableSettings = SettingsFilePathFor(programPath);
+    const std::string prefix = isFile(portableSettings) ? std::string() : installPrefix(places.programFolder);
+
+    if (prefix.empty()) {
+        places.settingsFile = portableSettings;
+        places.dataFolder = places.programFolder;
+        places.skinFolders = {places.programFolder};
+        places.documentsFolder = places.programFolder;
+        places.guideFile = places.programFolder + "doc/index.html";
+        return places;
+    }
+
+    places.installed = true;
+    const std::string shared = prefix + "share/velaria/";
+    places.settingsFile
+        = xdgFolder(environment, "XDG_CONFIG_HOME", ".config") + "velaria/" + ExtractFileName(portableSettings);
+    places.dataFolder = shared;
+    places.skinFolders
+        = {xdgFolder(environment, "XDG_DATA_HOME", ".local/share") + "velaria/skins/", shared + "skins/"};
+    places.documentsFolder = AddBackslash(homeFolder(environment));
+    places.guideFile = prefix + "share/doc/velaria/index.html";
+    return places;
+}
+
+ProgramPlaces RunningProgramPlaces()
+{
+    std::error_code ec;
+    const fs::path program = fs::canonical("/proc/self/exe", ec);
+    return ProgramPlacesFor(ec ? std::string() : program.string());
+}
+
+void MakeSettingsFolder(const ProgramPlaces& places)
+{
+    if (!places.installed)
+        return;
+    std::error_code ec;
+    const fs::path folder = fs::path(places.settingsFile).parent_path();
+    if (!fs::exists(folder, ec) && fs::create_directories(folder, ec))
+        fs::permissions(folder, fs::perms::owner_all, ec);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// Where a program keeps its files. Two layouts:
+// - portable: the program's folder holds its settings file, or the program
+//   runs from a build tree; settings, default archive and music, and skins
+//   all sit in the program's folder, as they always did;
+// - installed: the program's folder is ".../bin" with ".../share/velaria"
+//   beside it. That prefix is read-only: settings go to
+//   $XDG_CONFIG_HOME/velaria/, skins are looked for in
+//   $XDG_DATA_HOME/velaria/skins and then in share/velaria/skins, and the
+//   default archive and music are the installed ones.
+//
+// Paths are native std::string (UTF-8 on Linux); folders end with the separator.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ProgramPlaces
+{
+    bool installed = false;
+    std::string programFolder;
+    std::string settingsFile;
+    // Default archive (velaria.pak) and music (music.mid).
+    std::string dataFolder;
+    // Where skin folders are looked for; a skin name found in an earlier folder hides the later ones.
+    std::vector<std::string> skinFolders;
+    // The folder file dialogs start in when the user has chosen none yet.
+    std::string documentsFolder;
+    // The HTML user guide.
+    std::string guideFile;
+};
+
+// Reads an environment variable; empty when unset.
+using EnvironmentLookup = std::function<std::string(const char* name)>;
+std::string SystemEnvironment(const char* name);
+
+// The places of the program file at `programPath`, with the XDG variables
+// (and HOME) read through `environment`. Looks at the file system, changes nothing.
+ProgramPlaces ProgramPlacesFor(
+    const std::string& programPath, const EnvironmentLookup& environment = SystemEnvironment);
+
+// The places of the running program.
+ProgramPlaces RunningProgramPlaces();
+
+// For an installed program, creates the settings folder (private to the user)
+// when it is missing, so that the settings can be written at exit. Best effort:
+// a failure shows later as the settings file's write error.
+void MakeSettingsFolder(const ProgramPlaces& places);

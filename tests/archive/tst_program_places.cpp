@@ -1,0 +1,138 @@
+#include "program_places.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+using Environment = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Environment)
+
+// Where each program keeps its files, decided by what lies around the program
+// file. Paths in the table are relative to a temporary root; "~" is HOME.
+class TestProgramPlaces : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void places_data()
+    {
+        QTest::addColumn<QStringList>("layout"); // files and (ending in '/') folders to make
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<Environment>("environment");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QStringList>("skins");
+        QTest::addColumn<QString>("documents");
+
+        const Environment xdg{
+            {u"HOME"_s, u"~"_s}, {u"XDG_CONFIG_HOME"_s, u"~/conf"_s}, {u"XDG_DATA_HOME"_s, u"~/data"_s}};
+        const Environment homeOnly{{u"HOME"_s, u"~"_s}};
+        const QStringList installedLayout{u"usr/bin/velaria"_s, u"usr/share/velaria/skins/"_s};
+
+        QTest::newRow("portable folder") << QStringList{u"app/velaria"_s} << u"app/velaria"_s << xdg << false
+                                         << u"app/velaria.INI"_s << u"app/"_s << QStringList{u"app/"_s} << u"app/"_s;
+        QTest::newRow("installed") << installedLayout << u"usr/bin/velaria"_s << xdg << true
+                                   << u"~/conf/velaria/velaria.INI"_s << u"usr/share/velaria/"_s
+                                   << QStringList{u"~/data/velaria/skins/"_s, u"usr/share/velaria/skins/"_s} << u"~/"_s;
+        QTest::newRow("installed editor")
+            << QStringList{u"usr/bin/vledit"_s, u"usr/share/velaria/"_s} << u"usr/bin/vledit"_s << xdg << true
+            << u"~/conf/velaria/vledit.INI"_s << u"usr/share/velaria/"_s
+            << QStringList{u"~/data/velaria/skins/"_s, u"usr/share/velaria/skins/"_s} << u"~/"_s;
+        QTest::newRow("XDG defaults") << installedLayout << u"usr/bin/velaria"_s << homeOnly << true
+                                      << u"~/.config/velaria/velaria.INI"_s << u"usr/share/velaria/"_s
+                                      << QStringList{u"~/.local/share/velaria/skins/"_s, u"usr/share/velaria/skins/"_s}
+                                      << u"~/"_s;
+        // Relative values are invalid by the XDG rules and ignored.
+        QTest::newRow("relative XDG ignored")
+            << installedLayout << u"usr/bin/velaria"_s
+            << Environment{{u"HOME"_s, u"~"_s}, {u"XDG_CONFIG_HOME"_s, u"conf"_s}, {u"XDG_DATA_HOME"_s, u"data"_s}}
+            << true << u"~/.config/velaria/velaria.INI"_s << u"usr/share/velaria/"_s
+            << QStringList{u"~/.local/share/velaria/skins/"_s, u"usr/share/velaria/skins/"_s} << u"~/"_s;
+        QTest::newRow("settings beside an installed program keep it portable")
+            << (installedLayout + QStringList{u"usr/bin/velaria.INI"_s}) << u"usr/bin/velaria"_s << xdg << false
+            << u"usr/bin/velaria.INI"_s << u"usr/bin/"_s << QStringList{u"usr/bin/"_s} << u"usr/bin/"_s;
+        QTest::newRow("bin without share/velaria")
+            << QStringList{u"opt/bin/velaria"_s, u"opt/share/"_s} << u"opt/bin/velaria"_s << xdg << false
+            << u"opt/bin/velaria.INI"_s << u"opt/bin/"_s << QStringList{u"opt/bin/"_s} << u"opt/bin/"_s;
+        QTest::newRow("share/velaria beside a folder not named bin")
+            << QStringList{u"opt/programs/velaria"_s, u"opt/share/velaria/"_s} << u"opt/programs/velaria"_s << xdg
+            << false << u"opt/programs/velaria.INI"_s << u"opt/programs/"_s << QStringList{u"opt/programs/"_s}
+            << u"opt/programs/"_s;
+        QTest::newRow("build tree") << QStringList{u"build/bin/velaria"_s, u"build/share/velaria/"_s,
+            u"build/CMakeCache.txt"_s}
+                                    << u"build/bin/velaria"_s << xdg << false << u"build/bin/velaria.INI"_s
+                                    << u"build/bin/"_s << QStringList{u"build/bin/"_s} << u"build/bin/"_s;
+    }
+
+    void places()
+    {
+        QFETCH(QStringList, layout);
+        QFETCH(QString, program);
+        QFETCH(Environment, environment);
+        QFETCH(bool, installed);
+        QFETCH(QString, settings);
+        QFETCH(QString, data);
+        QFETCH(QStringList, skins);
+        QFETCH(QString, documents);
+
+        QTemporaryDir dir;
+        const QString root = dir.path() + u'/';
+        const auto at = [&](const QString& relative) -> QString {
+            if (relative.startsWith(u'~'))
+                return root + u"home"_s + relative.mid(1);
+            return root + relative;
+        };
+        for (const QString& entry : layout) {
+            QVERIFY(QDir().mkpath(QFileInfo(at(entry)).path()));
+            if (!entry.endsWith(u'/')) {
+                QFile file(at(entry));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        const auto lookup = [&](const char* name) -> std::string {
+            const QString value = environment.value(QString::fromLatin1(name));
+            return (value.startsWith(u'~') ? at(value) : value).toStdString();
+        };
+
+        const ProgramPlaces places = ProgramPlacesFor(at(program).toStdString(), lookup);
+        QCOMPARE(places.installed, installed);
+        QCOMPARE(QString::fromStdString(places.programFolder), QFileInfo(at(program)).path() + u'/');
+        QCOMPARE(QString::fromStdString(places.settingsFile), at(settings));
+        QCOMPARE(QString::fromStdString(places.dataFolder), at(data));
+        QStringList foundSkins;
+        for (const std::string& folder : places.skinFolders)
+            foundSkins << QString::fromStdString(folder);
+        QStringList expectedSkins;
+        for (const QString& folder : skins)
+            expectedSkins << at(folder);
+        QCOMPARE(foundSkins, expectedSkins);
+        QCOMPARE(QString::fromStdString(places.documentsFolder), at(documents));
+        QCOMPARE(QString::fromStdString(places.guideFile),
+            installed ? root + u"usr/share/doc/velaria/index.html"_s : at(data) + u"doc/index.html"_s);
+        // Deciding creates nothing.
+        if (installed)
+            QVERIFY(!QFileInfo::exists(QFileInfo(QString::fromStdString(places.settingsFile)).path()));
+    }
+
+    void settingsFolderIsMadeForAnInstalledProgramOnly()
+    {
+        QTemporaryDir dir;
+        ProgramPlaces places;
+        places.settingsFile = QString(dir.path() + u"/conf/velaria/velaria.INI"_s).toStdString();
+        MakeSettingsFolder(places);
+        QVERIFY(!QFileInfo::exists(dir.path() + u"/conf"_s));
+
+        places.installed = true;
+        MakeSettingsFolder(places);
+        const QFileInfo folder(dir.path() + u"/conf/velaria"_s);
+        QVERIFY(folder.isDir());
+        QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramPlaces)
+#include "tst_program_places.moc"
