@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -203,6 +204,31 @@ private slots:
     }
 
     // Viewer and vlpak "today": the day of the year, wrapped round a short archive.
+    // What the editor takes for an archive whatever its name; a FIFO is refused
+    // without blocking on it.
+    void signatureRecognisesAnArchive()
+    {
+        const std::string archive = path("renamed.bin");
+        PackArchive(archive, HeaderRec{}, threeRows(), EncodeDateTime(2024, 5, 6));
+        QVERIFY(StartsWithArchiveSignature(archive));
+
+        const auto write = [this](const char* name, const QByteArray& bytes) {
+            QFile file(m_dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("short", QByteArray("\x0aVL2000 1."));
+        write("other version", QByteArray("\x0aVL2000 2.0 and more"));
+        write("text", QByteArray("uno\tA\r\n"));
+        write("empty", QByteArray());
+        for (const char* name : {"short", "other version", "text", "empty", "missing"})
+            QVERIFY2(!StartsWithArchiveSignature(path(name)), name);
+        QVERIFY(QDir(m_dir.path()).mkdir(u"folder"_s));
+        QVERIFY(!StartsWithArchiveSignature(path("folder")));
+        QCOMPARE(::mkfifo(path("fifo").c_str(), 0600), 0);
+        QVERIFY(!StartsWithArchiveSignature(path("fifo")));
+    }
+
     void entryOfTheDay_data()
     {
         QTest::addColumn<int>("count");

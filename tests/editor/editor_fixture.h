@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,13 @@ inline void typeText(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// Types into row `row`'s memo as a user would.
+inline void typeInto(TMainForm& form, int row, const QString& text)
+{
+    form.selectRow(row);
+    typeText(form.findChild<QPlainTextEdit*>(QStringLiteral("Memo")), text);
 }
 
 inline void click(QAbstractButton* button)

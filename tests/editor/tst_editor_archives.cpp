@@ -128,6 +128,23 @@ private slots:
         QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.dialogs.messages.constFirst().text, u"La password inserita è errata!"_s);
     }
+    // Changes made before (a recovered document) are asked about first; "No" keeps them.
+    void openFileFromTheCommandLineAsksBeforeDroppingChanges()
+    {
+        EditorFixture f;
+        writeBytes(f.path(u"lista.txt"_s), "uno\tA\r\n");
+        typeInto(*f.form, 0, u"da non perdere"_s);
+        f.dialogs.questionAnswers << false;
+        f.form->openFile(f.path(u"lista.txt"_s));
+        QCOMPARE(f.dialogs.questions().size(), 1);
+        QCOMPARE(f.text(0), u"da non perdere"_s);
+        QVERIFY(f.form->document().Modified);
+
+        f.dialogs.questionAnswers << true;
+        f.form->openFile(f.path(u"lista.txt"_s));
+        QCOMPARE(f.text(0), u"uno"_s);
+        QVERIFY(!f.form->document().Modified);
+    }
     void openFileFromTheCommandLineThatIsMissingFails()
     {
         EditorFixture f;

@@ -20,13 +20,6 @@ QPlainTextEdit* memoOf(TMainForm& form)
     return form.findChild<QPlainTextEdit*>(u"Memo"_s);
 }
 
-// Types into row `row` as a user would.
-void typeInto(TMainForm& form, int row, const QString& text)
-{
-    form.selectRow(row);
-    typeText(memoOf(form), text);
-}
-
 } // namespace
 
 class TestEditorClosing : public QObject

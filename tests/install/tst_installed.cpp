@@ -179,9 +179,11 @@ private slots:
         QCOMPARE(today.out.count('\n'), 2);
     }
 
-    // The installed window shows the day's entry of the installed archive, in the installed skin.
+    // The installed window shows the day's entry of the installed archive, in the
+    // installed skin, and on closing makes the user's settings folder, private to them.
     void theViewerShowsTheDaysAphorism()
     {
+        QVERIFY(!QFileInfo::exists(config() + u"/velaria"_s));
         Seams::setClock(std::make_unique<DayClock>());
         ViewerOptions options;
         options.programFile = m_prefix + u"/bin/velaria"_s;
@@ -194,6 +196,13 @@ private slots:
             {u"today"_s, u"--date"_s, u"2024-07-14"_s, m_prefix + u"/share/velaria/velaria.pak"_s});
         QCOMPARE(aphorism + u'\n' + author + u'\n', QString::fromUtf8(today.out));
         QCOMPARE(QString::fromStdString(form.settings().SkinName), u"artistic"_s);
+
+        form.close();
+        const QFileInfo folder(config() + u"/velaria"_s);
+        QVERIFY(folder.isDir());
+        QCOMPARE(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFileInfo(folder.filePath() + u"/velaria.INI"_s).isFile());
     }
 
     // Started as the user starts it, the viewer keeps its settings in the user's folder.
