@@ -2,9 +2,11 @@
 // temporary prefix that is then made read-only, and run with HOME and the XDG
 // folders in a temporary home.
 
+#include "autostart.h"
 #include "main_form.h"
 #include "seams.h"
 
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
@@ -196,6 +198,16 @@ private slots:
             {u"today"_s, u"--date"_s, u"2024-07-14"_s, m_prefix + u"/share/velaria/velaria.pak"_s});
         QCOMPARE(aphorism + u'\n' + author + u'\n', QString::fromUtf8(today.out));
         QCOMPARE(QString::fromStdString(form.settings().SkinName), u"artistic"_s);
+
+        // The autostart entry names the installed icon by its theme name.
+        auto* startWithSession = form.findChild<QCheckBox*>(u"CB1"_s);
+        startWithSession->setChecked(true);
+        form.UpdateStartupShortcut();
+        const QByteArray entry = readAll(autostartFilePath(u"Velaria 2000"_s));
+        QVERIFY2(entry.contains("\nIcon=velaria\n"), entry.constData());
+        QVERIFY2(entry.contains(QByteArray("\nExec=\"" + m_prefix.toUtf8() + "/bin/velaria\"\n")), entry.constData());
+        startWithSession->setChecked(false);
+        form.UpdateStartupShortcut();
 
         form.close();
         const QFileInfo folder(config() + u"/velaria"_s);
