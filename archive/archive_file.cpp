@@ -438,8 +438,12 @@ void AddScrambledEntry(TVlList& list, const PlainEntry& entry)
     if (entry.author.size() > kMaxPlainAuthor)
         throw EArchiveError("Autore troppo lungo: " + std::to_string(entry.author.size()) + " caratteri (massimo "
             + std::to_string(kMaxPlainAuthor) + ")");
-    auto item
-        = std::make_unique<TVelarium>(ScrambleText(entry.text, kAphorismKey), ScrambleText(entry.author, kAuthorKey));
+    // Text first, then author, in two statements: the order of the random draws
+    // must not depend on the compiler, or a seeded packing would give other bytes
+    // with another compiler.
+    const std::string text = ScrambleText(entry.text, kAphorismKey);
+    const std::string author = ScrambleText(entry.author, kAuthorKey);
+    auto item = std::make_unique<TVelarium>(text, author);
     list.Add(item.get());
     item.release();
 }

@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include <QtTest>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -170,6 +171,24 @@ private slots:
         QCOMPARE(saved(copy), b);
         QCOMPARE(copy.DemoFlag, 0x01020304);
         QCOMPARE(copy.ArchiveHeader.PackedAt, -2.25);
+    }
+
+    // A seeded packing gives the same bytes with any compiler: the text draws its
+    // lead offset first, then the author.
+    void seededScramblingDrawsTextThenAuthor()
+    {
+        constexpr std::uint32_t seed = 7;
+        std::mt19937 reference(seed);
+        const int textOffset = static_cast<int>(reference() % 20);
+        const int authorOffset = static_cast<int>(reference() % 20);
+        QVERIFY(textOffset != authorOffset); // else the order would not show
+
+        SeedScrambler(seed);
+        TVlList list;
+        AddScrambledEntry(list, {"uno", "Anonimo"});
+        const auto* entry = static_cast<const TVelarium*>(list.Get(0));
+        QCOMPARE(qbytes(entry->Text.str()), qbytes(ScrambleText("uno", kAphorismKey, textOffset)));
+        QCOMPARE(qbytes(entry->Author.str()), qbytes(ScrambleText("Anonimo", kAuthorKey, authorOffset)));
     }
 
     void staleBytesAfterLengthAreKept()
