@@ -1,7 +1,6 @@
 #include "common_utils.h"
 
 #include "errors.h"
-#include "program_places.h"
 
 #include <filesystem>
 #include <system_error>
@@ -25,22 +24,6 @@ std::string ExtractFileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-namespace {
-
-std::string programPath()
-{
-    std::error_code ec;
-    const auto path = std::filesystem::canonical("/proc/self/exe", ec);
-    return ec ? std::string() : path.string();
-}
-
-} // namespace
-
-std::string ProgramFolder()
-{
-    return AddBackslash(ExtractFilePath(programPath()));
-}
-
 std::string SettingsFilePathFor(const std::string& programPath)
 {
     std::string name = ExtractFileName(programPath);
@@ -48,11 +31,6 @@ std::string SettingsFilePathFor(const std::string& programPath)
     if (dot != std::string::npos)
         name.resize(dot);
     return ExtractFilePath(programPath) + name + ".INI";
-}
-
-std::string SettingsFilePath()
-{
-    return ProgramPlacesFor(programPath()).settingsFile;
 }
 
 int WindowStateToInt(WindowState state)

@@ -16,13 +16,8 @@ inline constexpr char kPathSeparator = '/';
 #endif
 
 std::string AddBackslash(const std::string& path);
-// Folder of the running program's file (symlinks resolved), ending with the separator.
-std::string ProgramFolder();
-// The running program's settings file: ProgramFolder + program file name with
-// its extension replaced by ".INI" for a portable program; see program_places.h
-// for an installed one.
-std::string SettingsFilePath();
-// The same rules for a given program path (testable without a running program).
+// A portable program's settings file: the program's path with its extension
+// replaced by ".INI" (program_places.h says which file a program uses).
 std::string SettingsFilePathFor(const std::string& programPath);
 // The folder part of a path, ending with the separator ("" when there is none).
 std::string ExtractFilePath(const std::string& path);

@@ -38,6 +38,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kSetup = u"Setup"_s;
+const QString kPlacementSection = u"Generale"_s;
+const QString kPlacementKey = u"Posizione"_s;
 const QString kCaption = u"Editor Velaira 2000"_s;
 const QString kDiscardQuestion = u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s;
 const QString kRecoveryQuestion = u"L'ultima volta l'editor è stato chiuso con modifiche non salvate, che sono state "
@@ -363,19 +365,18 @@ void TMainForm::buildStatusBar()
 
 void TMainForm::FormCreate()
 {
-    // Each step on its own: a bad stored placement is reported and the editor still works.
-    Application::runGuarded(
-        [this] { RestoreWindowPlacement(this, m_paths.settingsFile, u"Generale"_s, u"Posizione"_s, 1); });
-    Application::runGuarded([this] { LoadEditorSettings(); });
+    // Read once; each step on its own: a bad stored placement is reported and the editor still works.
+    const IniFile settings(toNative(m_paths.settingsFile));
+    Application::runGuarded([&] { RestoreWindowPlacement(this, settings, kPlacementSection, kPlacementKey, 1); });
+    Application::runGuarded([&] { LoadEditorSettings(settings); });
     m_document.Modified = false;
     m_document.DocName.clear();
     m_document.DocFolder.clear();
     ResetDocument();
 }
 
-void TMainForm::LoadEditorSettings()
+void TMainForm::LoadEditorSettings(const IniFile& ini)
 {
-    const IniFile ini(toNative(m_paths.settingsFile));
     const auto readSize = [&ini](const char* key) {
         const int size = ini.ReadInteger("Setup", key, 8);
         return size > 0 ? size : 8;
@@ -401,7 +402,9 @@ void TMainForm::LoadEditorSettings()
 
 void TMainForm::SaveEditorSettings()
 {
+    // The window's placement and the fonts go to the disk in one write.
     IniFile ini(toNative(m_paths.settingsFile));
+    SaveWindowPlacement(this, ini, kPlacementSection, kPlacementKey);
     ini.WriteString("Setup", "Nome font", toNative(LB->font().family()));
     ini.WriteInteger("Setup", "Dimensione font", LB->font().pointSize());
     ini.WriteString("Setup", "Nome font memo", toNative(Memo->font().family()));
@@ -414,25 +417,8 @@ void TMainForm::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
-    // Both steps write the same file: when it cannot be written, one box says so once.
-    QStringList failures;
-    const auto attempt = [&failures](const std::function<void()>& step) {
-        QString message;
-        try {
-            step();
-            return;
-        } catch (const std::exception& error) {
-            message = QString::fromUtf8(error.what());
-        } catch (...) {
-            message = u"Errore sconosciuto"_s;
-        }
-        if (!failures.contains(message))
-            failures << message;
-    };
-    attempt([this] { SaveWindowPlacement(this, m_paths.settingsFile, u"Generale"_s, u"Posizione"_s); });
-    attempt([this] { SaveEditorSettings(); });
-    if (!failures.isEmpty())
-        Application::showError(failures.join(u'\n'));
+    // One write: when the file cannot be written, one box says so.
+    Application::runGuarded([this] { SaveEditorSettings(); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

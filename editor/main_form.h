@@ -13,6 +13,7 @@
 #include <QString>
 
 class FindBar;
+class IniFile;
 class MemoEdit;
 class QComboBox;
 class QHeaderView;
@@ -87,7 +88,8 @@ public:
     int CountFilled() const { return m_document.CountFilled(); }
     void ShowProgress(const QString& message);
     void CloseProgress();
-    void LoadEditorSettings();
+    // The fonts, from the settings file read at start.
+    void LoadEditorSettings(const IniFile& ini);
     void SaveEditorSettings();
 
     EditorDocument& document() { return m_document; }

@@ -19,29 +19,6 @@ WindowState stateOf(const QWidget* window)
 
 } // namespace
 
-void SaveWindowPlacement(QWidget* window, const QString& section, const QString& key)
-{
-    SaveWindowPlacement(window, QString::fromStdString(SettingsFilePath()), section, key);
-}
-
-void RestoreWindowPlacement(QWidget* window, const QString& section, const QString& key, int restoreSize)
-{
-    RestoreWindowPlacement(window, QString::fromStdString(SettingsFilePath()), section, key, restoreSize);
-}
-
-void SaveWindowPlacement(QWidget* window, const QString& settingsFile, const QString& section, const QString& key)
-{
-    IniFile settings(settingsFile.toStdString());
-    SaveWindowPlacement(window, settings, section, key);
-    settings.UpdateFile();
-}
-
-void RestoreWindowPlacement(
-    QWidget* window, const QString& settingsFile, const QString& section, const QString& key, int restoreSize)
-{
-    RestoreWindowPlacement(window, IniFile(settingsFile.toStdString()), section, key, restoreSize);
-}
-
 void SaveWindowPlacement(QWidget* window, IniFile& settings, const QString& section, const QString& key)
 {
     PlacementRec placement;

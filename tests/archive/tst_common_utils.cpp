@@ -60,13 +60,6 @@ private slots:
         QCOMPARE(SettingsFilePathFor("/opt/v.d/vledit"), std::string("/opt/v.d/vledit.INI"));
     }
 
-    void programFolderIsTheRealExecutablesFolder()
-    {
-        const QString expected = QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath() + u'/';
-        QCOMPARE(QString::fromStdString(ProgramFolder()), expected);
-        QCOMPARE(QString::fromStdString(SettingsFilePath()), expected + u"tst_common_utils.INI"_s);
-    }
-
     void placementText_data()
     {
         QTest::addColumn<PlacementRec>("placement");

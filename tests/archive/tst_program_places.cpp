@@ -118,6 +118,17 @@ private slots:
             QVERIFY(!QFileInfo::exists(QFileInfo(QString::fromStdString(places.settingsFile)).path()));
     }
 
+    // The running program is found through its real file, links resolved; a
+    // test program in the build tree is portable.
+    void theRunningProgramIsItsRealFile()
+    {
+        const QString expected = QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath() + u'/';
+        const ProgramPlaces places = RunningProgramPlaces();
+        QVERIFY(!places.installed);
+        QCOMPARE(QString::fromStdString(places.programFolder), expected);
+        QCOMPARE(QString::fromStdString(places.settingsFile), expected + u"tst_program_places.INI"_s);
+    }
+
     void settingsFolderIsMadeForAnInstalledProgramOnly()
     {
         QTemporaryDir dir;
