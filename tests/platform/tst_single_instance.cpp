@@ -21,17 +21,6 @@ class TestSingleInstance : public QObject
 private:
     QTemporaryDir m_home;
 
-    QProcessEnvironment isolatedEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"XDG_RUNTIME_DIR"_s, m_home.path() + u"/runtime"_s);
-        env.insert(u"XDG_CONFIG_HOME"_s, m_home.path() + u"/config"_s);
-        env.insert(u"HOME"_s, m_home.path() + u"/home"_s);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
-        return env;
-    }
-
     static QByteArray loadedLibraries(qint64 pid)
     {
         QFile maps(u"/proc/%1/maps"_s.arg(pid));
@@ -109,14 +98,14 @@ private slots:
                 first.waitForFinished();
             }
         });
-        first.setProcessEnvironment(isolatedEnvironment());
+        first.setProcessEnvironment(isolatedProgramEnvironment());
         first.start(program, {});
         QVERIFY(first.waitForStarted());
         const QString socket = m_home.path() + u"/runtime/Velaria_2000.socket"_s;
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
 
         QProcess second;
-        second.setProcessEnvironment(isolatedEnvironment());
+        second.setProcessEnvironment(isolatedProgramEnvironment());
         second.start(program, {});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);

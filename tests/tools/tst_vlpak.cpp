@@ -2,6 +2,7 @@
 
 #include "archive_file.h"
 #include "day_of_year.h"
+#include "vlpak_runner.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -18,25 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Result
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using Result = VlpakResult;
 
 // Four entries: UTF-8 input with a letter outside ASCII, blanks to trim, an empty line and an author-only line.
 const QByteArray kInput = "Chi va piano va sano e va lontano.\tProverbio\r\n"
@@ -56,22 +39,10 @@ class TestVlpak : public QObject
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    // Runs vlpak without a controlling terminal, so a password prompt can never wait for input.
     Result run(const QStringList& args, const QByteArray& input = {},
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
-        QProcess p;
-        p.setChildProcessModifier([] { ::setsid(); });
-        p.setProcessEnvironment(environment);
-        p.setWorkingDirectory(m_dir.path());
-        p.start(QStringLiteral(VELARIA_BIN_DIR) + u"/vlpak"_s, args);
-        if (!p.waitForStarted())
-            return {};
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(30000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+        return runVlpak(m_dir.path(), args, input, environment);
     }
 
     // A failure: non-zero status, nothing on standard output, one line on standard error holding `text`.

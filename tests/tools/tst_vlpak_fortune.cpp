@@ -4,6 +4,7 @@
 #include "archive_file.h"
 #include "cp1252.h"
 #include "fortune_format.h"
+#include "vlpak_runner.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,25 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Result
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using Result = VlpakResult;
 
 QList<QPair<QByteArray, QByteArray>> archiveEntries(const QString& path)
 {
@@ -73,20 +56,7 @@ class TestVlpakFortune : public QObject
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    Result run(const QStringList& args, const QByteArray& input = {})
-    {
-        QProcess p;
-        p.setChildProcessModifier([] { ::setsid(); });
-        p.setWorkingDirectory(m_dir.path());
-        p.start(QStringLiteral(VELARIA_BIN_DIR) + u"/vlpak"_s, args);
-        if (!p.waitForStarted())
-            return {};
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(30000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-    }
+    Result run(const QStringList& args, const QByteArray& input = {}) { return runVlpak(m_dir.path(), args, input); }
 
     static QString fortuneProgram()
     {

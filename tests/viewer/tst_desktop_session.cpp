@@ -19,17 +19,6 @@ class TestDesktopSession : public QObject
 private:
     QTemporaryDir m_home;
 
-    QProcessEnvironment isolatedEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"XDG_RUNTIME_DIR"_s, m_home.path() + u"/runtime"_s);
-        env.insert(u"XDG_CONFIG_HOME"_s, m_home.path() + u"/config"_s);
-        env.insert(u"HOME"_s, m_home.path() + u"/home"_s);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.insert(u"SDL_AUDIODRIVER"_s, u"dummy"_s);
-        return env;
-    }
-
     // A copy of the program in a folder of its own, so its settings file is ours to read.
     static bool copyProgram(const QTemporaryDir& folder)
     {
@@ -81,7 +70,7 @@ private slots:
                 viewer.waitForFinished();
             }
         });
-        viewer.setProcessEnvironment(isolatedEnvironment());
+        viewer.setProcessEnvironment(isolatedProgramEnvironment());
         viewer.start(folder.filePath(u"velaria"_s), {});
         QVERIFY(viewer.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(userStore), 10000);
@@ -113,7 +102,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(copyProgram(folder));
 
-        QProcessEnvironment env = isolatedEnvironment();
+        QProcessEnvironment env = isolatedProgramEnvironment();
         env.remove(u"WAYLAND_DISPLAY"_s);
         env.remove(u"DISPLAY"_s);
         env.remove(u"QT_QPA_PLATFORM"_s);
