@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(u"Editor velaria"_s);
     installFontSubstitutions();
     installItalianQtTranslations(app);
+    QLocale::setDefault(programLocaleFor(QLocale::system()));
     RegisterArchiveClasses();
 
     TMainForm form;

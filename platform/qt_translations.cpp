@@ -16,3 +16,8 @@ bool installItalianQtTranslations(QCoreApplication& app, const QString& folder)
     }
     return true;
 }
+
+QLocale programLocaleFor(const QLocale& system)
+{
+    return system.language() == QLocale::C ? QLocale(QLocale::Italian, QLocale::Italy) : system;
+}

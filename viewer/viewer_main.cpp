@@ -157,6 +157,7 @@ int runViewer(int argc, char** argv, const ViewerRunOptions& run)
     Application::setApplicationDisplayName(ViewerTexts::kTitle);
     installFontSubstitutions();
     installItalianQtTranslations(app);
+    QLocale::setDefault(programLocaleFor(QLocale::system()));
 
     SingleInstance instance(ViewerTexts::kTitle);
     if (!instance.claim()) {

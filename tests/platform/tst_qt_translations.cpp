@@ -43,6 +43,29 @@ private slots:
         QVERIFY(contextMenuTexts().join(u'|').contains(u"Select All"_s));
     }
 
+    // Dates read "mercoledì, 16 dicembre 2026" where the system names no locale.
+    void noLocaleMeansItalianDates_data()
+    {
+        QTest::addColumn<QLocale>("system");
+        QTest::addColumn<QLocale>("program");
+        const QLocale italian(QLocale::Italian, QLocale::Italy);
+        QTest::newRow("C/POSIX") << QLocale::c() << italian;
+        QTest::newRow("Italian") << italian << italian;
+        QTest::newRow("Swiss Italian") << QLocale(QLocale::Italian, QLocale::Switzerland)
+                                       << QLocale(QLocale::Italian, QLocale::Switzerland);
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                 << QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    void noLocaleMeansItalianDates()
+    {
+        QFETCH(QLocale, system);
+        QFETCH(QLocale, program);
+        QCOMPARE(programLocaleFor(system), program);
+        if (system.language() == QLocale::C)
+            QCOMPARE(programLocaleFor(system).toString(QDate(2026, 12, 16), u"dddd, dd MMMM yyyy"_s),
+                u"mercoledì, 16 dicembre 2026"_s);
+    }
+
     void contextMenuAndFileDialogSpeakItalian()
     {
         const QStringList english = contextMenuTexts();
