@@ -175,3 +175,14 @@ bool IsCp1252CodePoint(char32_t codePoint)
 {
     return byteFor(codePoint).has_value();
 }
+
+std::string_view ReadableText(std::string_view fileBytes, bool& utf8)
+{
+    const std::size_t nul = fileBytes.find('\0');
+    if (nul != std::string_view::npos)
+        fileBytes = fileBytes.substr(0, nul);
+    utf8 = HasNonAscii(fileBytes) && IsValidUtf8(fileBytes);
+    if (utf8 && fileBytes.substr(0, 3) == "\xEF\xBB\xBF")
+        fileBytes.remove_prefix(3);
+    return fileBytes;
+}

@@ -17,5 +17,9 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out);
 std::string Utf8ToCp1252Lossy(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
 bool HasNonAscii(std::string_view bytes);
+// The readable text of a whole file's bytes: up to the first NUL, without a
+// leading UTF-8 byte-order mark. `utf8` tells whether the text is valid UTF-8
+// holding non-ASCII characters (a Linux editor's file) rather than Windows-1252.
+std::string_view ReadableText(std::string_view fileBytes, bool& utf8);
 // Whether one Unicode code point can be written in Windows-1252.
 bool IsCp1252CodePoint(char32_t codePoint);

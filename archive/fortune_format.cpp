@@ -111,12 +111,8 @@ void appendBigEndian(std::string& out, std::uint32_t value)
 FortuneText ReadFortuneText(std::string_view fileBytes)
 {
     // A NUL ends the readable text, as in the editor's text files.
-    const std::size_t nul = fileBytes.find('\0');
-    if (nul != std::string_view::npos)
-        fileBytes = fileBytes.substr(0, nul);
-    const bool utf8 = HasNonAscii(fileBytes) && IsValidUtf8(fileBytes);
-    if (utf8 && fileBytes.substr(0, 3) == "\xEF\xBB\xBF")
-        fileBytes.remove_prefix(3);
+    bool utf8 = false;
+    fileBytes = ReadableText(fileBytes, utf8);
 
     FortuneText out;
     std::vector<Line> entry;

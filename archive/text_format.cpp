@@ -166,14 +166,9 @@ TextFileLines ReadTextFileLines(const std::string& path, std::size_t maxLines)
 
 std::vector<std::string> SplitTextLines(std::string_view fileBytes)
 {
-    const std::size_t nul = fileBytes.find('\0');
-    if (nul != std::string_view::npos)
-        fileBytes = fileBytes.substr(0, nul);
-
     // Files written by Linux editors are UTF-8; plain ASCII reads the same either way.
-    const bool utf8 = HasNonAscii(fileBytes) && IsValidUtf8(fileBytes);
-    if (utf8 && fileBytes.substr(0, 3) == "\xEF\xBB\xBF")
-        fileBytes.remove_prefix(3);
+    bool utf8 = false;
+    fileBytes = ReadableText(fileBytes, utf8);
 
     std::vector<std::string> lines;
     std::size_t start = 0;
