@@ -119,10 +119,6 @@ void ColorSwatch::paintEvent(QPaintEvent*)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TSkinDlg::TSkinDlg(QWidget* owner, const QString& programFolder)
-    : TSkinDlg(owner, QStringList{programFolder})
-{ }
-
 TSkinDlg::TSkinDlg(QWidget* owner, const QStringList& skinFolders)
     : QDialog(owner)
     , m_skinFolders(skinFolders)

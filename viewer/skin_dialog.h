@@ -45,9 +45,7 @@ class TSkinDlg : public QDialog
 {
     Q_OBJECT
 public:
-    // `programFolder` holds the skin folders and ends with a separator.
-    TSkinDlg(QWidget* owner, const QString& programFolder);
-    // Skins from several folders, as ListSkins takes them.
+    // Skins from the folders that hold them (each ending with a separator), as ListSkins takes them.
     TSkinDlg(QWidget* owner, const QStringList& skinFolders);
     ~TSkinDlg() override;
 

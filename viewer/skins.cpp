@@ -102,11 +102,6 @@ void addSkinsOf(QStringList& skins, const QString& programFolder, const QCollato
 
 } // namespace
 
-void ListSkins(QStringList& skins, const QString& programFolder)
-{
-    ListSkins(skins, QStringList{programFolder});
-}
-
 void ListSkins(QStringList& skins, const QStringList& skinFolders)
 {
     QCollator collator{QLocale()};

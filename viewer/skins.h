@@ -26,12 +26,9 @@ QColor SkinColorToQColor(std::int32_t value, const QPalette& desktop);
 // ending with a separator.
 QString SkinFolderPath(const QString& programFolder, const QString& name);
 // Empties `list` and fills it with the names of the immediate sub-folders of
-// `programFolder` that hold a file "skin.ini", sorted for the user's locale
-// without regard to case; a name equal to one already listed, case aside, is
-// left out.
-void ListSkins(QStringList& list, const QString& programFolder);
-// The same over several folders, in order of preference: a name listed from an
-// earlier folder hides an equal one (case aside) in a later folder.
+// `skinFolders` (in order of preference) that hold a file "skin.ini", sorted
+// for the user's locale without regard to case; a name equal to one already
+// listed, case aside, is left out, so an earlier folder's skin hides a later one.
 void ListSkins(QStringList& list, const QStringList& skinFolders);
 // Where the page area stands in a window of `window` size with the skin's
 // margins. It always keeps at least one pixel each way, however wide the

@@ -515,7 +515,7 @@ void TestApplySkin::windowsMadeSkin()
              {"menuup.bmp", "MenuUp.BMP"}, {"frame.bmp", "Frame.bmp"}})
         QVERIFY(QFile::rename(folder + QString::fromLatin1(from), folder + QString::fromLatin1(to)));
     QStringList skins;
-    ListSkins(skins, m_program->path());
+    ListSkins(skins, QStringList{m_program->path()});
     QCOMPARE(skins, QStringList{u"Test"_s});
 
     m_program->writeSettings("Sfondo=TEST\n");

@@ -144,7 +144,7 @@ void TestSkinDialog::cleanup()
 
 void TestSkinDialog::layoutAndTexts()
 {
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     QCOMPARE(dialog.windowTitle(), u"Aspetto programma"_s);
     QCOMPARE(dialog.size(), QSize(388, 339));
     QCOMPARE(ctl<QTabWidget>(dialog, "PageControl1")->tabText(0), u"Aspetto"_s);
@@ -179,7 +179,7 @@ void TestSkinDialog::layoutAndTexts()
 
 void TestSkinDialog::showingTakesTheValues()
 {
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setSkinName(u"beta"_s);
     dialog.setRandomSkin(true);
     dialog.setEffectNo(12);
@@ -202,7 +202,7 @@ void TestSkinDialog::showingTakesTheValues()
 
 void TestSkinDialog::nameMatchesWithCase()
 {
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setSkinName(u"alpha"_s);
     dialog.FormShow();
     QCOMPARE(ctl<QListWidget>(dialog, "LB")->currentRow(), -1);
@@ -214,7 +214,7 @@ void TestSkinDialog::nameMatchesWithCase()
 
 void TestSkinDialog::blockSizeOutsideTheBox()
 {
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setEffectNo(3);
     dialog.setBlockSize(12);
     dialog.FormShow();
@@ -229,7 +229,7 @@ void TestSkinDialog::blockSizeOutsideTheBox()
 
 void TestSkinDialog::choosingEffectOrBlockSizeReplaysThePreview()
 {
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setEffectNo(0);
     dialog.setBlockSize(2);
     dialog.FormShow();
@@ -266,7 +266,7 @@ void TestSkinDialog::choosingEffectOrBlockSizeReplaysThePreview()
 
 void TestSkinDialog::drawingTheSkinList()
 {
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.FormShow();
     const QColor window = dialog.palette().color(QPalette::Base);
     QImage canvas(200, 80, QImage::Format_RGB32);
@@ -304,7 +304,7 @@ void TestSkinDialog::drawingTheSkinList()
 
 void TestSkinDialog::selectingShowsColours()
 {
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setSkinName(u"gamma"_s);
     dialog.FormShow();
     dialog.show();
@@ -330,7 +330,7 @@ void TestSkinDialog::selectingShowsColours()
 void TestSkinDialog::selectingSkinWithBadColour()
 {
     m_skins->add(u"delta"_s, solid(Qt::gray), "[Main]\nBackground color=clRed\n[Menu]\nBorder=clBlue\nMenu=oops\n");
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setSkinName(u"beta"_s);
     dialog.FormShow();
     dialog.show();
@@ -348,7 +348,7 @@ void TestSkinDialog::selectingSkinWithBadColour()
 
 void TestSkinDialog::okConfirmsSelection()
 {
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setSkinName(u"Alpha"_s);
     dialog.setEffectNo(4);
     dialog.setBlockSize(6);
@@ -366,7 +366,7 @@ void TestSkinDialog::okConfirmsSelection()
 
 void TestSkinDialog::okWithNoSelection()
 {
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setSkinName(u"nothing like it"_s);
     const int result
         = showModalAnd(dialog, [&] { QTest::mouseClick(ctl<QPushButton>(dialog, "Button1"), Qt::LeftButton); });
@@ -386,7 +386,7 @@ void TestSkinDialog::cancelLeavesValuesToTheCaller_data()
 void TestSkinDialog::cancelLeavesValuesToTheCaller()
 {
     QFETCH(int, way);
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setSkinName(u"beta"_s);
     const int result = showModalAnd(dialog, [&] {
         QTest::mouseClick(ctl<QListWidget>(dialog, "LB")->viewport(), Qt::LeftButton, {}, itemRect(dialog, 0).center());
@@ -412,7 +412,7 @@ void TestSkinDialog::cancelLeavesValuesToTheCaller()
 
 void TestSkinDialog::doubleClickConfirms()
 {
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setSkinName(u"beta"_s);
     const int result = showModalAnd(dialog, [&] {
         const QPoint at = itemRect(dialog, 2).center();
@@ -442,7 +442,7 @@ void TestSkinDialog::unreadablePreviewStopsShowing()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(preview);
     }
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     bool ran = false;
     QTimer::singleShot(0, &dialog, [&] {
         ran = true;
@@ -458,7 +458,7 @@ void TestSkinDialog::unreadablePreviewStopsShowing()
 void TestSkinDialog::badColourOfCurrentSkinStopsShowing()
 {
     m_skins->add(u"delta"_s, solid(Qt::gray), "[Main]\nFont color=red\n");
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     dialog.setSkinName(u"delta"_s);
     QCOMPARE(failureOf([&] { dialog.ShowModal(); }), u"'red' is not a valid integer value"_s);
     QVERIFY(!dialog.isVisible());
@@ -466,12 +466,12 @@ void TestSkinDialog::badColourOfCurrentSkinStopsShowing()
 
 void TestSkinDialog::listIsReadWhenCreated()
 {
-    TSkinDlg first(nullptr, m_skins->folder());
+    TSkinDlg first(nullptr, QStringList{m_skins->folder()});
     m_skins->add(u"Epsilon"_s, solid(Qt::black), "");
     QCOMPARE(first.skinList(), (QStringList{u"Alpha"_s, u"beta"_s, u"gamma"_s}));
     first.FormShow();
     QCOMPARE(ctl<QListWidget>(first, "LB")->count(), 3);
-    TSkinDlg second(nullptr, m_skins->folder());
+    TSkinDlg second(nullptr, QStringList{m_skins->folder()});
     QCOMPARE(second.skinList(), (QStringList{u"Alpha"_s, u"beta"_s, u"Epsilon"_s, u"gamma"_s}));
 }
 
@@ -489,7 +489,7 @@ void TestSkinDialog::opensCentredOnThePrimaryScreen()
     };
     Seams::setScreen(std::make_unique<TwoScreens>());
     const auto restore = qScopeGuard([] { Seams::setScreen(nullptr); });
-    TSkinDlg dialog(nullptr, m_skins->folder());
+    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
     QPoint shownAt;
     showModalAnd(dialog, [&] {
         shownAt = dialog.pos();

@@ -52,7 +52,7 @@ QImage sampleImage(int w, int h, QImage::Format format = QImage::Format_RGB32)
 QStringList listed(const QString& folder)
 {
     QStringList list{u"zz left over"_s};
-    ListSkins(list, folder);
+    ListSkins(list, QStringList{folder});
     return list;
 }
 
@@ -156,7 +156,7 @@ void TestSkins::listSkinsOfMissingFolderIsEmpty()
 {
     QTemporaryDir dir;
     QStringList list{u"stale"_s};
-    ListSkins(list, dir.path() + u"/nowhere/"_s);
+    ListSkins(list, QStringList{dir.path() + u"/nowhere/"_s});
     QVERIFY(list.isEmpty());
 }
 
