@@ -36,6 +36,21 @@ struct SkinRec
     std::int32_t TitleTextColor = 0;
 };
 
+// The fixed file names of a skin folder, as the viewer looks for them and the
+// skin generator writes them. A folder holding kSkinIni (in any case) is a skin.
+namespace SkinFileNames {
+inline constexpr char kSkinIni[] = "skin.ini";
+inline constexpr char kPreview[] = "frame.bmp"; // the appearance dialog's list shows it
+inline constexpr char kMenuUp[] = "menuup.bmp";
+inline constexpr char kMenuDown[] = "menudown.bmp";
+inline constexpr char kCloseUp[] = "closeup.bmp";
+inline constexpr char kCloseDown[] = "closedown.bmp";
+inline constexpr char kOkUp[] = "ok_up.bmp";
+inline constexpr char kOkDown[] = "ok_down.bmp";
+inline constexpr char kFileUp[] = "file_up.bmp";
+inline constexpr char kFileDown[] = "file_down.bmp";
+} // namespace SkinFileNames
+
 inline constexpr std::int32_t kSkinColorNone = 0x1FFFFFFF;
 inline constexpr std::int32_t kSystemColorFlag = static_cast<std::int32_t>(0x80000000u);
 

@@ -1,102 +1,254 @@
-// The settings page: archive and music choice, start at login, auto-close.
+#include "settings_page.h"
 
+#include "application.h"
 #include "archive_file.h"
-#include "autostart.h"
+#include "builtin_pictures.h"
 #include "common_utils.h"
+#include "day_of_year.h"
 #include "hover_check_box.h"
-#include "main_form.h"
+#include "link_label.h"
+#include "picture_button.h"
 #include "qt_text.h"
 #include "seams.h"
+#include "skin_wearing.h"
+#include "viewer_settings.h"
 #include "viewer_texts.h"
 
-#include <QFile>
+#include <QFrame>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
+using namespace PageWidgets;
+using namespace ViewerTexts;
 
-void TMainForm::ArchiveBtnClick()
+namespace {
+
+// An edit box drawn flat: a single dark line instead of a sunken border.
+class FlatLineEdit : public QLineEdit
 {
-    const QString chosen = Seams::dialogs().openFileName(this, u"Scelta archivio velaria"_s,
-        fromNative(ExtractFilePath(m_session.settings().ArchiveFile)),
-        qtFileFilter(u"Database velaria (*.pak)|*.pak"_s), QString());
+public:
+    explicit FlatLineEdit(QWidget* parent)
+        : QLineEdit(parent)
+    {
+        setFrame(false);
+        setTextMargins(2, 1, 2, 1);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// The separator the user's locale puts between day, month and year.
+QChar dateSeparator()
+{
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != u'\'' && !c.isSpace())
+            return c;
+    }
+    return u'/';
+}
+
+// Runs a handler the way events run it: an error is shown and the handler ends.
+template <typename Handler> auto guarded(SettingsPage* page, Handler handler)
+{
+    return [page, handler] { Application::runGuarded([page, handler] { (page->*handler)(); }); };
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(ViewerSettings& settings, QWidget* parent)
+    : NotebookPage(parent, u"Setup"_s, u"Wallpaper3"_s)
+    , m_settings(settings)
+{
+    const QFont labelFont = pixelFont(u"Comic Sans MS"_s, 12);
+    m_title = makeLabel(this, u"SetupLabel"_s, QRect(145, 6, 81, 16), kSettingsCaption, pixelFont(u"Arial"_s, 13, true),
+        kMaroon, Qt::AlignHCenter);
+    m_titleLine = makeLine(this, u"TopLine2"_s, QRect(13, 28, 345, 1), kMaroon);
+
+    m_archiveCaption
+        = makeLabel(this, u"L1"_s, QRect(15, 52, 127, 17), kArchiveCaption, labelFont, Qt::black, Qt::AlignRight);
+    m_archiveButton = makeButton(this, u"ArchiveBtn"_s, QRect(144, 48, 25, 25));
+    setButtonPictures(m_archiveButton, BuiltinPictures::fileButton, false, false, true);
+    m_archiveName = makeLabel(
+        this, u"FL"_s, QRect(173, 52, 198, 16), kArchiveNamePlaceholder, labelFont, Qt::black, Qt::AlignLeft);
+
+    m_authorCaption
+        = makeLabel(this, u"L11"_s, QRect(43, 83, 110, 17), kAuthorCaption, labelFont, Qt::black, Qt::AlignRight);
+    m_author = makeLabel(this, u"AuL"_s, QRect(160, 83, 211, 17), QString(), labelFont, Qt::black, Qt::AlignLeft);
+    m_emailCaption
+        = makeLabel(this, u"L22"_s, QRect(115, 99, 38, 17), kEmailCaption, labelFont, Qt::black, Qt::AlignRight);
+    QFont linkFont = labelFont;
+    linkFont.setUnderline(true);
+    m_email
+        = makeLabel<LinkLabel>(this, u"EmL"_s, QRect(160, 99, 211, 17), QString(), linkFont, Qt::black, Qt::AlignLeft);
+    m_email->setToolTip(kEmailAuthorTip);
+    m_packedCaption
+        = makeLabel(this, u"L33"_s, QRect(96, 115, 57, 17), kPackedCaption, labelFont, Qt::black, Qt::AlignRight);
+    m_packedOn = makeLabel(this, u"PsL"_s, QRect(160, 115, 211, 17), QString(), labelFont, Qt::black, Qt::AlignLeft);
+
+    m_startAtLoginBox = makeCheckBox(this, u"CB1"_s, QRect(22, 153, 278, 17), kStartAtLoginText);
+    m_autoCloseBox = makeCheckBox(this, u"CB2"_s, QRect(22, 179, 170, 17), kAutoCloseText);
+
+    // An edit box measures its text as soon as it exists, loading its font.
+    // Made under the aphorism's font, which the first frame needs anyway, it
+    // loads nothing more; its own font comes when the page is first shown.
+    setFont(pixelFont(u"Comic Sans MS"_s, 16));
+    m_secondsEdit = new FlatLineEdit(this);
+    m_secondsEdit->setObjectName(u"EdT"_s);
+    m_secondsEdit->setGeometry(196, 178, 45, 19);
+    deferFont(m_secondsEdit, pixelFont(u"MS Sans Serif"_s, 11));
+    m_secondsEdit->setText(kSecondsPlaceholder);
+
+    m_secondsCaption = makeLabel(this, u"L03"_s, QRect(246, 178, 39, 15), kSecondsText,
+        pixelFont(u"Comic Sans MS"_s, 11), Qt::black, Qt::AlignHCenter);
+    m_playMusicBox = makeCheckBox(this, u"CB3"_s, QRect(22, 204, 110, 17), kPlayMusicText);
+    m_musicButton = makeButton(this, u"MidifileBtn"_s, QRect(137, 201, 25, 25));
+    setButtonPictures(m_musicButton, BuiltinPictures::fileButton, false, false, true);
+    m_musicName = makeLabel(
+        this, u"SoundL"_s, QRect(170, 204, 45, 15), kMusicNamePlaceholder, labelFont, kMaroon, Qt::AlignLeft);
+
+    m_okButton = makeButton(this, u"OK0Btn"_s, QRect(148, 240, 75, 25));
+    setButtonPictures(m_okButton, BuiltinPictures::okButton, false, false, true);
+
+    connect(m_okButton, &QAbstractButton::clicked, this, &SettingsPage::confirmed);
+    connect(m_archiveButton, &QAbstractButton::clicked, this, guarded(this, &SettingsPage::chooseArchive));
+    connect(m_musicButton, &QAbstractButton::clicked, this, guarded(this, &SettingsPage::chooseMusic));
+    connect(m_startAtLoginBox, &QCheckBox::toggled, this, guarded(this, &SettingsPage::startAtLoginClicked));
+    connect(m_autoCloseBox, &QCheckBox::toggled, this, guarded(this, &SettingsPage::autoCloseClicked));
+    connect(m_playMusicBox, &QCheckBox::toggled, this, guarded(this, &SettingsPage::playMusicClicked));
+    connect(m_secondsEdit, &QLineEdit::textChanged, this, guarded(this, &SettingsPage::secondsEdited));
+}
+
+bool SettingsPage::startsAtLogin() const
+{
+    return m_startAtLoginBox->isChecked();
+}
+
+void SettingsPage::showSettings(bool startsAtLogin)
+{
+    showArchiveName();
+    if (m_startAtLoginBox->isChecked() != startsAtLogin) {
+        const QSignalBlocker block(m_startAtLoginBox);
+        m_startAtLoginBox->setChecked(startsAtLogin);
+        startAtLoginClicked();
+    }
+    if (m_autoCloseBox->isChecked() != m_settings.AutoClose) {
+        const QSignalBlocker block(m_autoCloseBox);
+        m_autoCloseBox->setChecked(m_settings.AutoClose);
+        autoCloseClicked();
+    }
+    if (m_playMusicBox->isChecked() != m_settings.PlayMusic) {
+        const QSignalBlocker block(m_playMusicBox);
+        m_playMusicBox->setChecked(m_settings.PlayMusic);
+        playMusicClicked();
+    }
+    showMusicName();
+    const QString seconds = QString::number(m_settings.AutoCloseSeconds);
+    if (m_secondsEdit->text() != seconds) {
+        const QSignalBlocker block(m_secondsEdit);
+        m_secondsEdit->setText(seconds);
+        secondsEdited();
+    }
+}
+
+void SettingsPage::showArchiveName()
+{
+    m_archiveName->setText(fromNative(ExtractFileName(m_settings.ArchiveFile)));
+    LabelFit::fit(m_archiveName);
+}
+
+void SettingsPage::showMusicName()
+{
+    m_musicName->setText(fromNative(ExtractFileName(m_settings.AudioFile)));
+    LabelFit::fit(m_musicName);
+}
+
+void SettingsPage::showArchiveHeader(const HeaderRec& header)
+{
+    m_author->setText(fromCp1252(header.AuthorName.str()));
+    const QString email = fromCp1252(header.AuthorEmail.str());
+    m_email->setText(email);
+    // Whatever the archive holds, the link stays an e-mail link.
+    m_email->setLink(LinkLabel::mailtoLink(email));
+    int year = 0, month = 0, day = 0;
+    DecodeDate(header.PackedAt, year, month, day);
+    const QChar separator = dateSeparator();
+    m_packedOn->setText(u"%1%2%3%2%4"_s.arg(day, 2, 10, QLatin1Char('0'))
+                            .arg(separator)
+                            .arg(month, 2, 10, QLatin1Char('0'))
+                            .arg(year, 4, 10, QLatin1Char('0')));
+    for (QLabel* label : {m_author, static_cast<QLabel*>(m_email), m_packedOn})
+        LabelFit::fit(label);
+}
+
+void SettingsPage::addSkinnedParts(SkinnedWidgets& widgets) const
+{
+    widgets.texts << m_title << m_archiveCaption << m_archiveName << m_authorCaption << m_emailCaption
+                  << m_packedCaption << m_author << m_email << m_packedOn << m_secondsCaption << m_musicName;
+    widgets.checkBoxes << m_startAtLoginBox << m_autoCloseBox << m_playMusicBox;
+    widgets.lines << m_titleLine;
+    widgets.okButtons << m_okButton;
+    widgets.fileButtons << m_archiveButton << m_musicButton;
+}
+
+void SettingsPage::chooseArchive()
+{
+    const QString chosen = Seams::dialogs().openFileName(window(), kChooseArchiveCaption,
+        fromNative(ExtractFilePath(m_settings.ArchiveFile)), qtFileFilter(kArchiveFilter), QString());
     if (chosen.isEmpty())
         return;
-    m_session.settings().ArchiveFile = toNative(chosen);
-    setArchiveFileLabel();
+    m_settings.ArchiveFile = toNative(chosen);
+    showArchiveName();
     // Only the header is shown now; the aphorisms of the new archive come at the next start.
     TVlList archive;
     HeaderRec header;
-    archive.ReadHeader(header, m_session.settings().ArchiveFile);
-    ShowArchiveHeader(header);
+    archive.ReadHeader(header, m_settings.ArchiveFile);
+    showArchiveHeader(header);
 }
 
-void TMainForm::MidifileBtnClick()
+void SettingsPage::chooseMusic()
 {
-    const QString chosen = Seams::dialogs().openFileName(this, u"Scelta file audio"_s,
-        fromNative(ExtractFilePath(m_session.settings().AudioFile)),
-        qtFileFilter(u"file midi (*.MID)|*.mid|file wav (*.WAV)|*.wav"_s), QString());
+    const QString chosen = Seams::dialogs().openFileName(window(), kChooseMusicCaption,
+        fromNative(ExtractFilePath(m_settings.AudioFile)), qtFileFilter(kMusicFilter), QString());
     if (chosen.isEmpty())
         return;
-    m_session.settings().AudioFile = toNative(chosen);
-    setAudioFileLabel();
+    m_settings.AudioFile = toNative(chosen);
+    showMusicName();
 }
 
-void TMainForm::CB1Click()
+void SettingsPage::startAtLoginClicked()
 {
-    UpdateStartupShortcut();
+    if (m_startAtLoginChanged)
+        m_startAtLoginChanged(m_startAtLoginBox->isChecked());
 }
 
-void TMainForm::CB2Click()
+void SettingsPage::autoCloseClicked()
 {
-    m_session.settings().AutoClose = CB2->isChecked();
+    m_settings.AutoClose = m_autoCloseBox->isChecked();
 }
 
 // The music is neither started nor stopped here: the choice counts from the next start.
-void TMainForm::CB3Click()
+void SettingsPage::playMusicClicked()
 {
-    m_session.settings().PlayMusic = CB3->isChecked();
+    m_settings.PlayMusic = m_playMusicBox->isChecked();
 }
 
-void TMainForm::EdTChange()
+void SettingsPage::secondsEdited()
 {
     // An unreadable number raises the conversion error and keeps the previous value.
-    m_session.settings().AutoCloseSeconds = StrToInt(EdT->text().toStdString());
-}
-
-void TMainForm::UpdateStartupShortcut()
-{
-    if (!CB1->isChecked()) {
-        removeAutostartEntry(ViewerTexts::kTitle);
-        return;
-    }
-    AutostartEntry entry;
-    entry.name = ViewerTexts::kTitle;
-    entry.comment = ViewerTexts::kTitle;
-    entry.program = m_programFile;
-    // The working folder is the program's folder, without the closing separator.
-    QString folder = m_programFolder;
-    if (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
-    entry.folder = folder;
-    // Installed, the icon theme holds the program's icon; portable, a picture beside it may.
-    const QString icon = m_programFolder + u"velaria.png"_s;
-    if (m_session.places().installed)
-        entry.icon = u"velaria"_s;
-    else if (QFile::exists(icon))
-        entry.icon = icon;
-    writeAutostartEntry(entry);
-}
-
-void TMainForm::StartMusic()
-{
-    // The window comes first: the music starts right after its first frame.
-    afterFirstFrame([this] {
-        if (!m_closingDone)
-            m_music.start(fromNative(m_session.settings().AudioFile));
-    });
-}
-
-void TMainForm::StopMusic()
-{
-    m_music.stop();
+    m_settings.AutoCloseSeconds = StrToInt(m_secondsEdit->text().toStdString());
 }

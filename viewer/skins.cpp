@@ -3,13 +3,9 @@
 #include "common_utils.h"
 #include "errors.h"
 #include "seams.h"
-#include "skin_files.h"
 
 #include <algorithm>
 #include <array>
-#include <QCollator>
-#include <QDir>
-#include <QFileInfo>
 #include <string_view>
 
 using namespace Qt::StringLiterals;
@@ -70,45 +66,6 @@ QColor SkinColorToQColor(std::int32_t value, const QPalette& desktop)
     }
     return QColor(
         static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF), static_cast<int>((bits >> 16) & 0xFF));
-}
-
-QString SkinFolderPath(const QString& programFolder, const QString& name)
-{
-    QString path = programFolder + name;
-    if (!path.endsWith(QDir::separator()) && !path.endsWith(u'/'))
-        path += u'/';
-    return path;
-}
-
-namespace {
-
-void addSkinsOf(QStringList& skins, const QString& programFolder, const QCollator& collator)
-{
-    const QDir dir(programFolder);
-    const QFileInfoList entries
-        = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (!entry.isDir()
-            || !QFileInfo(FindSkinFile(SkinFolderPath(programFolder, entry.fileName()), u"skin.ini"_s)).isFile())
-            continue;
-        const QString name = entry.fileName();
-        const auto at = std::lower_bound(skins.begin(), skins.end(), name,
-            [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-        if (at != skins.end() && collator.compare(*at, name) == 0)
-            continue;
-        skins.insert(at, name);
-    }
-}
-
-} // namespace
-
-void ListSkins(QStringList& skins, const QStringList& skinFolders)
-{
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    skins.clear();
-    for (const QString& folder : skinFolders)
-        addSkinsOf(skins, folder, collator);
 }
 
 QRect PageArea(QSize window, std::int32_t left, std::int32_t top)

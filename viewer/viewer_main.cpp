@@ -3,11 +3,11 @@
 #include "application.h"
 #include "builtin_pictures.h"
 #include "display_guard.h"
-#include "main_form.h"
 #include "qt_translations.h"
 #include "single_instance.h"
 #include "termination_signals.h"
 #include "viewer_texts.h"
+#include "viewer_window.h"
 
 #include <cstddef>
 #include <cstring>
@@ -169,7 +169,7 @@ int runViewer(int argc, char** argv, const ViewerRunOptions& run)
     // The end of the session, however it is announced, closes the window as
     // the user would. Should it come while the window is still being made (an
     // error box of the start-up waiting), the window closes once it stands.
-    TMainForm* window = nullptr;
+    ViewerWindow* window = nullptr;
     bool stopWhenMade = false;
     const auto endSession = [&window, &stopWhenMade] {
         Application::stopAsking();
@@ -185,7 +185,7 @@ int runViewer(int argc, char** argv, const ViewerRunOptions& run)
     stopRequests.arm();
 
     app.setQuitOnLastWindowClosed(false);
-    TMainForm form(run.options);
+    ViewerWindow form(run.options);
     form.installEventFilter(new IconAfterFirstFrame(&form));
     window = &form;
     if (stopWhenMade) {
@@ -194,9 +194,9 @@ int runViewer(int argc, char** argv, const ViewerRunOptions& run)
     }
     if (run.created)
         run.created(form);
-    QObject::connect(&instance, &SingleInstance::wakeUpRequested, &form, &TMainForm::bringToFront);
-    QObject::connect(&form, &TMainForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, &TMainForm::FormDestroy);
+    QObject::connect(&instance, &SingleInstance::wakeUpRequested, &form, &ViewerWindow::bringToFront);
+    QObject::connect(&form, &ViewerWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, &ViewerWindow::finish);
     form.show();
     return app.exec();
 }

@@ -2,7 +2,7 @@
 
 // The whole run of the viewer program: one running copy, one window, until it closes.
 
-#include "main_form.h"
+#include "viewer_window.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ struct ViewerRunOptions
 {
     ViewerOptions options;
     // Called once the window is made, before it is shown (measurements hook in here).
-    std::function<void(TMainForm&)> created;
+    std::function<void(ViewerWindow&)> created;
 };
 
 int runViewer(int argc, char** argv, const ViewerRunOptions& run = {});

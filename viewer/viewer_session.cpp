@@ -3,11 +3,17 @@
 #include "archive_ops.h"
 #include "common_utils.h"
 #include "day_of_year.h"
+#include "qt_text.h"
 
 ViewerSession::ViewerSession(const std::string& programFile)
     : m_places(ProgramPlacesFor(programFile))
     , m_stored(std::string())
-{ }
+{
+    QStringList skinFolders;
+    for (const std::string& folder : m_places.skinFolders)
+        skinFolders.append(fromNative(folder));
+    m_skins = SkinCatalog(skinFolders);
+}
 
 void ViewerSession::loadSettings(std::int32_t randomEffect, EffectSettings& effect)
 {
@@ -46,7 +52,7 @@ void ViewerSession::openArchive(int year, int month, int day)
     }
 }
 
-void ViewerSession::readSkin(const std::string& skinIniPath)
+void ViewerSession::readSkin(const QString& folder)
 {
-    ReadSkinFile(IniFile(skinIniPath), m_skin);
+    SkinCatalog::readSkin(folder, m_skin);
 }

@@ -7,6 +7,7 @@
 #include "archive_file.h"
 #include "ini_file.h"
 #include "program_places.h"
+#include "skin_catalog.h"
 #include "skin_ini.h"
 #include "viewer_settings.h"
 
@@ -48,13 +49,16 @@ public:
     std::int32_t dayIndex() const { return m_dayIndex; }
     const TVlList* archive() const { return m_archive.get(); }
 
-    // Reads a skin's "skin.ini" over the skin worn now: should a key fail, the
-    // keys before it keep their new values.
-    void readSkin(const std::string& skinIniPath);
+    // The installed skins, in the places' skin folders.
+    const SkinCatalog& skins() const { return m_skins; }
+    // Reads the "skin.ini" of the skin in `folder` over the skin worn now:
+    // should a key fail, the keys before it keep their new values.
+    void readSkin(const QString& folder);
     const SkinRec& skin() const { return m_skin; }
 
 private:
     ProgramPlaces m_places;
+    SkinCatalog m_skins;
     ViewerSettings m_settings;
     IniFile m_stored;
     HeaderRec m_header;

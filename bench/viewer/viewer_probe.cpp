@@ -2,8 +2,8 @@
 // program folder to run in (its archive, music and settings file).
 
 #include "first_frame.h"
-#include "main_form.h"
 #include "viewer_main.h"
+#include "viewer_window.h"
 
 #include <QString>
 
@@ -13,6 +13,6 @@ int main(int argc, char** argv)
         return 2;
     ViewerRunOptions run;
     run.options.programFile = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/velaria");
-    run.created = [](TMainForm& form) { form.installEventFilter(new FirstFrameReporter(&form)); };
+    run.created = [](ViewerWindow& form) { form.installEventFilter(new FirstFrameReporter(&form)); };
     return runViewer(argc, argv, run);
 }

@@ -3,8 +3,8 @@
 // folders in a temporary home.
 
 #include "autostart.h"
-#include "main_form.h"
 #include "seams.h"
+#include "viewer_window.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -189,7 +189,7 @@ private slots:
         Seams::setClock(std::make_unique<DayClock>());
         ViewerOptions options;
         options.programFile = m_prefix + u"/bin/velaria"_s;
-        TMainForm form(options);
+        ViewerWindow form(options);
         const QString aphorism = form.findChild<QLabel*>(u"L"_s)->text();
         const QString author = form.findChild<QLabel*>(u"Sign"_s)->text().trimmed();
         Seams::setClock(nullptr);
@@ -202,12 +202,12 @@ private slots:
         // The autostart entry names the installed icon by its theme name.
         auto* startWithSession = form.findChild<QCheckBox*>(u"CB1"_s);
         startWithSession->setChecked(true);
-        form.UpdateStartupShortcut();
+        form.updateAutostartEntry();
         const QByteArray entry = readAll(autostartFilePath(u"Velaria 2000"_s));
         QVERIFY2(entry.contains("\nIcon=velaria\n"), entry.constData());
         QVERIFY2(entry.contains(QByteArray("\nExec=\"" + m_prefix.toUtf8() + "/bin/velaria\"\n")), entry.constData());
         startWithSession->setChecked(false);
-        form.UpdateStartupShortcut();
+        form.updateAutostartEntry();
 
         form.close();
         const QFileInfo folder(config() + u"/velaria"_s);

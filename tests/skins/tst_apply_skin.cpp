@@ -2,19 +2,20 @@
 // failing at each of its steps with the earlier steps kept, and the
 // appearance dialog opened from the menu.
 
+#include "appearance_dialog.h"
 #include "controls.h"
 #include "fake_seams.h"
 #include "fx_image.h"
 #include "hover_check_box.h"
 #include "link_label.h"
-#include "main_form.h"
 #include "picture_button.h"
 #include "popup_menu.h"
 #include "recording_dialogs.h"
 #include "seams.h"
-#include "skin_dialog.h"
+#include "skin_catalog.h"
 #include "skins.h"
 #include "tiled_wallpaper.h"
+#include "viewer_window.h"
 #include "wrap_label.h"
 
 #include <functional>
@@ -156,7 +157,7 @@ struct Look
     QColor menuUp, menuOver, closeUp, closeDown, closeOver, okDown, fileUp;
     QColor menuBorder, bandEnd, bandText;
 
-    static Look of(TMainForm& form)
+    static Look of(ViewerWindow& form)
     {
         Look l;
         l.window = form.palette().color(QPalette::Window);
@@ -183,9 +184,9 @@ struct Look
     }
 };
 
-TSkinDlg* openDialog()
+AppearanceDialog* openDialog()
 {
-    return qobject_cast<TSkinDlg*>(QApplication::activeModalWidget());
+    return qobject_cast<AppearanceDialog*>(QApplication::activeModalWidget());
 }
 
 } // namespace
@@ -221,8 +222,8 @@ private slots:
     void autoCloseWhileDialogOpen();
 
 private:
-    std::unique_ptr<TMainForm> makeForm(int millisecondsPerSecond = 1000);
-    void loadExpectingError(TMainForm& form, const QString& error);
+    std::unique_ptr<ViewerWindow> makeForm(int millisecondsPerSecond = 1000);
+    void loadExpectingError(ViewerWindow& form, const QString& error);
 
     std::unique_ptr<ProgramFolder> m_program;
     QStringList m_errors;
@@ -243,22 +244,22 @@ void TestApplySkin::cleanup()
     m_program.reset();
 }
 
-std::unique_ptr<TMainForm> TestApplySkin::makeForm(int millisecondsPerSecond)
+std::unique_ptr<ViewerWindow> TestApplySkin::makeForm(int millisecondsPerSecond)
 {
     ViewerOptions options;
     options.programFile = m_program->programFile();
     options.millisecondsPerSecond = millisecondsPerSecond;
-    auto form = std::make_unique<TMainForm>(options);
+    auto form = std::make_unique<ViewerWindow>(options);
     // The bundled archive is not part of these folders.
     m_errors.removeIf([](const QString& e) { return e.startsWith(u"Cannot open file "_s) && e.endsWith(u".pak"_s); });
     return form;
 }
 
 // Reloads the settings (which wear the skin they name) and expects the skin to fail.
-void TestApplySkin::loadExpectingError(TMainForm& form, const QString& error)
+void TestApplySkin::loadExpectingError(ViewerWindow& form, const QString& error)
 {
     try {
-        form.LoadSettings();
+        form.loadSettings();
         QFAIL("the skin was applied");
     } catch (const std::exception& e) {
         QCOMPARE(QString::fromUtf8(e.what()), error);
@@ -487,7 +488,7 @@ void TestApplySkin::startupWithNamedSkin()
     m_program->writeSettings("Sfondo=Test\n");
     auto form = makeForm();
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+    QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
     QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry(), QRect(10, 10, 401, 304));
     QVERIFY(!form->skinList());
 }
@@ -498,7 +499,7 @@ void TestApplySkin::startupWithMissingSkinFolder()
     auto form = makeForm();
     QCOMPARE(m_errors, QStringList{u"Cannot find skin folder "_s + m_program->path() + u"Nowhere"_s});
     // The creation sequence ended at its first step.
-    QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
+    QCOMPARE(form->currentPage(), int(ViewerWindow::SetupPage));
     QCOMPARE(ctl<QLabel>(*form, "Dt")->text(), u"Dt"_s);
 }
 
@@ -514,9 +515,7 @@ void TestApplySkin::windowsMadeSkin()
     for (const auto& [from, to] : {std::pair{"skin.ini", "SKIN.INI"}, {"tile.bmp", "Tile.Bmp"},
              {"menuup.bmp", "MenuUp.BMP"}, {"frame.bmp", "Frame.bmp"}})
         QVERIFY(QFile::rename(folder + QString::fromLatin1(from), folder + QString::fromLatin1(to)));
-    QStringList skins;
-    ListSkins(skins, QStringList{m_program->path()});
-    QCOMPARE(skins, QStringList{u"Test"_s});
+    QCOMPARE(SkinCatalog({m_program->path()}).names(), QStringList{u"Test"_s});
 
     m_program->writeSettings("Sfondo=TEST\n");
     auto form = makeForm();
@@ -535,7 +534,7 @@ void TestApplySkin::startupWithNoSkin()
     auto form = makeForm();
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry(), QRect(25, 21, 371, 282));
-    QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+    QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
 }
 
 void TestApplySkin::randomSkinIsDrawnAndSaved()
@@ -560,7 +559,7 @@ void TestApplySkin::randomSkinWithNoneInstalled()
     auto form = makeForm();
     QCOMPARE(m_errors, QStringList{u"List index out of bounds (0)"_s});
     QCOMPARE(form->settings().SkinName, std::string("artistic"));
-    QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
+    QCOMPARE(form->currentPage(), int(ViewerWindow::SetupPage));
     QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry(), QRect(25, 21, 371, 282));
 }
 
@@ -577,7 +576,7 @@ void TestApplySkin::dialogOkAppliesChoice()
     QCOMPARE(ctl<FxImage>(*form, "FxImage")->effect(), 7);
     bool checked = false;
     QTimer::singleShot(0, form.get(), [&] {
-        TSkinDlg* dialog = openDialog();
+        AppearanceDialog* dialog = openDialog();
         QVERIFY(dialog);
         // While the dialog is open the window is not on top and draws without effect.
         QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -616,7 +615,7 @@ void TestApplySkin::dialogCancelRestoresEffect()
     auto form = makeForm();
     form->show();
     QTimer::singleShot(0, form.get(), [&] {
-        TSkinDlg* dialog = openDialog();
+        AppearanceDialog* dialog = openDialog();
         QVERIFY(dialog);
         ctl<QListWidget>(*dialog, "LB")->setCurrentRow(1);
         ctl<QCheckBox>(*dialog, "RSCB")->setChecked(true);
@@ -644,7 +643,7 @@ void TestApplySkin::dialogOkWithoutSelectionReappliesSkin()
     form->show();
     ctl<QStackedWidget>(*form, "Notebook")->setGeometry(0, 0, 5, 5); // to see the skin worn again
     QTimer::singleShot(0, form.get(), [&] {
-        TSkinDlg* dialog = openDialog();
+        AppearanceDialog* dialog = openDialog();
         QVERIFY(dialog);
         QCOMPARE(ctl<QListWidget>(*dialog, "LB")->currentRow(), -1);
         ctl<QPushButton>(*dialog, "Button1")->click();
@@ -665,7 +664,7 @@ void TestApplySkin::dialogDoubleClickApplies()
     auto form = makeForm();
     form->show();
     QTimer::singleShot(0, form.get(), [&] {
-        TSkinDlg* dialog = openDialog();
+        AppearanceDialog* dialog = openDialog();
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         const QPoint at
@@ -688,7 +687,7 @@ void TestApplySkin::dialogFailsToOpen()
     form->show();
     bool opened = false;
     QTimer::singleShot(0, form.get(), [&] {
-        if (TSkinDlg* dialog = openDialog()) {
+        if (AppearanceDialog* dialog = openDialog()) {
             opened = true;
             dialog->reject();
         }
@@ -699,7 +698,7 @@ void TestApplySkin::dialogFailsToOpen()
     QVERIFY(!opened);
     QCOMPARE(ctl<FxImage>(*form, "FxImage")->effect(), 7);
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QCOMPARE(form->findChildren<TSkinDlg*>().size(), 0);
+    QCOMPARE(form->findChildren<AppearanceDialog*>().size(), 0);
 }
 
 void TestApplySkin::dialogOkWithFailingSkin()
@@ -711,7 +710,7 @@ void TestApplySkin::dialogOkWithFailingSkin()
     auto form = makeForm();
     form->show();
     QTimer::singleShot(0, form.get(), [&] {
-        TSkinDlg* dialog = openDialog();
+        AppearanceDialog* dialog = openDialog();
         QVERIFY(dialog);
         ctl<QListWidget>(*dialog, "LB")->setCurrentRow(1);
         ctl<QListWidget>(*dialog, "LB1")->setCurrentRow(12);
@@ -723,7 +722,7 @@ void TestApplySkin::dialogOkWithFailingSkin()
     QCOMPARE(form->settings().SkinName, std::string("beta"));
     QCOMPARE(ctl<FxImage>(*form, "FxImage")->effect(), 12);
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QCOMPARE(form->findChildren<TSkinDlg*>().size(), 0);
+    QCOMPARE(form->findChildren<AppearanceDialog*>().size(), 0);
 }
 
 void TestApplySkin::autoCloseWhileDialogOpen()
@@ -735,8 +734,8 @@ void TestApplySkin::autoCloseWhileDialogOpen()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(ctl<QTimer>(*form, "CloseTimer")->isActive());
     bool closedWhileOpen = false;
-    connect(
-        form.get(), &TMainForm::closed, this, [&] { closedWhileOpen = form->findChildren<TSkinDlg*>().size() == 1; });
+    connect(form.get(), &ViewerWindow::closed, this,
+        [&] { closedWhileOpen = form->findChildren<AppearanceDialog*>().size() == 1; });
     ctl<QAction>(*form, "Aspetto1")->trigger(); // returns when the countdown has ended the dialog
     QVERIFY(closedWhileOpen);
     QVERIFY(!form->isVisible());

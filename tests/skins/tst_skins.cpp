@@ -5,7 +5,7 @@
 #include "fake_seams.h"
 #include "ini_file.h"
 #include "seams.h"
-#include "skin_files.h"
+#include "skin_catalog.h"
 #include "skin_pictures.h"
 #include "skins.h"
 
@@ -51,9 +51,7 @@ QImage sampleImage(int w, int h, QImage::Format format = QImage::Format_RGB32)
 
 QStringList listed(const QString& folder)
 {
-    QStringList list{u"zz left over"_s};
-    ListSkins(list, QStringList{folder});
-    return list;
+    return SkinCatalog({folder}).names();
 }
 
 std::string nativePath(const QString& path)
@@ -155,9 +153,7 @@ void TestSkins::listSkinsSortsWithoutCase()
 void TestSkins::listSkinsOfMissingFolderIsEmpty()
 {
     QTemporaryDir dir;
-    QStringList list{u"stale"_s};
-    ListSkins(list, QStringList{dir.path() + u"/nowhere/"_s});
-    QVERIFY(list.isEmpty());
+    QVERIFY(SkinCatalog({dir.path() + u"/nowhere/"_s}).names().isEmpty());
 }
 
 // The user's own skins come before the installed ones: a name in both is taken
@@ -178,16 +174,14 @@ void TestSkins::skinsOfSeveralFoldersFirstFolderWins()
     makeSkin(shared + u"marble"_s);
     QVERIFY(QDir().mkpath(user + u"marble"_s)); // no skin.ini: the installed one stays in use
 
-    const QStringList folders{user, dir.path() + u"/missing/"_s, shared};
-    QStringList list{u"stale"_s};
-    ListSkins(list, folders);
-    QCOMPARE(list, (QStringList{u"marble"_s, u"mine"_s, u"Night"_s}));
-    QCOMPARE(FindSkinFolder(folders, u"Night"_s), user + u"Night/"_s);
-    QCOMPARE(FindSkinFolder(folders, u"NIGHT"_s), user + u"Night/"_s);
-    QCOMPARE(FindSkinFolder(folders, u"marble"_s), shared + u"marble/"_s);
-    QCOMPARE(FindSkinFolder(folders, u"mine"_s), user + u"mine/"_s);
+    const SkinCatalog folders({user, dir.path() + u"/missing/"_s, shared});
+    QCOMPARE(folders.names(), (QStringList{u"marble"_s, u"mine"_s, u"Night"_s}));
+    QCOMPARE(folders.folderOf(u"Night"_s), user + u"Night/"_s);
+    QCOMPARE(folders.folderOf(u"NIGHT"_s), user + u"Night/"_s);
+    QCOMPARE(folders.folderOf(u"marble"_s), shared + u"marble/"_s);
+    QCOMPARE(folders.folderOf(u"mine"_s), user + u"mine/"_s);
     try {
-        FindSkinFolder(folders, u"gone"_s);
+        folders.folderOf(u"gone"_s);
         QFAIL("a skin in no folder was found");
     } catch (const ESkinFolderError& e) {
         QCOMPARE(QString::fromUtf8(e.what()), u"Cannot find skin folder "_s + user + u"gone"_s);

@@ -2,9 +2,9 @@
 // then through the real window, its keys, its menu and a restart.
 
 #include "aphorism_shuffle.h"
-#include "main_form.h"
 #include "popup_menu.h"
 #include "viewer_fixture.h"
+#include "viewer_window.h"
 
 #include <algorithm>
 #include <QAction>
@@ -22,7 +22,7 @@ namespace {
 // 5 March 2024 is day 64: with five entries the day's own is entry 4.
 constexpr int kDayEntry = 4;
 
-QString shownText(const TMainForm& form)
+QString shownText(const ViewerWindow& form)
 {
     return form.findChild<QLabel*>(u"L"_s)->text();
 }
@@ -36,11 +36,11 @@ class TestAnotherAphorism : public QObject
     QTemporaryDir m_home;
     std::unique_ptr<ProgramFolder> m_folder;
 
-    std::unique_ptr<TMainForm> startViewer()
+    std::unique_ptr<ViewerWindow> startViewer()
     {
         ViewerOptions options;
         options.programFile = m_folder->programFile();
-        auto form = std::make_unique<TMainForm>(options);
+        auto form = std::make_unique<ViewerWindow>(options);
         form->show();
         return form;
     }
@@ -54,7 +54,7 @@ class TestAnotherAphorism : public QObject
         m_folder->writeSettings("[Impostazioni]\nRiproduci musica=0\n");
     }
 
-    static void press(TMainForm& form, int key, Qt::KeyboardModifiers modifiers = {})
+    static void press(ViewerWindow& form, int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(&form, Qt::Key(key), modifiers);
     }

@@ -4,9 +4,9 @@
 #include "autostart.h"
 #include "hover_check_box.h"
 #include "link_label.h"
-#include "main_form.h"
 #include "picture_button.h"
 #include "viewer_fixture.h"
+#include "viewer_window.h"
 #include "wrap_label.h"
 
 #include <QCheckBox>
@@ -24,7 +24,7 @@ private:
     FakeDialogs* m_dialogs = nullptr;
     std::unique_ptr<ProgramFolder> m_folder;
 
-    std::unique_ptr<TMainForm> startViewer(const QString& programName = u"velaria"_s)
+    std::unique_ptr<ViewerWindow> startViewer(const QString& programName = u"velaria"_s)
     {
         m_folder = std::make_unique<ProgramFolder>();
         ArchiveFixture fixture;
@@ -33,9 +33,9 @@ private:
         writeArchive(m_folder->archiveFile(), fixture);
         ViewerOptions options;
         options.programFile = m_folder->path(programName);
-        auto form = std::make_unique<TMainForm>(options);
+        auto form = std::make_unique<ViewerWindow>(options);
         form->show();
-        form->Impostazioni1Click();
+        form->showSettings();
         return form;
     }
 
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(ctl<QLabel>(*form, "FL")->text(), u"rotto.pak"_s);
         QCOMPARE(form->settings().ArchiveFile, bad.toStdString());
         QCOMPARE(ctl<QLabel>(*form, "AuL")->text(), u"Autore Vecchio"_s);
-        QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::SetupPage));
     }
 
     void choosingTheMusicChangesOnlyTheName()
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(!QFile::exists(autostartFile()));
         // Removing what is not there is no error.
         ctl<HoverCheckBox>(*form, "CB1")->setChecked(false);
-        form->UpdateStartupShortcut();
+        form->updateAutostartEntry();
         QVERIFY(m_dialogs->errors.isEmpty());
     }
 
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(m_folder->setting("Chiudi automaticamente"), std::string("<missing>"));
 
         QTest::mouseClick(form->findChild<QAbstractButton*>(u"OK0Btn"_s), Qt::LeftButton);
-        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
         QCOMPARE(m_folder->setting("Chiudi automaticamente"), std::string("1"));
         QCOMPARE(m_folder->setting("Chiudi automaticamente dopo"), std::string("75"));
         QVERIFY(m_dialogs->errors.isEmpty());

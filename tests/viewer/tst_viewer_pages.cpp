@@ -4,11 +4,11 @@
 
 #include "fx_image.h"
 #include "link_label.h"
-#include "main_form.h"
 #include "picture_button.h"
 #include "popup_menu.h"
 #include "product_links.h"
 #include "viewer_fixture.h"
+#include "viewer_window.h"
 #include "wrap_label.h"
 
 #include <QAction>
@@ -46,7 +46,7 @@ private:
     std::unique_ptr<ProgramFolder> m_folder;
 
     // A shown window over an archive of three entries.
-    std::unique_ptr<TMainForm> startViewer(bool demo, bool autoClose, int seconds, int millisecondsPerSecond = 1000)
+    std::unique_ptr<ViewerWindow> startViewer(bool demo, bool autoClose, int seconds, int millisecondsPerSecond = 1000)
     {
         m_folder = std::make_unique<ProgramFolder>();
         ArchiveFixture fixture;
@@ -58,7 +58,7 @@ private:
         ViewerOptions options;
         options.programFile = m_folder->programFile();
         options.millisecondsPerSecond = millisecondsPerSecond;
-        auto form = std::make_unique<TMainForm>(options);
+        auto form = std::make_unique<ViewerWindow>(options);
         form->show();
         return form;
     }
@@ -92,7 +92,7 @@ private slots:
     {
         QFETCH(int, seconds);
         QFETCH(int, interval);
-        QCOMPARE(TMainForm::closeInterval(seconds, 1000), interval);
+        QCOMPARE(ViewerWindow::closeInterval(seconds, 1000), interval);
     }
 
     void autoCloseOffOrZeroNeverCounts_data()
@@ -111,7 +111,7 @@ private slots:
         QFETCH(int, seconds);
         auto form = startViewer(false, autoClose, seconds);
         QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
-        form->OK0BtnClick();
+        form->returnToMainPage();
         QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
         QVERIFY(form->isVisible());
     }
@@ -120,15 +120,15 @@ private slots:
     {
         // Auto-close after 10 s; settings opened at 8 s, OK at 30 s: closes at 40 s.
         auto form = startViewer(false, true, 10);
-        QSignalSpy closed(form.get(), &TMainForm::closed);
+        QSignalSpy closed(form.get(), &ViewerWindow::closed);
         verifyFullCountdown(ctl<QTimer>(*form, "CloseTimer"), 10000);
 
         ctl<QAction>(*form, "Impostazioni1")->trigger(); // second 8
-        QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::SetupPage));
         QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
 
         QTest::mouseClick(ctl<PictureButton>(*form, "OK0Btn"), Qt::LeftButton); // second 30
-        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
         verifyFullCountdown(ctl<QTimer>(*form, "CloseTimer"), 10000);
 
         fire(ctl<QTimer>(*form, "CloseTimer")); // second 40
@@ -139,7 +139,7 @@ private slots:
     void theCountdownClosesTheWindowByItself()
     {
         auto form = startViewer(false, true, 20, 1);
-        QSignalSpy closed(form.get(), &TMainForm::closed);
+        QSignalSpy closed(form.get(), &ViewerWindow::closed);
         QVERIFY(closed.wait(5000));
         QVERIFY(!form->isVisible());
         QCOMPARE(m_folder->setting("Chiudi automaticamente dopo"), std::string("20"));
@@ -150,24 +150,24 @@ private slots:
         auto form = startViewer(true, false, 60);
         QVERIFY(ctl<QTimer>(*form, "Timer1")->isActive());
         QCOMPARE(ctl<QTimer>(*form, "Timer1")->interval(), 20000);
-        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
 
         fire(ctl<QTimer>(*form, "Timer1")); // second 20
-        QCOMPARE(form->currentPage(), int(TMainForm::InformationPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::InformationPage));
         QVERIFY(ctl<QTimer>(*form, "Timer1")->isActive());
 
         fire(ctl<QTimer>(*form, "Timer1")); // second 40
-        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
         QVERIFY(!ctl<QTimer>(*form, "Timer1")->isActive());
         QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
-        QCOMPARE(form->timer1Tag(), 0);
+        QCOMPARE(form->demoRotationStep(), 0);
     }
 
     void demoRotationPausesTheCountdown()
     {
         // Auto-close after 60 s: stopped at 20 s, started anew at 40 s, closes at 100 s.
         auto form = startViewer(true, true, 60);
-        QSignalSpy closed(form.get(), &TMainForm::closed);
+        QSignalSpy closed(form.get(), &ViewerWindow::closed);
         verifyFullCountdown(ctl<QTimer>(*form, "CloseTimer"), 60000);
 
         fire(ctl<QTimer>(*form, "Timer1"));
@@ -183,10 +183,10 @@ private slots:
     {
         auto form = startViewer(true, false, 60);
         ctl<QAction>(*form, "Aiuto1")->trigger(); // second 5
-        QCOMPARE(form->currentPage(), int(TMainForm::HelpPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::HelpPage));
         QVERIFY(!ctl<QTimer>(*form, "Timer1")->isActive());
         QTest::mouseClick(ctl<PictureButton>(*form, "Ok2Btn"), Qt::LeftButton);
-        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
         QVERIFY(!ctl<QTimer>(*form, "Timer1")->isActive());
     }
 
@@ -195,7 +195,7 @@ private slots:
         auto form = startViewer(true, false, 60);
         ctl<QAction>(*form, "Impostazioni1")->trigger(); // second 10
         fire(ctl<QTimer>(*form, "Timer1")); // second 20
-        QCOMPARE(form->currentPage(), int(TMainForm::InformationPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::InformationPage));
     }
 
     void menuItemsShowTheirPages_data()
@@ -203,9 +203,9 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("okButton");
-        QTest::newRow("Impostazioni") << u"Impostazioni1"_s << int(TMainForm::SettingsPage) << u"OK0Btn"_s;
-        QTest::newRow("Informazioni") << u"Informazioni1"_s << int(TMainForm::InformationPage) << u"OK1Btn"_s;
-        QTest::newRow("Aiuto") << u"Aiuto1"_s << int(TMainForm::HelpPage) << u"Ok2Btn"_s;
+        QTest::newRow("Impostazioni") << u"Impostazioni1"_s << int(ViewerWindow::SetupPage) << u"OK0Btn"_s;
+        QTest::newRow("Informazioni") << u"Informazioni1"_s << int(ViewerWindow::InformationPage) << u"OK1Btn"_s;
+        QTest::newRow("Aiuto") << u"Aiuto1"_s << int(ViewerWindow::HelpPage) << u"Ok2Btn"_s;
     }
 
     void menuItemsShowTheirPages()
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(form->currentPage(), page);
         QVERIFY(!ctl<QTimer>(*form, "CloseTimer")->isActive());
         QTest::mouseClick(form->findChild<PictureButton*>(okButton), Qt::LeftButton);
-        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
         verifyFullCountdown(ctl<QTimer>(*form, "CloseTimer"), 30000);
     }
 
@@ -281,13 +281,13 @@ private slots:
     void escapeClosesOnlyWhenTheWindowItselfHasTheFocus()
     {
         auto form = startViewer(false, false, 60);
-        QSignalSpy closed(form.get(), &TMainForm::closed);
+        QSignalSpy closed(form.get(), &ViewerWindow::closed);
         ctl<QAction>(*form, "Impostazioni1")->trigger();
         ctl<QLineEdit>(*form, "EdT")->setFocus();
         QTest::keyClick(ctl<QLineEdit>(*form, "EdT"), Qt::Key_Escape);
         QCOMPARE(closed.count(), 0);
 
-        form->OK0BtnClick();
+        form->returnToMainPage();
         QTest::keyClick(form.get(), Qt::Key_A);
         QCOMPARE(closed.count(), 0);
         QTest::keyClick(form.get(), Qt::Key_Escape);
@@ -406,7 +406,7 @@ private slots:
         const QString before = ctl<WrapLabel>(*form, "L")->text();
         QTest::mouseClick(ctl<WrapLabel>(*form, "L"), Qt::LeftButton);
         QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), before);
-        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
         QVERIFY(form->isVisible());
     }
 };

@@ -2,8 +2,8 @@
 // and all nine written back at exit, through the real window.
 
 #include "fx_image.h"
-#include "main_form.h"
 #include "viewer_fixture.h"
+#include "viewer_window.h"
 
 #include <QTest>
 
@@ -22,7 +22,7 @@ private:
     {
         ViewerOptions options;
         options.programFile = folder.programFile();
-        TMainForm form(options);
+        ViewerWindow form(options);
         form.show();
         form.close();
     }
@@ -149,7 +149,7 @@ private slots:
                              "Effetto=12\nPizels=7\n");
         ViewerOptions options;
         options.programFile = folder.programFile();
-        TMainForm form(options);
+        ViewerWindow form(options);
         QVERIFY(form.settings().AutoClose);
         QCOMPARE(form.settings().AutoCloseSeconds, 60);
         QCOMPARE(ctl<FxImage>(form, "FxImage")->effect(), 12);

@@ -3,8 +3,8 @@
 
 #include "hover_check_box.h"
 #include "link_label.h"
-#include "main_form.h"
 #include "viewer_fixture.h"
+#include "viewer_window.h"
 #include "wrap_label.h"
 
 #include <QCheckBox>
@@ -23,11 +23,11 @@ private:
     QTemporaryDir m_home;
     FakeDialogs* m_dialogs = nullptr;
 
-    std::unique_ptr<TMainForm> makeForm(const ProgramFolder& folder)
+    std::unique_ptr<ViewerWindow> makeForm(const ProgramFolder& folder)
     {
         ViewerOptions options;
         options.programFile = folder.programFile();
-        return std::make_unique<TMainForm>(options);
+        return std::make_unique<ViewerWindow>(options);
     }
 
 private slots:
@@ -41,7 +41,7 @@ private slots:
         auto form = makeForm(folder);
 
         QCOMPARE(m_dialogs->errors, QStringList{u"Cannot open file "_s + folder.archiveFile()});
-        QCOMPARE(form->currentPage(), int(TMainForm::MainPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
         QCOMPARE(ctl<QLabel>(*form, "Dt")->text(), u"Tuesday, 05 March 2024"_s);
         QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
         QCOMPARE(ctl<QLabel>(*form, "FL")->text(), u"velaria.pak"_s);
@@ -263,7 +263,7 @@ private slots:
 
         QCOMPARE(m_dialogs->errors.size(), 1);
         QCOMPARE(m_dialogs->errors.first(), u"'a' is not a valid integer value"_s);
-        QCOMPARE(form->currentPage(), int(TMainForm::SettingsPage));
+        QCOMPARE(form->currentPage(), int(ViewerWindow::SetupPage));
         QCOMPARE(ctl<QLabel>(*form, "Dt")->text(), u"Dt"_s);
         QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
         QCOMPARE(form->settings().AutoCloseSeconds, 33);
@@ -319,7 +319,7 @@ private slots:
         ViewerOptions options;
         options.programFile = folder.programFile();
         options.millisecondsPerSecond = 10;
-        TMainForm form(options);
+        ViewerWindow form(options);
         QCOMPARE(m_dialogs->errors.size(), errors);
 
         QVERIFY(form.findChild<QCheckBox*>(u"CB2"_s)->isChecked());

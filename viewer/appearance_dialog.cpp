@@ -1,14 +1,12 @@
-#include "skin_dialog.h"
+#include "appearance_dialog.h"
 
 #include "application.h"
 #include "fx_effects.h"
 #include "fx_image.h"
-#include "ini_file.h"
-#include "qt_text.h"
 #include "seams.h"
-#include "skin_files.h"
 #include "skin_pictures.h"
 #include "skins.h"
+#include "viewer_texts.h"
 
 #include <cmath>
 #include <QApplication>
@@ -29,6 +27,7 @@
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
+using namespace ViewerTexts;
 
 namespace {
 
@@ -57,11 +56,19 @@ constexpr std::array<ColourRow, 12> kColourRows = {{
     {"Test barra titolo", &SkinRec::TitleTextColor},
 }};
 
+// The fields of the colour rows, in the rows' order.
+constexpr std::array<std::int32_t SkinRec::*, kColourRows.size()> kColourFields = [] {
+    std::array<std::int32_t SkinRec::*, kColourRows.size()> fields{};
+    for (std::size_t i = 0; i < kColourRows.size(); ++i)
+        fields[i] = kColourRows[i].field;
+    return fields;
+}();
+
 // Draws the skin list's items through the dialog's own drawing handler.
 class SkinItemDelegate : public QStyledItemDelegate
 {
 public:
-    SkinItemDelegate(const TSkinDlg* dialog, QObject* owner)
+    SkinItemDelegate(const AppearanceDialog* dialog, QObject* owner)
         : QStyledItemDelegate(owner)
         , m_dialog(dialog)
     { }
@@ -69,17 +76,17 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         painter->save();
-        m_dialog->LBDrawItem(*painter, index.row(), option.rect, option.state.testFlag(QStyle::State_Selected));
+        m_dialog->drawSkinItem(*painter, index.row(), option.rect, option.state.testFlag(QStyle::State_Selected));
         painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return QSize(option.rect.width(), TSkinDlg::LBMeasureItem());
+        return QSize(option.rect.width(), AppearanceDialog::skinItemHeight());
     }
 
 private:
-    const TSkinDlg* m_dialog;
+    const AppearanceDialog* m_dialog;
 };
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y)
@@ -119,67 +126,61 @@ void ColorSwatch::paintEvent(QPaintEvent*)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TSkinDlg::TSkinDlg(QWidget* owner, const QStringList& skinFolders)
+AppearanceDialog::AppearanceDialog(QWidget* owner, SkinCatalog catalog)
     : QDialog(owner)
-    , m_skinFolders(skinFolders)
+    , m_skinNames(catalog.names())
+    , m_catalog(std::move(catalog))
 {
     setObjectName(u"SkinDlg"_s);
-    setWindowTitle(u"Aspetto programma"_s);
+    setWindowTitle(kAppearanceTitle);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QFont font(u"MS Sans Serif"_s);
     font.setPixelSize(11);
     setFont(font);
     setFixedSize(388, 339);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
-    PageControl1->setGeometry(0, 0, 388, 298);
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(u"TabSheet1"_s);
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(u"TabSheet2"_s);
-    PageControl1->addTab(TabSheet1, u"Aspetto"_s);
-    PageControl1->addTab(TabSheet2, u"Effetto"_s);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(u"PageControl1"_s);
+    m_tabs->setGeometry(0, 0, 388, 298);
+    m_appearanceTab = new QWidget;
+    m_appearanceTab->setObjectName(u"TabSheet1"_s);
+    m_effectTab = new QWidget;
+    m_effectTab->setObjectName(u"TabSheet2"_s);
+    m_tabs->addTab(m_appearanceTab, kAppearanceItem);
+    m_tabs->addTab(m_effectTab, kEffectTab);
     buildAppearanceTab();
     buildEffectTab();
 
     auto* strip = new QWidget(this);
     strip->setGeometry(0, 298, 388, 41);
-    Button1 = new QPushButton(u"OK"_s, strip);
-    Button1->setObjectName(u"Button1"_s);
-    Button1->setGeometry(101, 7, 75, 25);
-    Button2 = new QPushButton(u"Annulla"_s, strip);
-    Button2->setObjectName(u"Button2"_s);
-    Button2->setGeometry(209, 7, 75, 25);
+    m_okButton = new QPushButton(kOkButton, strip);
+    m_okButton->setObjectName(u"Button1"_s);
+    m_okButton->setGeometry(101, 7, 75, 25);
+    m_cancelButton = new QPushButton(kCancelButton, strip);
+    m_cancelButton->setObjectName(u"Button2"_s);
+    m_cancelButton->setGeometry(209, 7, 75, 25);
     // Neither is the default button: Enter confirms nothing.
-    for (QPushButton* b : {Button1, Button2}) {
+    for (QPushButton* b : {m_okButton, m_cancelButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
 
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(LB, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(m_okButton, &QPushButton::clicked, this, [this] { guarded([this] { confirm(); }); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_skinList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
-            guarded([this] { LBClick(); });
+            guarded([this] { showSelectedSkin(); });
     });
-    LB->viewport()->installEventFilter(this);
-    connect(RSCB, &QCheckBox::toggled, this, [this] { guarded([this] { RSCBClick(); }); });
-    connect(LB1, &QListWidget::currentRowChanged, this, [this] { guarded([this] { LB1Click(); }); });
-    connect(CB, &QComboBox::activated, this, [this] { guarded([this] { CBChange(); }); });
-
-    FormCreate();
+    m_skinList->viewport()->installEventFilter(this);
+    connect(m_randomSkinBox, &QCheckBox::toggled, this, [this] { guarded([this] { takeRandomSkin(); }); });
+    connect(m_effectList, &QListWidget::currentRowChanged, this, [this] { guarded([this] { chooseEffect(); }); });
+    connect(m_blockSizeBox, &QComboBox::activated, this, [this] { guarded([this] { chooseEffect(); }); });
 }
 
-TSkinDlg::~TSkinDlg()
-{
-    FormDestroy();
-}
-
-void TSkinDlg::buildAppearanceTab()
+void AppearanceDialog::buildAppearanceTab()
 {
     // Right part: the random-skin switch and the colours, in a bevelled panel.
-    auto* panel = new QFrame(TabSheet1);
+    auto* panel = new QFrame(m_appearanceTab);
     panel->setObjectName(u"Panel1"_s);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(1);
@@ -187,12 +188,12 @@ void TSkinDlg::buildAppearanceTab()
     inner->setFrameStyle(QFrame::Panel | QFrame::Raised);
     inner->setLineWidth(1);
 
-    RSCB = new QCheckBox(u"Sfondo casuale"_s, inner);
-    RSCB->setObjectName(u"RSCB"_s);
-    RSCB->move(17, 12);
-    RSCB->adjustSize();
+    m_randomSkinBox = new QCheckBox(kRandomSkinText, inner);
+    m_randomSkinBox->setObjectName(u"RSCB"_s);
+    m_randomSkinBox->move(17, 12);
+    m_randomSkinBox->adjustSize();
 
-    auto* colours = new QGroupBox(u" Colori "_s, inner);
+    auto* colours = new QGroupBox(kColoursHeading, inner);
     colours->setObjectName(u"GroupBox1"_s);
     colours->setGeometry(13, 35, 201, 228);
     QFont bold = font();
@@ -202,150 +203,140 @@ void TSkinDlg::buildAppearanceTab()
         auto* l = new QLabel(QString::fromUtf8(kColourRows[i].label), colours);
         l->setGeometry(5, y, 100, 14);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        S[i] = new ColorSwatch(colours);
-        S[i]->setObjectName(u"S%1"_s.arg(i + 1));
-        S[i]->move(110, y);
+        m_swatches[i] = new ColorSwatch(colours);
+        m_swatches[i]->setObjectName(u"S%1"_s.arg(i + 1));
+        m_swatches[i]->move(110, y);
     }
-    auto* menuHeading = new QLabel(u"Menu"_s, colours);
+    auto* menuHeading = new QLabel(kMenuTip, colours);
     menuHeading->setFont(bold);
     menuHeading->move(90, 58);
     menuHeading->adjustSize();
 
     // Left part: the name of the selected skin over the list of previews.
-    auto* header = new QWidget(TabSheet1);
-    label(header, u"Motivo:"_s, 6, 13);
-    NL = new QLabel(header);
-    NL->setObjectName(u"NL"_s);
-    NL->setFont(bold);
-    QPalette navy = NL->palette();
+    auto* header = new QWidget(m_appearanceTab);
+    label(header, kSkinCaption, 6, 13);
+    m_skinNameLabel = new QLabel(header);
+    m_skinNameLabel->setObjectName(u"NL"_s);
+    m_skinNameLabel->setFont(bold);
+    QPalette navy = m_skinNameLabel->palette();
     navy.setColor(QPalette::WindowText, kNavy);
-    NL->setPalette(navy);
-    NL->move(50, 13);
-    NL->resize(110, 14);
+    m_skinNameLabel->setPalette(navy);
+    m_skinNameLabel->move(50, 13);
+    m_skinNameLabel->resize(110, 14);
 
-    LB = new QListWidget(TabSheet1);
-    LB->setObjectName(u"LB"_s);
-    LB->setFrameShape(QFrame::NoFrame);
-    LB->setItemDelegate(new SkinItemDelegate(this, LB)); // a view does not own its delegate
-    LB->setUniformItemSizes(true);
-    LB->setSelectionMode(QAbstractItemView::SingleSelection);
-    LB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_skinList = new QListWidget(m_appearanceTab);
+    m_skinList->setObjectName(u"LB"_s);
+    m_skinList->setFrameShape(QFrame::NoFrame);
+    m_skinList->setItemDelegate(new SkinItemDelegate(this, m_skinList)); // a view does not own its delegate
+    m_skinList->setUniformItemSizes(true);
+    m_skinList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_skinList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_panel = panel;
     m_inner = inner;
     m_header = header;
     // The tab page takes its size from the tab control and its style; the
     // parts follow it whenever it is resized.
-    TabSheet1->installEventFilter(this);
+    m_appearanceTab->installEventFilter(this);
     layOutAppearanceTab();
 }
 
-void TSkinDlg::layOutAppearanceTab()
+void AppearanceDialog::layOutAppearanceTab()
 {
     const int panelWidth = 225;
-    const QSize size = TabSheet1->size();
+    const QSize size = m_appearanceTab->size();
     m_panel->setGeometry(size.width() - panelWidth, 0, panelWidth, size.height());
     m_inner->setGeometry(1, 1, panelWidth - 2, size.height() - 2);
     m_header->setGeometry(0, 0, size.width() - panelWidth, 41);
-    LB->setGeometry(0, 41, size.width() - panelWidth, size.height() - 41);
+    m_skinList->setGeometry(0, 41, size.width() - panelWidth, size.height() - 41);
 }
 
-void TSkinDlg::buildEffectTab()
+void AppearanceDialog::buildEffectTab()
 {
-    label(TabSheet2, u"Effetto grafico"_s, 10, 9);
-    LB1 = new QListWidget(TabSheet2);
-    LB1->setObjectName(u"LB1"_s);
-    LB1->setGeometry(8, 31, 187, 230);
+    label(m_effectTab, kEffectCaption, 10, 9);
+    m_effectList = new QListWidget(m_effectTab);
+    m_effectList->setObjectName(u"LB1"_s);
+    m_effectList->setGeometry(8, 31, 187, 230);
     for (int i = 0; i < fx::EffectCount; ++i)
-        LB1->addItem(EffectItemText(i));
+        m_effectList->addItem(effectItemText(i));
 
-    label(TabSheet2, u"Operante su blocchi di"_s, 210, 32);
-    CB = new QComboBox(TabSheet2);
-    CB->setObjectName(u"CB"_s);
-    CB->setGeometry(210, 51, 58, 21);
+    label(m_effectTab, kBlockSizeCaption, 210, 32);
+    m_blockSizeBox = new QComboBox(m_effectTab);
+    m_blockSizeBox->setObjectName(u"CB"_s);
+    m_blockSizeBox->setGeometry(210, 51, 58, 21);
     for (int size = 2; size <= 10; ++size)
-        CB->addItem(QString::number(size));
-    label(TabSheet2, u"pixels"_s, 276, 54);
+        m_blockSizeBox->addItem(QString::number(size));
+    label(m_effectTab, kPixelsCaption, 276, 54);
 
-    Fx = new FxImage(TabSheet2);
-    Fx->setObjectName(u"Fx"_s);
-    Fx->move(207, 120);
-    Fx->setEffect(35);
-    Fx->setBoxWidth(2);
-    Fx->setAutoSize(true);
-    Fx->setPicture(SamplePicture());
+    m_effectPreview = new FxImage(m_effectTab);
+    m_effectPreview->setObjectName(u"Fx"_s);
+    m_effectPreview->move(207, 120);
+    m_effectPreview->setEffect(35);
+    m_effectPreview->setBoxWidth(2);
+    m_effectPreview->setAutoSize(true);
+    m_effectPreview->setPicture(samplePicture());
 }
 
-bool TSkinDlg::eventFilter(QObject* watched, QEvent* event)
+bool AppearanceDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TabSheet1 && event->type() == QEvent::Resize)
+    if (watched == m_appearanceTab && event->type() == QEvent::Resize)
         layOutAppearanceTab();
-    if (LB && watched == LB->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        guarded([this] { LBDblClick(); });
+    if (m_skinList && watched == m_skinList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        guarded([this] { confirm(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-int TSkinDlg::ShowModal()
+int AppearanceDialog::runModal()
 {
-    FormShow();
+    showValues();
     centreOnScreen();
     return exec();
 }
 
-void TSkinDlg::centreOnScreen()
+void AppearanceDialog::centreOnScreen()
 {
     const QRect screen = Seams::screen().primaryArea();
     move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
 }
 
-void TSkinDlg::FormCreate()
+void AppearanceDialog::showValues()
 {
-    ListSkins(SkinList, m_skinFolders);
-}
-
-void TSkinDlg::FormDestroy()
-{
-    SkinList.clear();
-    m_previews.clear();
-}
-
-void TSkinDlg::FormShow()
-{
-    RSCB->setChecked(RandomSkin);
+    m_randomSkinBox->setChecked(m_randomSkin);
     {
         // Choosing here does not touch the preview: it keeps its own effect until the user picks one.
-        const QSignalBlocker effects(LB1);
-        const QSignalBlocker sizes(CB);
-        LB1->setCurrentRow(EffectNo >= 0 && EffectNo < LB1->count() ? EffectNo : -1);
-        CB->setCurrentIndex(BlockSize >= 2 && BlockSize <= 10 ? BlockSize - 2 : -1);
-        if (LB1->currentItem())
-            LB1->scrollToItem(LB1->currentItem(), QAbstractItemView::PositionAtCenter);
+        const QSignalBlocker effects(m_effectList);
+        const QSignalBlocker sizes(m_blockSizeBox);
+        m_effectList->setCurrentRow(m_effectNo >= 0 && m_effectNo < m_effectList->count() ? m_effectNo : -1);
+        m_blockSizeBox->setCurrentIndex(m_blockSize >= 2 && m_blockSize <= 10 ? m_blockSize - 2 : -1);
+        if (m_effectList->currentItem())
+            m_effectList->scrollToItem(m_effectList->currentItem(), QAbstractItemView::PositionAtCenter);
     }
 
-    const QSignalBlocker skins(LB);
-    LB->clear();
+    const QSignalBlocker skins(m_skinList);
+    m_skinList->clear();
     m_previews.clear();
     int current = -1;
-    for (const QString& name : SkinList) {
-        if (!SkinName.isEmpty() && SkinName == name)
+    for (const QString& name : m_skinNames) {
+        if (!m_skinName.isEmpty() && m_skinName == name)
             current = static_cast<int>(m_previews.size());
-        m_previews.push_back(LoadBitmapFile(FindSkinFile(FindSkinFolder(m_skinFolders, name), u"frame.bmp"_s)));
-        new QListWidgetItem(name, LB);
+        m_previews.push_back(LoadBitmapFile(
+            SkinCatalog::fileIn(m_catalog.folderOf(name), QString::fromLatin1(SkinFileNames::kPreview))));
+        new QListWidgetItem(name, m_skinList);
     }
     if (current >= 0) {
-        LB->setCurrentRow(current);
-        LBClick();
+        m_skinList->setCurrentRow(current);
+        showSelectedSkin();
     }
 }
 
-int TSkinDlg::LBMeasureItem()
+int AppearanceDialog::skinItemHeight()
 {
     return 64;
 }
 
-void TSkinDlg::LBDrawItem(QPainter& canvas, int index, const QRect& rect, bool selected) const
+void AppearanceDialog::drawSkinItem(QPainter& canvas, int index, const QRect& rect, bool selected) const
 {
     if (index < 0 || index >= static_cast<int>(m_previews.size()))
         return;
@@ -361,64 +352,51 @@ void TSkinDlg::LBDrawItem(QPainter& canvas, int index, const QRect& rect, bool s
     canvas.drawImage(QRect(left + 25, top + 4, 92, 56), m_previews[static_cast<std::size_t>(index)]);
 }
 
-void TSkinDlg::LBClick()
+void AppearanceDialog::showSelectedSkin()
 {
-    const int row = LB->currentRow();
+    const int row = m_skinList->currentRow();
     if (row < 0)
         return;
-    const QString name = LB->item(row)->text();
-    NL->setText(name);
-    const IniFile ini(toNative(FindSkinFile(FindSkinFolder(m_skinFolders, name), u"skin.ini"_s)));
+    const QString name = m_skinList->item(row)->text();
+    m_skinNameLabel->setText(name);
     const QPalette desktop = QApplication::palette();
     // Key by key: a colour that is no colour stops here, the swatches before it already show theirs.
     SkinRec skin;
-    for (std::size_t i = 0; i < kColourRows.size(); ++i) {
-        ReadSkinKey(ini, SkinIniKeyOf(kColourRows[i].field), skin);
-        S[i]->setFillColor(SkinColorToQColor(skin.*kColourRows[i].field, desktop));
-    }
+    SkinCatalog::readFields(m_catalog.folderOf(name), kColourFields, skin,
+        [&](std::size_t i) { m_swatches[i]->setFillColor(SkinColorToQColor(skin.*kColourRows[i].field, desktop)); });
 }
 
-void TSkinDlg::Button1Click()
+void AppearanceDialog::confirm()
 {
-    const QList<QListWidgetItem*> selected = LB->selectedItems();
-    SkinName = selected.isEmpty() ? QString() : selected.first()->text();
+    const QList<QListWidgetItem*> selected = m_skinList->selectedItems();
+    m_skinName = selected.isEmpty() ? QString() : selected.first()->text();
     accept();
 }
 
-void TSkinDlg::LBDblClick()
+void AppearanceDialog::takeRandomSkin()
 {
-    Button1Click();
+    m_randomSkin = m_randomSkinBox->isChecked();
 }
 
-void TSkinDlg::RSCBClick()
+void AppearanceDialog::chooseEffect()
 {
-    RandomSkin = RSCB->isChecked();
-}
-
-void TSkinDlg::LB1Click()
-{
-    const int effect = LB1->currentRow();
-    const int blockSize = CB->currentIndex() + 2;
-    Fx->setEffect(effect);
-    Fx->setBoxWidth(blockSize);
-    EffectNo = effect;
-    BlockSize = blockSize;
+    const int effect = m_effectList->currentRow();
+    const int blockSize = m_blockSizeBox->currentIndex() + 2;
+    m_effectPreview->setEffect(effect);
+    m_effectPreview->setBoxWidth(blockSize);
+    m_effectNo = effect;
+    m_blockSize = blockSize;
     // Showing the preview again plays the effect from the start.
-    Fx->hide();
-    Fx->show();
+    m_effectPreview->hide();
+    m_effectPreview->show();
 }
 
-void TSkinDlg::CBChange()
-{
-    LB1Click();
-}
-
-QString TSkinDlg::EffectItemText(int effect)
+QString AppearanceDialog::effectItemText(int effect)
 {
     return u"%1 - %2"_s.arg(effect, 6).arg(QString::fromLatin1(fx::effectName(effect)));
 }
 
-QImage TSkinDlg::SamplePicture()
+QImage AppearanceDialog::samplePicture()
 {
     // A lake at sunset under the mountains: strong shapes and colours, so
     // that every block pattern reads clearly on it.

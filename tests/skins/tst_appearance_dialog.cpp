@@ -2,11 +2,11 @@
 // current values, the skin list's drawing, choosing skins, effects and block
 // sizes, and its ways of closing, good and failing.
 
+#include "appearance_dialog.h"
 #include "controls.h"
 #include "fx_image.h"
 #include "recording_dialogs.h"
 #include "seams.h"
-#include "skin_dialog.h"
 
 #include <functional>
 #include <memory>
@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Colour sample i (from 0) of the appearance page, named S1..S12.
-ColorSwatch* swatch(const TSkinDlg& dialog, int i)
+ColorSwatch* swatch(const AppearanceDialog& dialog, int i)
 {
     return ctl<ColorSwatch>(dialog, qPrintable(u"S%1"_s.arg(i + 1)));
 }
@@ -74,10 +74,10 @@ private:
 };
 
 // Runs `act` once the dialog's modal loop is running.
-int showModalAnd(TSkinDlg& dialog, const std::function<void()>& act)
+int showModalAnd(AppearanceDialog& dialog, const std::function<void()>& act)
 {
     QTimer::singleShot(0, &dialog, act);
-    return dialog.ShowModal();
+    return dialog.runModal();
 }
 
 QString failureOf(const std::function<void()>& f)
@@ -90,14 +90,14 @@ QString failureOf(const std::function<void()>& f)
     return QString();
 }
 
-QRect itemRect(TSkinDlg& dialog, int row)
+QRect itemRect(AppearanceDialog& dialog, int row)
 {
     return ctl<QListWidget>(dialog, "LB")->visualItemRect(ctl<QListWidget>(dialog, "LB")->item(row));
 }
 
 } // namespace
 
-class TestSkinDialog : public QObject
+class TestAppearanceDialog : public QObject
 {
     Q_OBJECT
 
@@ -129,22 +129,22 @@ private:
     QStringList m_errors;
 };
 
-void TestSkinDialog::init()
+void TestAppearanceDialog::init()
 {
     m_skins = std::make_unique<SkinFolders>();
     m_errors.clear();
     Seams::setDialogs(std::make_unique<RecordingDialogs>(&m_errors));
 }
 
-void TestSkinDialog::cleanup()
+void TestAppearanceDialog::cleanup()
 {
     Seams::setDialogs(nullptr);
     m_skins.reset();
 }
 
-void TestSkinDialog::layoutAndTexts()
+void TestAppearanceDialog::layoutAndTexts()
 {
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     QCOMPARE(dialog.windowTitle(), u"Aspetto programma"_s);
     QCOMPARE(dialog.size(), QSize(388, 339));
     QCOMPARE(ctl<QTabWidget>(dialog, "PageControl1")->tabText(0), u"Aspetto"_s);
@@ -177,14 +177,14 @@ void TestSkinDialog::layoutAndTexts()
     }
 }
 
-void TestSkinDialog::showingTakesTheValues()
+void TestAppearanceDialog::showingTakesTheValues()
 {
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setSkinName(u"beta"_s);
     dialog.setRandomSkin(true);
     dialog.setEffectNo(12);
     dialog.setBlockSize(7);
-    dialog.FormShow();
+    dialog.showValues();
     QVERIFY(ctl<QCheckBox>(dialog, "RSCB")->isChecked());
     QCOMPARE(ctl<QListWidget>(dialog, "LB1")->currentRow(), 12);
     QCOMPARE(ctl<QComboBox>(dialog, "CB")->currentIndex(), 5);
@@ -200,11 +200,11 @@ void TestSkinDialog::showingTakesTheValues()
     QCOMPARE(dialog.blockSize(), 7);
 }
 
-void TestSkinDialog::nameMatchesWithCase()
+void TestAppearanceDialog::nameMatchesWithCase()
 {
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setSkinName(u"alpha"_s);
-    dialog.FormShow();
+    dialog.showValues();
     QCOMPARE(ctl<QListWidget>(dialog, "LB")->currentRow(), -1);
     QVERIFY(ctl<QListWidget>(dialog, "LB")->selectedItems().isEmpty());
     QCOMPARE(ctl<QLabel>(dialog, "NL")->text(), QString());
@@ -212,12 +212,12 @@ void TestSkinDialog::nameMatchesWithCase()
         QCOMPARE(swatch(dialog, i)->fillColor(), QColor(Qt::white));
 }
 
-void TestSkinDialog::blockSizeOutsideTheBox()
+void TestAppearanceDialog::blockSizeOutsideTheBox()
 {
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setEffectNo(3);
     dialog.setBlockSize(12);
-    dialog.FormShow();
+    dialog.showValues();
     QCOMPARE(ctl<QComboBox>(dialog, "CB")->currentIndex(), -1);
     QCOMPARE(dialog.blockSize(), 12); // untouched until an effect is chosen
 
@@ -227,12 +227,12 @@ void TestSkinDialog::blockSizeOutsideTheBox()
     QCOMPARE(ctl<FxImage>(dialog, "Fx")->boxWidth(), 2);
 }
 
-void TestSkinDialog::choosingEffectOrBlockSizeReplaysThePreview()
+void TestAppearanceDialog::choosingEffectOrBlockSizeReplaysThePreview()
 {
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setEffectNo(0);
     dialog.setBlockSize(2);
-    dialog.FormShow();
+    dialog.showValues();
     dialog.show();
     ctl<QTabWidget>(dialog, "PageControl1")->setCurrentIndex(1);
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -264,18 +264,18 @@ void TestSkinDialog::choosingEffectOrBlockSizeReplaysThePreview()
     QCOMPARE(dialog.effectNo(), 35);
 }
 
-void TestSkinDialog::drawingTheSkinList()
+void TestAppearanceDialog::drawingTheSkinList()
 {
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
-    dialog.FormShow();
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
+    dialog.showValues();
     const QColor window = dialog.palette().color(QPalette::Base);
     QImage canvas(200, 80, QImage::Format_RGB32);
     auto draw = [&](int index, bool selected) {
         canvas.fill(Qt::magenta);
         QPainter p(&canvas);
-        dialog.LBDrawItem(p, index, QRect(10, 8, 170, 64), selected);
+        dialog.drawSkinItem(p, index, QRect(10, 8, 170, 64), selected);
     };
-    QCOMPARE(TSkinDlg::LBMeasureItem(), 64);
+    QCOMPARE(AppearanceDialog::skinItemHeight(), 64);
 
     draw(0, false);
     QCOMPARE(canvas.pixelColor(10, 8), window); // cleared
@@ -302,11 +302,11 @@ void TestSkinDialog::drawingTheSkinList()
     QCOMPARE(canvas.pixelColor(60, 40), QColor(Qt::magenta));
 }
 
-void TestSkinDialog::selectingShowsColours()
+void TestAppearanceDialog::selectingShowsColours()
 {
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setSkinName(u"gamma"_s);
-    dialog.FormShow();
+    dialog.showValues();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::mouseClick(ctl<QListWidget>(dialog, "LB")->viewport(), Qt::LeftButton, {}, itemRect(dialog, 1).center());
@@ -327,12 +327,12 @@ void TestSkinDialog::selectingShowsColours()
     QVERIFY(m_errors.isEmpty());
 }
 
-void TestSkinDialog::selectingSkinWithBadColour()
+void TestAppearanceDialog::selectingSkinWithBadColour()
 {
     m_skins->add(u"delta"_s, solid(Qt::gray), "[Main]\nBackground color=clRed\n[Menu]\nBorder=clBlue\nMenu=oops\n");
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setSkinName(u"beta"_s);
-    dialog.FormShow();
+    dialog.showValues();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::mouseClick(ctl<QListWidget>(dialog, "LB")->viewport(), Qt::LeftButton, {}, itemRect(dialog, 2).center());
@@ -346,9 +346,9 @@ void TestSkinDialog::selectingSkinWithBadColour()
     QVERIFY(dialog.isVisible());
 }
 
-void TestSkinDialog::okConfirmsSelection()
+void TestAppearanceDialog::okConfirmsSelection()
 {
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setSkinName(u"Alpha"_s);
     dialog.setEffectNo(4);
     dialog.setBlockSize(6);
@@ -364,9 +364,9 @@ void TestSkinDialog::okConfirmsSelection()
     QCOMPARE(dialog.blockSize(), 6);
 }
 
-void TestSkinDialog::okWithNoSelection()
+void TestAppearanceDialog::okWithNoSelection()
 {
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setSkinName(u"nothing like it"_s);
     const int result
         = showModalAnd(dialog, [&] { QTest::mouseClick(ctl<QPushButton>(dialog, "Button1"), Qt::LeftButton); });
@@ -374,7 +374,7 @@ void TestSkinDialog::okWithNoSelection()
     QCOMPARE(dialog.skinName(), QString());
 }
 
-void TestSkinDialog::cancelLeavesValuesToTheCaller_data()
+void TestAppearanceDialog::cancelLeavesValuesToTheCaller_data()
 {
     QTest::addColumn<int>("way");
     QTest::newRow("Annulla") << 0;
@@ -383,10 +383,10 @@ void TestSkinDialog::cancelLeavesValuesToTheCaller_data()
     QTest::newRow("Enter") << 3; // no default button: Enter closes nothing, Esc then does
 }
 
-void TestSkinDialog::cancelLeavesValuesToTheCaller()
+void TestAppearanceDialog::cancelLeavesValuesToTheCaller()
 {
     QFETCH(int, way);
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setSkinName(u"beta"_s);
     const int result = showModalAnd(dialog, [&] {
         QTest::mouseClick(ctl<QListWidget>(dialog, "LB")->viewport(), Qt::LeftButton, {}, itemRect(dialog, 0).center());
@@ -410,9 +410,9 @@ void TestSkinDialog::cancelLeavesValuesToTheCaller()
     QCOMPARE(dialog.skinName(), u"beta"_s);
 }
 
-void TestSkinDialog::doubleClickConfirms()
+void TestAppearanceDialog::doubleClickConfirms()
 {
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setSkinName(u"beta"_s);
     const int result = showModalAnd(dialog, [&] {
         const QPoint at = itemRect(dialog, 2).center();
@@ -423,7 +423,7 @@ void TestSkinDialog::doubleClickConfirms()
     QCOMPARE(dialog.skinName(), u"gamma"_s);
 }
 
-void TestSkinDialog::unreadablePreviewStopsShowing_data()
+void TestAppearanceDialog::unreadablePreviewStopsShowing_data()
 {
     QTest::addColumn<QByteArray>("preview"); // empty: no file
     QTest::addColumn<QString>("error");
@@ -432,7 +432,7 @@ void TestSkinDialog::unreadablePreviewStopsShowing_data()
     QTest::newRow("cut short") << QByteArray("BM\x36\x10\0\0\0\0\0\0\x36\0\0\0", 14) << u"Bitmap image is not valid"_s;
 }
 
-void TestSkinDialog::unreadablePreviewStopsShowing()
+void TestAppearanceDialog::unreadablePreviewStopsShowing()
 {
     QFETCH(QByteArray, preview);
     QFETCH(QString, error);
@@ -442,40 +442,40 @@ void TestSkinDialog::unreadablePreviewStopsShowing()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(preview);
     }
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     bool ran = false;
     QTimer::singleShot(0, &dialog, [&] {
         ran = true;
         dialog.reject();
     });
-    const QString failure = failureOf([&] { dialog.ShowModal(); });
+    const QString failure = failureOf([&] { dialog.runModal(); });
     QCOMPARE(failure, error.contains(u"%1"_s) ? error.arg(m_skins->folder() + u"Broken/"_s) : error);
     QVERIFY(!dialog.isVisible());
     QCoreApplication::processEvents();
     QVERIFY(ran); // the timer ran outside any modal loop of the dialog
 }
 
-void TestSkinDialog::badColourOfCurrentSkinStopsShowing()
+void TestAppearanceDialog::badColourOfCurrentSkinStopsShowing()
 {
     m_skins->add(u"delta"_s, solid(Qt::gray), "[Main]\nFont color=red\n");
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     dialog.setSkinName(u"delta"_s);
-    QCOMPARE(failureOf([&] { dialog.ShowModal(); }), u"'red' is not a valid integer value"_s);
+    QCOMPARE(failureOf([&] { dialog.runModal(); }), u"'red' is not a valid integer value"_s);
     QVERIFY(!dialog.isVisible());
 }
 
-void TestSkinDialog::listIsReadWhenCreated()
+void TestAppearanceDialog::listIsReadWhenCreated()
 {
-    TSkinDlg first(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog first(nullptr, SkinCatalog({m_skins->folder()}));
     m_skins->add(u"Epsilon"_s, solid(Qt::black), "");
     QCOMPARE(first.skinList(), (QStringList{u"Alpha"_s, u"beta"_s, u"gamma"_s}));
-    first.FormShow();
+    first.showValues();
     QCOMPARE(ctl<QListWidget>(first, "LB")->count(), 3);
-    TSkinDlg second(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog second(nullptr, SkinCatalog({m_skins->folder()}));
     QCOMPARE(second.skinList(), (QStringList{u"Alpha"_s, u"beta"_s, u"Epsilon"_s, u"gamma"_s}));
 }
 
-void TestSkinDialog::opensCentredOnThePrimaryScreen()
+void TestAppearanceDialog::opensCentredOnThePrimaryScreen()
 {
     // The primary screen stands right of another one.
     class TwoScreens : public Screen
@@ -489,7 +489,7 @@ void TestSkinDialog::opensCentredOnThePrimaryScreen()
     };
     Seams::setScreen(std::make_unique<TwoScreens>());
     const auto restore = qScopeGuard([] { Seams::setScreen(nullptr); });
-    TSkinDlg dialog(nullptr, QStringList{m_skins->folder()});
+    AppearanceDialog dialog(nullptr, SkinCatalog({m_skins->folder()}));
     QPoint shownAt;
     showModalAnd(dialog, [&] {
         shownAt = dialog.pos();
@@ -498,5 +498,5 @@ void TestSkinDialog::opensCentredOnThePrimaryScreen()
     QCOMPARE(shownAt, QPoint(1366 + (1920 - dialog.width()) / 2, (1050 - dialog.height()) / 2));
 }
 
-QTEST_MAIN(TestSkinDialog)
-#include "tst_skin_dialog.moc"
+QTEST_MAIN(TestAppearanceDialog)
+#include "tst_appearance_dialog.moc"

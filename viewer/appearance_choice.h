@@ -1,0 +1,28 @@
+#pragma once
+
+// Asking the user for the window's appearance: the appearance dialog over the
+// window, with the window's frame still while it is open.
+
+#include <functional>
+#include <QString>
+
+class FxImage;
+class QWidget;
+class SkinCatalog;
+
+struct AppearanceChoice
+{
+    QString skinName; // empty: none selected
+    bool randomSkin = false;
+    int effect = 0;
+    int blockSize = 2;
+};
+
+// Opens the appearance dialog over `window` (taken off the top meanwhile)
+// with `skinName` and `randomSkin` and the effect of `frame`, and calls
+// `apply` with what the user confirmed. `apply` sets the frame's effect
+// itself; when the dialog is cancelled, fails to open, or the window closes
+// while it is open, the frame keeps its effect. The window is back on top
+// once `apply` has run.
+void chooseAppearance(QWidget* window, FxImage* frame, const SkinCatalog& catalog, const QString& skinName,
+    bool randomSkin, const std::function<void(const AppearanceChoice&)>& apply);
