@@ -131,16 +131,16 @@ bool writeSkin(const SkinDesign& d, const QString& root)
     const QImage fileUp = fileButton(d.buttons, false, tile, QPoint(144, 48));
     const QImage fileDown = fileButton(d.buttons, true, tile, QPoint(144, 48));
 
-    bool ok = save(frame, dir + u'/' + QString::fromLatin1(kFrameFile))
-        && save(tile, dir + u'/' + QString::fromLatin1(kTileFile)) && save(menuUp, dir + u"/menuup.bmp"_s)
-        && save(menuDown, dir + u"/menudown.bmp"_s) && save(closeUp, dir + u"/closeup.bmp"_s)
-        && save(closeDown, dir + u"/closedown.bmp"_s) && save(okUp, dir + u"/ok_up.bmp"_s)
-        && save(okDown, dir + u"/ok_down.bmp"_s) && save(fileUp, dir + u"/file_up.bmp"_s)
-        && save(fileDown, dir + u"/file_down.bmp"_s)
-        && save(previewPicture(d, frame, tile, menuUp, closeUp), dir + u"/frame.bmp"_s);
+    // The viewer looks for the buttons and the preview under these fixed names.
+    using namespace SkinFileNames;
+    const auto in = [&dir](const char* name) -> QString { return dir + u'/' + QString::fromLatin1(name); };
+    bool ok = save(frame, in(kFrameFile)) && save(tile, in(kTileFile)) && save(menuUp, in(kMenuUp))
+        && save(menuDown, in(kMenuDown)) && save(closeUp, in(kCloseUp)) && save(closeDown, in(kCloseDown))
+        && save(okUp, in(kOkUp)) && save(okDown, in(kOkDown)) && save(fileUp, in(kFileUp))
+        && save(fileDown, in(kFileDown)) && save(previewPicture(d, frame, tile, menuUp, closeUp), in(kPreview));
     if (!ok)
         return false;
-    const QString ini = dir + u"/skin.ini"_s;
+    const QString ini = in(kSkinIni);
     try {
         WriteSkinIni(ini.toStdString(), skinRecord(d));
     } catch (const std::exception& e) {
