@@ -203,6 +203,27 @@ private slots:
         }
     }
 
+    // As many entries as an archive holds are packed (rows without text are no entries);
+    // one more is refused before anything is written.
+    void packHoldsAsManyEntriesAsAnArchive()
+    {
+        std::vector<PlainEntry> rows(std::size_t(TObjectList::MaxCapacity), PlainEntry{"x", "A"});
+        rows.push_back({" ", "nessuno"});
+        const std::string file = path("full.pak");
+        PackArchive(file, headerWithPassword(""), rows, 2.0);
+        TVlList list;
+        OpenArchiveOptions options;
+        options.checkPassword = false;
+        QCOMPARE(OpenArchive(file, list, options), OpenOutcome::Opened);
+        QCOMPARE(list.Count(), TObjectList::MaxCapacity);
+
+        rows.push_back({"y", ""});
+        const std::string over = path("over.pak");
+        QCOMPARE(thrownText<EArchiveError>([&] { PackArchive(over, headerWithPassword(""), rows, 2.0); }),
+            QByteArray("65535 voci: un archivio ne contiene al massimo 65534"));
+        QVERIFY(!QFile::exists(QString::fromStdString(over)));
+    }
+
     // Viewer and vlpak "today": the day of the year, wrapped round a short archive.
     // What the editor takes for an archive whatever its name; a FIFO is refused
     // without blocking on it.

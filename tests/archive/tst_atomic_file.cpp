@@ -2,8 +2,12 @@
 #include "byte_stream.h"
 #include "test_support.h"
 
+#include <climits>
+#include <grp.h>
 #include <QtTest>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +48,8 @@ private slots:
     }
 
     // Refused whoever runs it: an administrator's save respects a read-only file too.
+    // Only a run as root tells this rule apart from the system's own refusal, which
+    // fileTheUserMayNotWriteIsRefusedAndKept checks for a normal user.
     void readOnlyTargetIsRefusedAndKept()
     {
         const QString path = m_dir.filePath(u"a.pak"_s);
@@ -52,6 +58,55 @@ private slots:
         QCOMPARE(thrownText<EFCreateError>([&] { save(path, "new"); }), cannotCreate(path));
         QCOMPARE(readFileBytes(path), QByteArray("old"));
         QCOMPARE(folderEntries(m_dir.path()), QStringList{u"a.pak"_s});
+    }
+
+    // A normal user is refused a file they may not write, even with write bits for others
+    // and a folder they may write in, where the rename alone would have replaced it.
+    // Tests run as root check this in a child that becomes the unprivileged "nobody".
+    void fileTheUserMayNotWriteIsRefusedAndKept()
+    {
+        QTemporaryDir shared; // reachable and writable by whoever saves
+        QVERIFY(::chmod(shared.path().toUtf8().constData(), 0777) == 0);
+        const QString path = shared.filePath(u"a.pak"_s);
+        QVERIFY(writeFileBytes(path, "old"));
+        // Group members may write; the owner and others may not. Root owns it for "nobody".
+        QVERIFY(::chmod(path.toUtf8().constData(), 0464) == 0);
+        const auto attempt = [&] {
+            const bool refused = thrownText<EFCreateError>([&] { save(path, "new"); }) == cannotCreate(path);
+            save(shared.filePath(u"b.pak"_s), "new"); // the folder itself lets this user save
+            return refused;
+        };
+        if (::geteuid() != 0) {
+            QVERIFY(attempt());
+        } else {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+                bool refused = false;
+                try {
+                    refused = dropped && ::geteuid() == 65534 && attempt();
+                } catch (...) { }
+                ::_exit(refused ? 0 : 1);
+            }
+            int status = -1;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QCOMPARE(readFileBytes(path), QByteArray("old"));
+        QCOMPARE(readFileBytes(shared.filePath(u"b.pak"_s)), QByteArray("new"));
+        QCOMPARE(folderEntries(shared.path()), (QStringList{u"a.pak"_s, u"b.pak"_s}));
+    }
+
+    // The longest name a file may have: the temporary file's name must fit as well.
+    void longestFileNameIsSaved()
+    {
+        const QString path = m_dir.filePath(QString(NAME_MAX - 4, u'x') + u".pak"_s);
+        save(path, "first");
+        save(path, "second");
+        QCOMPARE(readFileBytes(path), QByteArray("second"));
+        QCOMPARE(folderEntries(m_dir.path()), QStringList{QFileInfo(path).fileName()});
     }
 
     void linkIsFollowedAndStaysALink_data()

@@ -131,6 +131,11 @@ private slots:
             QByteArray("Perch\xC3\xA9 no?\n    -- Dante\n%\nRiga  % falsa\n%\nFine.\n%\n"));
         QCOMPARE(qbytes(FormatFortuneText({})), QByteArray());
         QVERIFY(!thrownText<EArchiveError>([] { FormatFortuneText({{std::string("a\0b", 3), ""}}); }).isEmpty());
+        // A NUL in an author would end the file there as surely as one in a text.
+        QCOMPARE(thrownText<EArchiveError>([] {
+            FormatFortuneText({{"Uno.", ""}, {"Due.", std::string("A\0B", 3)}});
+        }),
+            QByteArray("entry 2 holds a NUL"));
     }
 
     void formatReadsBack()
@@ -163,8 +168,8 @@ private slots:
     {
         QFETCH(QByteArray, text);
         const QString strfile = QStandardPaths::findExecutable(u"strfile"_s);
-        if (strfile.isEmpty())
-            QSKIP("strfile (fortune-mod) is not installed");
+        // Installed by scripts/install-deps: without it the index is never compared, so its absence fails.
+        QVERIFY2(!strfile.isEmpty(), "strfile is missing: install fortune-mod (scripts/install-deps)");
         QTemporaryDir dir;
         const QString path = dir.filePath(u"f"_s);
         QVERIFY(writeFileBytes(path, text));

@@ -1,9 +1,11 @@
 #include "program_places.h"
 
+#include <pwd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +64,11 @@ private slots:
             << QStringList{u"opt/programs/velaria"_s, u"opt/share/velaria/"_s} << u"opt/programs/velaria"_s << xdg
             << false << u"opt/programs/velaria.INI"_s << u"opt/programs/"_s << QStringList{u"opt/programs/"_s}
             << u"opt/programs/"_s;
+        // "@" is the user's home in the password database.
+        QTest::newRow("empty HOME: the password database's home")
+            << installedLayout << u"usr/bin/velaria"_s << Environment{{u"HOME"_s, QString()}} << true
+            << u"@/.config/velaria/velaria.INI"_s << u"usr/share/velaria/"_s
+            << QStringList{u"@/.local/share/velaria/skins/"_s, u"usr/share/velaria/skins/"_s} << u"@/"_s;
         QTest::newRow("build tree") << QStringList{u"build/bin/velaria"_s, u"build/share/velaria/"_s,
             u"build/CMakeCache.txt"_s}
                                     << u"build/bin/velaria"_s << xdg << false << u"build/bin/velaria.INI"_s
@@ -81,9 +88,13 @@ private slots:
 
         QTemporaryDir dir;
         const QString root = dir.path() + u'/';
+        const passwd* user = getpwuid(getuid());
+        const QString passwordHome = user ? QString::fromLocal8Bit(user->pw_dir) : QString();
         const auto at = [&](const QString& relative) -> QString {
             if (relative.startsWith(u'~'))
                 return root + u"home"_s + relative.mid(1);
+            if (relative.startsWith(u'@'))
+                return passwordHome + relative.mid(1);
             return root + relative;
         };
         for (const QString& entry : layout) {
@@ -113,8 +124,8 @@ private slots:
         QCOMPARE(QString::fromStdString(places.documentsFolder), at(documents));
         QCOMPARE(QString::fromStdString(places.guideFile),
             installed ? root + u"usr/share/doc/velaria/index.html"_s : at(data) + u"doc/index.html"_s);
-        // Deciding creates nothing.
-        if (installed)
+        // Deciding creates nothing (the real home may hold settings already).
+        if (installed && !settings.startsWith(u'@'))
             QVERIFY(!QFileInfo::exists(QFileInfo(QString::fromStdString(places.settingsFile)).path()));
     }
 
