@@ -318,6 +318,14 @@ private slots:
         writeBytes(path(u"many.txt"_s), many);
         expectFailure(run({u"pack"_s, u"many.txt"_s, u"many.pak"_s}), "more than 65535 lines");
         QVERIFY(!QFile::exists(path(u"many.pak"_s)));
+
+        // As many entries as an archive holds, then one more, which fits the lines read.
+        writeBytes(path(u"full.txt"_s), many.left(many.size() - 2 * 5) + "\r\n");
+        QCOMPARE(run({u"pack"_s, u"full.txt"_s, u"full.pak"_s}).status, 0);
+        QCOMPARE(readBytes(path(u"full.pak"_s)).size(), qsizetype(kEmptyArchiveSize + 65534 * kEntryRecordSize));
+        writeBytes(path(u"over.txt"_s), many.left(many.size() - 5));
+        expectFailure(run({u"pack"_s, u"over.txt"_s, u"over.pak"_s}), "65535 entries; an archive holds at most 65534");
+        QVERIFY(!QFile::exists(path(u"over.pak"_s)));
     }
 };
 

@@ -121,6 +121,23 @@ private slots:
         QCOMPARE(two.next(0, 0, noSeed), 1);
     }
 
+    // With three entries, from one that is not the day's the next is the third, never the day's own.
+    void withThreeEntriesTheDaysOwnNeverComesBack()
+    {
+        int seeds = 0;
+        auto newSeed = [&seeds] { return seeds++; };
+        for (int seed = 0; seed < 8; ++seed) {
+            AphorismShuffle three(3, seed, 0);
+            int shown = 1;
+            for (int i = 0; i < 12; ++i) {
+                const int next = three.next(shown, 1, newSeed);
+                QVERIFY(next != shown);
+                QVERIFY2(next != 1, qPrintable(u"seed %1, draw %2"_s.arg(seed).arg(i)));
+                shown = next;
+            }
+        }
+    }
+
     void seedAndPositionResumeTheOrder()
     {
         auto noSeed = [] { return 0; };
