@@ -124,6 +124,28 @@ private slots:
         QCOMPARE(f.dialogs.unexpected, QStringList());
     }
 
+    // Whatever handled the signals before (here: ignored) handles them again afterwards.
+    void terminationHandlingGivesBackThePreviousHandlers()
+    {
+        const int signalNumbers[] = {SIGTERM, SIGHUP, SIGINT};
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction before[3] = {};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(::sigaction(signalNumbers[i], &ignore, &before[i]) == 0);
+        {
+            TerminationSignals terminations;
+            struct sigaction during = {};
+            QVERIFY(::sigaction(SIGTERM, nullptr, &during) == 0);
+            QVERIFY(during.sa_handler != SIG_IGN);
+        }
+        for (int i = 0; i < 3; ++i) {
+            struct sigaction after = {};
+            QVERIFY(::sigaction(signalNumbers[i], &before[i], &after) == 0);
+            QVERIFY2(after.sa_handler == SIG_IGN, qPrintable(QString::number(signalNumbers[i])));
+        }
+    }
+
     // The session's end was cancelled after the changes were kept aside: once the
     // user closes the editor normally, nothing stale is offered at the next start.
     void cancelledSessionEndLeavesNoRecoveryFile()

@@ -132,6 +132,10 @@ private slots:
         // Typing keeps the row while it still matches, then moves on.
         type(f, u"È L'I"_s);
         QCOMPARE(f.form->selectedRow(), 7);
+        // The only match is the selected row: F3 rounds the list back to it.
+        QTest::keyClick(findEdit(f), Qt::Key_F3);
+        QCOMPARE(f.form->selectedRow(), 7);
+        QCOMPARE(f.form->findChild<QLabel*>(u"FindStatus"_s)->text(), QString());
         type(f, u"nessuna voce così"_s);
         QCOMPARE(f.form->selectedRow(), 7);
         QVERIFY(!f.form->findChild<QLabel*>(u"FindStatus"_s)->text().isEmpty());

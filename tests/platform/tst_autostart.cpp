@@ -89,6 +89,8 @@ private slots:
         QTest::newRow("Hidden=false") << head + "Hidden=false\n" << true;
         QTest::newRow("GNOME switch off") << head + "X-GNOME-Autostart-enabled=false\n" << false;
         QTest::newRow("GNOME switch on") << head + "X-GNOME-Autostart-enabled=true\n" << true;
+        QTest::newRow("Hidden=True") << head + "Hidden=True\n" << false;
+        QTest::newRow("GNOME switch FALSE") << head + "X-GNOME-Autostart-enabled=FALSE\n" << false;
         QTest::newRow("blanks and CR LF") << QByteArray("[Desktop Entry]\r\nHidden = true \r\n") << false;
         QTest::newRow("in another group") << head + "[Desktop Action Nuovo]\nHidden=true\n" << true;
         QTest::newRow("commented out") << head + "#Hidden=true\n" << true;
