@@ -31,6 +31,13 @@ void drawPage(QPainter& p, int x, int y)
 
 } // namespace
 
+QFont designFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
 QPixmap toolbarTile()
 {
     // A soft steel-blue band with fine diagonal hatching.

@@ -1,10 +1,14 @@
 #pragma once
 
-// The editor's pictures, drawn here at run time: the toolbar's background tile
-// and the small pictures of its buttons.
+// The editor's look: the font its windows are designed with, and its pictures,
+// drawn here at run time: the toolbar's background tile and the small pictures
+// of its buttons.
 
+#include <QFont>
 #include <QIcon>
 #include <QPixmap>
+
+QFont designFont();
 
 QPixmap toolbarTile();
 

@@ -20,6 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The name of a document that belongs to no file yet (shown in the caption, proposed by Save).
+const QString kUntitledName = u"Senza nome.txt"_s;
+
 // Every Windows-1252 byte is one UTF-16 unit (the five undefined bytes keep
 // their C1 values), so a table of 256 units converts a byte string exactly.
 std::array<char16_t, 256> makeCp1252Table()
@@ -79,24 +82,37 @@ void EditorDocument::reset()
 {
     m_authors.clear();
     resetSlots();
-    Modified = false;
+    m_modified = false;
+}
+
+void EditorDocument::startUntitled(const QString& folder)
+{
+    m_header = HeaderRec{};
+    nameUntitled(folder);
+    reset();
+}
+
+void EditorDocument::nameUntitled(const QString& folder)
+{
+    m_name = kUntitledName;
+    m_folder = folder;
 }
 
 void EditorDocument::setFile(const QString& path)
 {
     const std::string native = toNative(path);
-    DocName = fromNative(ExtractFileName(native));
-    DocFolder = fromNative(ExtractFilePath(native));
+    m_name = fromNative(ExtractFileName(native));
+    m_folder = fromNative(ExtractFilePath(native));
 }
 
 void EditorDocument::adopt(EditorDocument&& loaded)
 {
     m_slots = std::move(loaded.m_slots);
     m_authors = std::move(loaded.m_authors);
-    DocHeader = loaded.DocHeader;
-    DocName = loaded.DocName;
-    DocFolder = loaded.DocFolder;
-    Modified = false;
+    m_header = loaded.m_header;
+    m_name = loaded.m_name;
+    m_folder = loaded.m_folder;
+    m_modified = false;
 }
 
 LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressReport& progress)
@@ -165,7 +181,7 @@ LoadResult EditorDocument::openArchive(
 
     EditorDocument loaded;
     loaded.setFile(path);
-    loaded.DocHeader = list.ArchiveHeader;
+    loaded.m_header = list.ArchiveHeader;
     for (int i = 0; i < count; ++i) {
         const PlainEntry entry = UnscrambledEntry(list, i);
         progress(loadingMessage(i, count));
@@ -193,7 +209,7 @@ void EditorDocument::saveTextFile(const QString& path)
             stream.WriteBuffer(bytes.data(), bytes.size());
     });
     setFile(path);
-    Modified = false;
+    m_modified = false;
 }
 
 void EditorDocument::packArchive(
@@ -203,7 +219,7 @@ void EditorDocument::packArchive(
     PackArchive(toNative(path), header, rowsToPack(), packedAt, [&progress](ArchiveStep step) {
         progress(step == ArchiveStep::WritingFile ? u"Scrittura file..."_s : u"Creazione file..."_s);
     });
-    DocHeader = header;
+    m_header = header;
     setFile(path);
 }
 

@@ -90,7 +90,7 @@ public:
 
     // Loading reads into a new document and takes it only once the whole file was
     // read: a failure (an exception) or a refused password changes nothing here.
-    // The sort state stays; name and folder become the file's; Modified is false.
+    // The sort state stays; name and folder become the file's; the document is unmodified.
     LoadResult loadTextFile(const QString& path, const ProgressReport& progress);
     LoadResult openArchive(const QString& path, const PasswordPrompt& askPassword, const ProgressReport& progress);
     // A fortune file; `skipped` receives the entries that would not fit a slot.
@@ -107,8 +107,12 @@ public:
     // recovered document keeps its rows where they were.
     void writeRecoveryFile(const QString& path) const;
 
-    // Empties the content (slots, author list, Modified); name, folder and header stay.
+    // Empties the content (slots, author list, modified state); name, folder and header stay.
     void reset();
+    // An empty, untitled document in `folder`, with an empty header: what "Nuovo" makes.
+    void startUntitled(const QString& folder);
+    // The content stays, but belongs to no file yet: untitled, in `folder`.
+    void nameUntitled(const QString& folder);
     TVelarium& slot(int row) { return *m_slots[std::size_t(row)]; }
     const TVelarium& slot(int row) const { return *m_slots[std::size_t(row)]; }
 
@@ -141,10 +145,15 @@ public:
     AuthorList& authors() { return m_authors; }
     const AuthorList& authors() const { return m_authors; }
 
-    HeaderRec DocHeader;
-    QString DocName;
-    QString DocFolder;
-    bool Modified = false;
+    // The archive header packing starts from; the document's file name and its folder
+    // (with the separator at the end; both empty before the first New or load).
+    const HeaderRec& header() const { return m_header; }
+    const QString& name() const { return m_name; }
+    const QString& folder() const { return m_folder; }
+    // Where file dialogs start for a document that has no folder yet.
+    void setFolder(const QString& folder) { m_folder = folder; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
 
 private:
     // Takes the content, header, name and folder of a completely loaded document.
@@ -153,6 +162,10 @@ private:
     QString sortKey(const TVelarium& slot) const;
     int compareKeys(const QString& a, const QString& b) const;
 
+    HeaderRec m_header;
+    QString m_name;
+    QString m_folder;
+    bool m_modified = false;
     std::vector<std::unique_ptr<TVelarium>> m_slots;
     AuthorList m_authors;
     SortState m_sort;

@@ -27,7 +27,7 @@ const QList<EditorKey>& editorKeys()
     return keys;
 }
 
-TKeysHelp::TKeysHelp(QWidget* parent)
+KeysHelp::KeysHelp(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(u"KeysHelp"_s);

@@ -16,9 +16,9 @@ struct EditorKey
 // The keys of the editor, in the order the help window lists them.
 const QList<EditorKey>& editorKeys();
 
-class TKeysHelp : public QDialog
+class KeysHelp : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TKeysHelp(QWidget* parent = nullptr);
+    explicit KeysHelp(QWidget* parent = nullptr);
 };

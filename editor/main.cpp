@@ -1,7 +1,7 @@
 #include "application.h"
 #include "archive_file.h"
 #include "display_guard.h"
-#include "main_form.h"
+#include "editor_window.h"
 #include "qt_translations.h"
 #include "termination_signals.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(programLocaleFor(QLocale::system()));
     RegisterArchiveClasses();
 
-    TMainForm form;
+    EditorWindow form;
     // The end of the session and termination signals go through the window's
     // closing steps, so unsaved changes are asked about or kept, never dropped.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager& manager) {
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
             manager.release();
     });
     TerminationSignals terminations;
-    QObject::connect(&terminations, &TerminationSignals::terminationRequested, &form, &TMainForm::endWithoutAsking);
+    QObject::connect(&terminations, &TerminationSignals::terminationRequested, &form, &EditorWindow::endWithoutAsking);
     terminations.arm();
     form.show();
     form.offerRecovery();

@@ -2,9 +2,9 @@
 
 #include "archive_ops.h"
 #include "common_utils.h"
-#include "main_form.h"
+#include "editor_commands.h"
 #include "qt_text.h"
-#include "save_pak_dlg.h"
+#include "save_archive_dialog.h"
 #include "seams.h"
 
 #include <QCoreApplication>
@@ -14,31 +14,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-class ProgressCloser
-{
-public:
-    explicit ProgressCloser(TMainForm& form)
-        : m_form(form)
-    { }
-    ~ProgressCloser() { m_form.CloseProgress(); }
-    ProgressCloser(const ProgressCloser&) = delete;
-    ProgressCloser& operator=(const ProgressCloser&) = delete;
-
-private:
-    TMainForm& m_form;
-};
-
-} // namespace
-
-void TMainForm::PackBtnClick()
+void EditorCommands::pack()
 {
     // Entries that would not fit once scrambled would read back empty: refuse
     // before anything is asked or written.
     const std::vector<int> tooLong = m_document.rowsTooLongToPack();
     if (!tooLong.empty()) {
-        Seams::dialogs().warning(this, QCoreApplication::applicationName(),
+        Seams::dialogs().warning(m_owner, QCoreApplication::applicationName(),
             u"L'archivio non è stato creato: il testo o l'autore di alcune voci è troppo lungo per l'archivio "
             "(al massimo %1 caratteri per il testo e %2 per l'autore).\nAccorciare: %3."_s.arg(kMaxPlainText)
                 .arg(kMaxPlainAuthor)
@@ -49,29 +31,28 @@ void TMainForm::PackBtnClick()
     HeaderRec header;
     QString path;
     {
-        TSavePakDlg dialog(this);
-        dialog.setPakHeader(m_document.DocHeader);
-        dialog.setPakFileName(proposedArchiveName());
+        SaveArchiveDialog dialog(m_owner);
+        dialog.setHeader(m_document.header());
+        dialog.setFileName(proposedArchiveName());
         if (dialog.exec() != QDialog::Accepted)
             return;
-        header = dialog.pakHeader();
-        path = dialog.pakFileName();
+        header = dialog.header();
+        path = dialog.fileName();
     }
 
-    const ProgressCloser closer(*this);
-    m_document.packArchive(
-        path, header, toDateTimeValue(Seams::clock().now()), [this](const QString& message) { ShowProgress(message); });
+    const ProgressRun progress(*this);
+    m_document.packArchive(path, header, toDateTimeValue(Seams::clock().now()), progress.report());
 }
 
-QString TMainForm::proposedArchiveName() const
+QString EditorCommands::proposedArchiveName() const
 {
     // A document without a name would propose a hidden ".pak" in whatever folder the
     // program runs from: a visible default in the user's documents instead.
-    if (m_document.DocName.isEmpty()) {
+    if (m_document.name().isEmpty()) {
         QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (documents.isEmpty() || !QFileInfo(documents).isDir())
             documents = QDir::homePath();
         return QDir(documents).filePath(u"velaria.pak"_s);
     }
-    return pakFileNameFor(fromNative(AddBackslash(toNative(m_document.DocFolder))) + m_document.DocName);
+    return pakFileNameFor(fromNative(AddBackslash(toNative(m_document.folder()))) + m_document.name());
 }

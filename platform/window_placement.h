@@ -8,6 +8,11 @@
 class IniFile;
 class QWidget;
 
+// Where both programs keep their window's placement in their settings file.
+// These names are written into the INI files and must stay as they are.
+inline constexpr char kPlacementSection[] = "Generale";
+inline constexpr char kPlacementKey[] = "Posizione";
+
 // The placement is only stored in memory: the caller saves the settings file
 // (IniFile::UpdateFile) with its other keys, in one write.
 void SaveWindowPlacement(QWidget* window, IniFile& settings, const QString& section, const QString& key);

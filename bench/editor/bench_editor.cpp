@@ -4,8 +4,8 @@
 #include "application.h"
 #include "archive_file.h"
 #include "controls.h"
-#include "main_form.h"
-#include "save_pak_dlg.h"
+#include "editor_window.h"
+#include "save_archive_dialog.h"
 #include "scripted_dialogs.h"
 
 #include <benchmark/benchmark.h>
@@ -50,7 +50,7 @@ struct Editor
     Editor()
         : dialogs(ScriptedDialogs::install())
     {
-        form = std::make_unique<TMainForm>(EditorPaths::inFolder(dir.path()));
+        form = std::make_unique<EditorWindow>(EditorPaths::inFolder(dir.path()));
         form->show();
         textFile = dir.filePath(u"raccolta.txt"_s);
         QFile file(textFile);
@@ -60,12 +60,12 @@ struct Editor
     void loadText()
     {
         dialogs.openAnswers << textFile;
-        form->LoadBtnClick();
+        form->commands().load();
     }
 
     QTemporaryDir dir;
     ScriptedDialogs& dialogs;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<EditorWindow> form;
     QString textFile;
 };
 
@@ -86,7 +86,7 @@ void BM_SaveTextFile5000(benchmark::State& state)
     const QString out = editor.dir.filePath(u"salvato.txt"_s);
     for (auto _ : state) {
         editor.dialogs.saveAnswers << out;
-        editor.form->SaveBtnClick();
+        editor.form->commands().saveText();
     }
 }
 BENCHMARK(BM_SaveTextFile5000)->Unit(benchmark::kMillisecond);
@@ -97,7 +97,7 @@ void BM_SortByHeader5000(benchmark::State& state)
     editor.loadText();
     const int column = int(state.range(0));
     for (auto _ : state)
-        editor.form->HeaderSectionClick(column); // each click turns the order round
+        editor.form->sortByColumn(column); // each click turns the order round
 }
 BENCHMARK(BM_SortByHeader5000)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -119,9 +119,9 @@ void BM_ProgressMessages5000(benchmark::State& state)
 {
     Editor editor;
     for (auto _ : state) {
+        ProgressScope progress(editor.form.get());
         for (int i = 0; i < SlotCount; ++i)
-            editor.form->ShowProgress(loadingMessage(i, SlotCount));
-        editor.form->CloseProgress();
+            progress.report(loadingMessage(i, SlotCount));
     }
 }
 BENCHMARK(BM_ProgressMessages5000)->Unit(benchmark::kMillisecond);
@@ -141,7 +141,7 @@ void BM_OpenArchive5000(benchmark::State& state)
     }
     for (auto _ : state) {
         editor.dialogs.openAnswers << archive;
-        editor.form->LoadBtnClick();
+        editor.form->commands().load();
     }
     if (editor.form->document().CountFilled() != 5000)
         state.SkipWithError("not opened");
@@ -157,12 +157,12 @@ void BM_Pack5000(benchmark::State& state)
     for (auto _ : state) {
         // The dialog is confirmed from inside its own modal loop, as soon as it shows.
         QTimer::singleShot(0, qApp, [&archive] {
-            if (auto* dialog = qobject_cast<TSavePakDlg*>(QApplication::activeModalWidget())) {
+            if (auto* dialog = qobject_cast<SaveArchiveDialog*>(QApplication::activeModalWidget())) {
                 ctl<QLineEdit>(*dialog, "FED")->setText(archive);
                 ctl<QPushButton>(*dialog, "BitBtn1")->click();
             }
         });
-        editor.form->PackBtnClick();
+        editor.form->commands().pack();
     }
     if (QFile(archive).size() != 1096 + 5000 * 303)
         state.SkipWithError("not packed");

@@ -6,10 +6,10 @@
 #include "application.h"
 #include "archive_file.h"
 #include "controls.h"
+#include "editor_window.h"
 #include "fake_seams.h"
-#include "main_form.h"
 #include "qt_text.h"
-#include "save_pak_dlg.h"
+#include "save_archive_dialog.h"
 #include "scripted_dialogs.h"
 #include "seams.h"
 #include "slot_model.h"
@@ -31,7 +31,7 @@
 #include <QToolButton>
 
 // Status bar panel i (from 0), named StatusPanel1..StatusPanel5.
-inline QLabel* statusPanel(const TMainForm& form, int i)
+inline QLabel* statusPanel(const EditorWindow& form, int i)
 {
     return ctl<QLabel>(form, qPrintable(QStringLiteral("StatusPanel%1").arg(i + 1)));
 }
@@ -63,7 +63,7 @@ inline void typeText(QWidget* widget, const QString& text)
 }
 
 // Types into row `row`'s memo as a user would.
-inline void typeInto(TMainForm& form, int row, const QString& text)
+inline void typeInto(EditorWindow& form, int row, const QString& text)
 {
     form.selectRow(row);
     typeText(form.findChild<QPlainTextEdit*>(QStringLiteral("Memo")), text);
@@ -82,7 +82,7 @@ struct EditorFixture
         : dialogs(ScriptedDialogs::install())
     {
         Seams::setClock(std::make_unique<FixedClock>(fixedMoment()));
-        form = std::make_unique<TMainForm>(EditorPaths::inFolder(dir.path()));
+        form = std::make_unique<EditorWindow>(EditorPaths::inFolder(dir.path()));
         form->show();
         (void)QTest::qWaitForWindowExposed(form.get());
         form->activateWindow();
@@ -122,17 +122,17 @@ struct EditorFixture
 
     QTemporaryDir dir;
     ScriptedDialogs& dialogs;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<EditorWindow> form;
 };
 
 // Runs `act` on the pack dialog once it is open (from inside its modal loop).
 // `opened` tells afterwards whether a dialog was there.
-inline void whenPakDialogOpens(std::function<void(TSavePakDlg&)> act, bool* opened = nullptr)
+inline void whenPakDialogOpens(std::function<void(SaveArchiveDialog&)> act, bool* opened = nullptr)
 {
     if (opened)
         *opened = false;
     QTimer::singleShot(0, qApp, [act = std::move(act), opened] {
-        auto* dialog = qobject_cast<TSavePakDlg*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<SaveArchiveDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         if (opened)
@@ -149,7 +149,7 @@ inline void packAs(EditorFixture& fixture, const QString& file, const QString& a
     const QString& password = {}, bool* opened = nullptr)
 {
     whenPakDialogOpens(
-        [=](TSavePakDlg& dialog) {
+        [=](SaveArchiveDialog& dialog) {
             ctl<QLineEdit>(dialog, "FED")->setText(file);
             ctl<QLineEdit>(dialog, "AEd")->setText(author);
             ctl<QLineEdit>(dialog, "EED")->setText(email);

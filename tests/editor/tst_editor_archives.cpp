@@ -115,8 +115,8 @@ private slots:
         QCOMPARE(f.dialogs.inputRequests.size(), archive ? 1 : 0);
         QCOMPARE(f.text(1), u"due"_s);
         QCOMPARE(f.author(1), u"B"_s);
-        QCOMPARE(f.form->document().DocName, name);
-        QCOMPARE(f.form->document().DocFolder, f.folder());
+        QCOMPARE(f.form->document().name(), name);
+        QCOMPARE(f.form->document().folder(), f.folder());
     }
     void openFileFromTheCommandLineWithAWrongPasswordLoadsNothing()
     {
@@ -138,12 +138,12 @@ private slots:
         f.form->openFile(f.path(u"lista.txt"_s));
         QCOMPARE(f.dialogs.questions().size(), 1);
         QCOMPARE(f.text(0), u"da non perdere"_s);
-        QVERIFY(f.form->document().Modified);
+        QVERIFY(f.form->document().isModified());
 
         f.dialogs.questionAnswers << true;
         f.form->openFile(f.path(u"lista.txt"_s));
         QCOMPARE(f.text(0), u"uno"_s);
-        QVERIFY(!f.form->document().Modified);
+        QVERIFY(!f.form->document().isModified());
     }
     void openFileFromTheCommandLineThatIsMissingFails()
     {
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(opened);
         QCOMPARE(f.dialogs.unexpected, QStringList());
         QCOMPARE(f.dialogs.messages.size(), 0);
-        QVERIFY(!f.form->progressWindow());
+        QVERIFY(!f.form->commands().progressWindow());
 
         QCOMPARE(QFileInfo(target).size(), 1096 + 3 * 303);
         const auto list = readArchive(target);
@@ -185,11 +185,11 @@ private slots:
         QCOMPARE(list->DemoFlag, 0);
 
         // The document now belongs to the archive; nothing else changed.
-        QCOMPARE(f.form->document().DocName, u"raccolta.pak"_s);
-        QCOMPARE(f.form->document().DocFolder, f.folder());
+        QCOMPARE(f.form->document().name(), u"raccolta.pak"_s);
+        QCOMPARE(f.form->document().folder(), f.folder());
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000"_s);
-        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string("Mario Rossi"));
-        QCOMPARE(f.form->document().DocHeader.PackedAt, 0.0);
+        QCOMPARE(f.form->document().header().AuthorName.str(), std::string("Mario Rossi"));
+        QCOMPARE(f.form->document().header().PackedAt, 0.0);
 
         f.load(target);
         QCOMPARE(f.dialogs.unexpected, QStringList());
@@ -199,11 +199,11 @@ private slots:
         QCOMPARE(f.text(3), QString());
         QCOMPARE(f.panel(4), u"3 "_s);
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - raccolta.pak"_s);
-        QCOMPARE(f.form->document().DocHeader.FileName.str(), target.toStdString());
-        QCOMPARE(f.form->document().DocHeader.AuthorEmail.str(), std::string("mario@example.org"));
+        QCOMPARE(f.form->document().header().FileName.str(), target.toStdString());
+        QCOMPARE(f.form->document().header().AuthorEmail.str(), std::string("mario@example.org"));
         QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), u"Conosci te stesso"_s);
-        QVERIFY(!f.form->document().Modified);
-        QVERIFY(!f.form->progressWindow());
+        QVERIFY(!f.form->document().isModified());
+        QVERIFY(!f.form->commands().progressWindow());
     }
 
     void sortingChangesTheArchiveOrder()
@@ -212,7 +212,7 @@ private slots:
         f.setSlot(0, "Gamma", "");
         f.setSlot(1, "alfa", "");
         f.setSlot(2, "Beta", "");
-        f.form->HeaderSectionClick(1);
+        f.form->sortByColumn(1);
         packAs(f, f.path(u"s.pak"_s));
         QCOMPARE(plainTexts(*readArchive(f.path(u"s.pak"_s))), (QStringList{u"alfa"_s, u"Beta"_s, u"Gamma"_s}));
     }
@@ -254,7 +254,7 @@ private slots:
         QString shownFile, shownAuthor, shownEmail, shownPassword;
         QLineEdit::EchoMode echo = QLineEdit::Normal;
         const QString target = f.path(u"copia.pak"_s);
-        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+        whenPakDialogOpens([&](SaveArchiveDialog& dialog) {
             shownFile = ctl<QLineEdit>(dialog, "FED")->text();
             shownAuthor = ctl<QLineEdit>(dialog, "AEd")->text();
             shownEmail = ctl<QLineEdit>(dialog, "EED")->text();
@@ -286,7 +286,7 @@ private slots:
         writeArchive(f.path(u"a.pak"_s), archiveOf({{"uno", "A"}}, "UnaPasswordLunga"));
         f.dialogs.inputAnswers << ScriptedDialogs::InputAnswer{u"UnaPasswordLunga"_s, true};
         f.load(f.path(u"a.pak"_s));
-        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+        whenPakDialogOpens([&](SaveArchiveDialog& dialog) {
             ctl<QLineEdit>(dialog, "FED")->setText(f.path(u"b.pak"_s));
             ctl<QLineEdit>(dialog, "PED")->setText(u"ab"_s);
             click(ctl<QPushButton>(dialog, "BitBtn1"));
@@ -335,13 +335,13 @@ private slots:
             QCOMPARE(request.label, u"Inserire la password"_s);
             QCOMPARE(request.echo, QLineEdit::Password);
         }
-        QCOMPARE(f.form->document().DocName, opens ? u"protetto.pak"_s : u"Senza nome.txt"_s);
-        QVERIFY(!f.form->document().Modified);
+        QCOMPARE(f.form->document().name(), opens ? u"protetto.pak"_s : u"Senza nome.txt"_s);
+        QVERIFY(!f.form->document().isModified());
         if (opens) {
             QCOMPARE(f.dialogs.messages.size(), 0);
             QCOMPARE(f.text(1), u"due"_s);
             QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - protetto.pak"_s);
-            QCOMPARE(f.form->document().DocHeader.Password.str(), stored.toStdString());
+            QCOMPARE(f.form->document().header().Password.str(), stored.toStdString());
             return;
         }
         const bool wrong = ok;
@@ -351,14 +351,14 @@ private slots:
         // A refused archive is no load: the document is as it was.
         QCOMPARE(f.text(0), u"mio"_s);
         QCOMPARE(f.form->document().CountFilled(), 1);
-        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string());
-        QCOMPARE(f.form->document().DocHeader.Password.str(), std::string());
+        QCOMPARE(f.form->document().header().AuthorName.str(), std::string());
+        QCOMPARE(f.form->document().header().Password.str(), std::string());
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
-        QVERIFY(!f.form->progressWindow());
+        QVERIFY(!f.form->commands().progressWindow());
 
         // Packing now offers empty header boxes: nothing of the archive is shown.
         QString author, password;
-        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+        whenPakDialogOpens([&](SaveArchiveDialog& dialog) {
             author = ctl<QLineEdit>(dialog, "AEd")->text();
             password = ctl<QLineEdit>(dialog, "PED")->text();
             click(ctl<QPushButton>(dialog, "BitBtn2"));
@@ -397,10 +397,10 @@ private slots:
         QCOMPARE(f.dialogs.errors().size(), 1);
         QCOMPARE(f.dialogs.unexpected, QStringList());
         QCOMPARE(f.text(0), u"mio"_s);
-        QCOMPARE(f.form->document().DocName, u"Senza nome.txt"_s);
-        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string());
+        QCOMPARE(f.form->document().name(), u"Senza nome.txt"_s);
+        QCOMPARE(f.form->document().header().AuthorName.str(), std::string());
         QCOMPARE(f.panel(4), u"0 "_s);
-        QVERIFY(!f.form->progressWindow());
+        QVERIFY(!f.form->commands().progressWindow());
         QVERIFY(f.form->document().authors().items().isEmpty());
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
     }
@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(f.dialogs.messages.size(), 0);
         QCOMPARE(f.panel(4), u"0 "_s);
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - vuoto.pak"_s);
-        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string("Autrice"));
+        QCOMPARE(f.form->document().header().AuthorName.str(), std::string("Autrice"));
     }
 
     void moreThan5000EntriesKeepTheFirst5000()
@@ -457,7 +457,7 @@ private slots:
         QVERIFY2(f.dialogs.warnings().constFirst().contains(u"righe 5, 10 (2 in tutto)"_s),
             qPrintable(f.dialogs.warnings().constFirst()));
         QVERIFY(!QFile::exists(f.path(u"no.pak"_s)));
-        QCOMPARE(f.form->document().DocName, QString());
+        QCOMPARE(f.form->document().name(), QString());
         QTest::qWait(0); // the pending dialog action finds no dialog
     }
 
@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(readBytes(target), old);
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{u"vecchio.pak"_s});
-        QVERIFY(!f.form->progressWindow());
+        QVERIFY(!f.form->commands().progressWindow());
     }
 
     void replaceQuestionNoKeepsTheDialogOpen()
@@ -492,7 +492,7 @@ private slots:
         f.dialogs.questionAnswers << false;
         bool stillOpen = false;
         QString keptAuthor;
-        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+        whenPakDialogOpens([&](SaveArchiveDialog& dialog) {
             ctl<QLineEdit>(dialog, "FED")->setText(target);
             ctl<QLineEdit>(dialog, "AEd")->setText(u"Mario"_s);
             click(ctl<QPushButton>(dialog, "BitBtn1"));
@@ -504,8 +504,8 @@ private slots:
         QVERIFY(stillOpen);
         QCOMPARE(keptAuthor, u"Mario"_s);
         QCOMPARE(readBytes(target), QByteArray("vecchio"));
-        QCOMPARE(f.form->document().DocName, QString());
-        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string());
+        QCOMPARE(f.form->document().name(), QString());
+        QCOMPARE(f.form->document().header().AuthorName.str(), std::string());
     }
 
     void packDialogLayout()
@@ -518,7 +518,7 @@ private slots:
         QString caption;
         int maxLength = 0;
         QString browsed;
-        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+        whenPakDialogOpens([&](SaveArchiveDialog& dialog) {
             proposed = ctl<QLineEdit>(dialog, "FED")->text();
             size = dialog.size();
             caption = dialog.windowTitle();
@@ -559,7 +559,7 @@ private slots:
         // After loading a text file, its path with ".pak".
         writeBytes(f.path(u"lista.txt"_s), "uno\tA\r\n");
         f.load(f.path(u"lista.txt"_s));
-        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+        whenPakDialogOpens([&](SaveArchiveDialog& dialog) {
             proposed = ctl<QLineEdit>(dialog, "FED")->text();
             click(ctl<QPushButton>(dialog, "BitBtn2"));
         });
@@ -571,7 +571,7 @@ private slots:
     {
         EditorFixture f;
         f.setSlot(0, "uno", "");
-        whenPakDialogOpens([&](TSavePakDlg& dialog) {
+        whenPakDialogOpens([&](SaveArchiveDialog& dialog) {
             ctl<QLineEdit>(dialog, "FED")->setText(f.path(u"p.pak"_s));
             // From "Salva" through "Annulla" and round to the password box, as a user tabs.
             for (int i = 0; i < 5; ++i)
@@ -604,7 +604,7 @@ private slots:
         QString proposed;
         {
             EditorFixture f;
-            whenPakDialogOpens([&](TSavePakDlg& dialog) { proposed = ctl<QLineEdit>(dialog, "FED")->text(); });
+            whenPakDialogOpens([&](SaveArchiveDialog& dialog) { proposed = ctl<QLineEdit>(dialog, "FED")->text(); });
             click(f.form->findChild<QToolButton*>(u"PackBtn"_s));
         }
         qputenv("HOME", oldHome);
@@ -700,7 +700,7 @@ private slots:
         f.load(f.path(u"cli.pak"_s));
         QCOMPARE(f.text(2), u"Terzo"_s);
         QCOMPARE(f.author(1), u"Due"_s);
-        QCOMPARE(f.form->document().DocHeader.AuthorName.str(), std::string("Strumento"));
+        QCOMPARE(f.form->document().header().AuthorName.str(), std::string("Strumento"));
 
         // The editor packs, the tool reads it and picks the day's entry as the viewer does.
         packAs(f, f.path(u"editor.pak"_s));

@@ -15,7 +15,7 @@ namespace {
 
 const QString kDiscard = u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s;
 
-QPlainTextEdit* memoOf(TMainForm& form)
+QPlainTextEdit* memoOf(EditorWindow& form)
 {
     return form.findChild<QPlainTextEdit*>(u"Memo"_s);
 }
@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(QFileInfo::exists(f.form->paths().settingsFile), closes);
         if (!closes) {
             QCOMPARE(f.text(0), u"da non perdere"_s);
-            QVERIFY(f.form->document().Modified);
+            QVERIFY(f.form->document().isModified());
         }
         QCOMPARE(f.dialogs.unexpected, QStringList());
     }
@@ -87,12 +87,13 @@ private slots:
     {
         EditorFixture f;
         TerminationSignals terminations;
-        connect(&terminations, &TerminationSignals::terminationRequested, f.form.get(), &TMainForm::endWithoutAsking);
+        connect(
+            &terminations, &TerminationSignals::terminationRequested, f.form.get(), &EditorWindow::endWithoutAsking);
         terminations.arm();
         f.setSlot(0, "prima", "Uno");
         f.setSlot(3, "", "solo autore");
         typeInto(*f.form, 2, u"Perché"_s);
-        QVERIFY(f.form->document().Modified);
+        QVERIFY(f.form->document().isModified());
 
         QVERIFY(::raise(SIGTERM) == 0);
         QTRY_VERIFY(!f.form->isVisible());
@@ -101,7 +102,7 @@ private slots:
         QCOMPARE(QFileInfo(recovery).absolutePath(), QFileInfo(f.form->paths().settingsFile).absolutePath());
         QVERIFY(QFileInfo::exists(f.form->paths().settingsFile));
 
-        TMainForm next(f.form->paths());
+        EditorWindow next(f.form->paths());
         next.show();
         f.dialogs.questionAnswers << true;
         next.offerRecovery();
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(fromCp1252(document.slot(3).Author.str()), u"solo autore"_s);
         QCOMPARE(document.CountFilled(), 2);
         // Recovered changes are still unsaved changes.
-        QVERIFY(document.Modified);
+        QVERIFY(document.isModified());
         QCOMPARE(next.windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
         QVERIFY(!QFileInfo::exists(recovery));
         QCOMPARE(memoOf(next)->toPlainText(), u"prima"_s);
@@ -169,7 +170,7 @@ private slots:
         f.form->offerRecovery();
         QVERIFY(!QFileInfo::exists(f.form->paths().recoveryFile()));
         QCOMPARE(f.form->document().CountFilled(), 0);
-        QVERIFY(!f.form->document().Modified);
+        QVERIFY(!f.form->document().isModified());
     }
 
     void unchangedDocumentLeavesNoRecoveryFile()

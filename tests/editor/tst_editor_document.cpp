@@ -3,7 +3,7 @@
 
 #include "editor_document.h"
 #include "editor_fixture.h"
-#include "save_pak_dlg.h"
+#include "save_archive_dialog.h"
 #include "slot_model.h"
 
 #include <QAbstractItemModelTester>

@@ -1,7 +1,7 @@
 // Fortune files in the editor's Load, and the find bar under the list.
 
 #include "editor_fixture.h"
-#include "small_msg.h"
+#include "progress_window.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(
             f.form->document().authors().items(), (QStringList{u"Ippocrate"_s, u"Seneca, Lettere"_s, u"Socrate"_s}));
         QCOMPARE(memo(f)->toPlainText(), f.text(0));
-        QVERIFY(!f.form->progressWindow());
+        QVERIFY(!f.form->commands().progressWindow());
 
         // One message: the counts, then each skipped entry by file and line.
         QCOMPARE(f.dialogs.informations().size(), 1);
@@ -143,7 +143,7 @@ private slots:
         QTest::keyClick(findEdit(f), Qt::Key_Escape);
         QVERIFY(!bar->isVisible());
         QCOMPARE(QApplication::focusWidget(), list(f));
-        QCOMPARE(f.form->document().Modified, false);
+        QCOMPARE(f.form->document().isModified(), false);
     }
 };
 

@@ -54,7 +54,7 @@ private:
     QSize m_full;
 };
 
-QTableView* list(const TMainForm& form)
+QTableView* list(const EditorWindow& form)
 {
     return ctl<QTableView>(form, "LB");
 }
@@ -81,7 +81,7 @@ void fillRows(EditorFixture& f, int count)
         f.setSlot(row, "testo " + QByteArray::number(row + 1), "autore " + QByteArray::number(row + 1));
 }
 
-int visibleRows(const TMainForm& form)
+int visibleRows(const EditorWindow& form)
 {
     return list(form)->viewport()->height() / SlotRowDelegate::RowHeight;
 }
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, command);
 
         EditorFixture f;
-        TMainForm& form = *f.form;
+        EditorWindow& form = *f.form;
         fillRows(f, 5);
         form.selectRow(3);
         f.dialogs.openAnswers << QString();
@@ -148,9 +148,9 @@ private slots:
             if (name == u"save"_s)
                 return f.dialogs.saveRequests.size() == 1;
             if (name == u"pack"_s)
-                return modals.seen == QStringList{u"TSavePakDlg"_s};
+                return modals.seen == QStringList{u"SaveArchiveDialog"_s};
             if (name == u"delete"_s)
-                return f.text(3).isEmpty() && f.author(3).isEmpty() && form.document().Modified;
+                return f.text(3).isEmpty() && f.author(3).isEmpty() && form.document().isModified();
             if (name == u"help"_s) {
                 auto* help = form.findChild<QDialog*>(u"KeysHelp"_s);
                 return help && help->isVisible();
@@ -170,7 +170,7 @@ private slots:
     void deleteInTheMemoDeletesACharacterOnly()
     {
         EditorFixture f;
-        TMainForm& form = *f.form;
+        EditorWindow& form = *f.form;
         fillRows(f, 3);
         form.selectRow(1);
         auto* memo = ctl<QPlainTextEdit>(form, "Memo");
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(memo->toPlainText(), u"esto 2"_s);
         QCOMPARE(f.text(1), u"esto 2"_s);
         QCOMPARE(f.author(1), u"autore 2"_s);
-        QCOMPARE(form.CountFilled(), 3);
+        QCOMPARE(form.document().CountFilled(), 3);
     }
 
     void tooltipsNameTheKeys_data()
@@ -297,7 +297,7 @@ private slots:
         QFETCH(int, to);
 
         EditorFixture f;
-        TMainForm& form = *f.form;
+        EditorWindow& form = *f.form;
         fillRows(f, 200);
         f.setSlot(4999, "l'ultimo", "autore");
         // Shown as a click would show it.
@@ -319,14 +319,14 @@ private slots:
         QCOMPARE(ctl<QPlainTextEdit>(form, "Memo")->toPlainText(), f.text(expected));
         QCOMPARE(ctl<QComboBox>(form, "AutorCB")->currentText(), f.author(expected));
         QVERIFY(lb->viewport()->rect().contains(lb->visualRect(f.form->slotModel()->index(expected, 1)).center()));
-        QVERIFY(!form.document().Modified);
+        QVERIFY(!form.document().isModified());
         QCOMPARE(focusName(), u"LB"_s);
     }
 
     void enterEditsTheRowAndEscapeGoesBack()
     {
         EditorFixture f;
-        TMainForm& form = *f.form;
+        EditorWindow& form = *f.form;
         fillRows(f, 2);
         list(form)->setFocus();
         press(Qt::Key_Down);
@@ -359,7 +359,7 @@ private slots:
     void sortKeysSortAsTheHeaderDoes()
     {
         EditorFixture f;
-        TMainForm& form = *f.form;
+        EditorWindow& form = *f.form;
         f.setSlot(0, "b", "Zenone");
         f.setSlot(1, "c", "Aristotele");
         f.setSlot(2, "a", "Platone");
@@ -421,7 +421,7 @@ private slots:
         Seams::setScreen(std::make_unique<SizedScreen>(available));
         EditorFixture f;
         Seams::setScreen(nullptr);
-        TMainForm& form = *f.form;
+        EditorWindow& form = *f.form;
 
         QVERIFY2(visibleRows(form) >= minimumRows, qPrintable(QString::number(visibleRows(form))));
         // About two thirds of the width, the whole window on the screen, centred.
@@ -441,7 +441,7 @@ private slots:
         writeBytes(paths.settingsFile, "[Generale]\nPosizione=0 30 40 400 500\n");
         ScriptedDialogs::install();
         {
-            TMainForm form(paths);
+            EditorWindow form(paths);
             QCOMPARE(form.pos(), QPoint(40, 30));
             QCOMPARE(form.size(), QSize(500, 400));
         }

@@ -2,11 +2,13 @@
 
 #include "editor_fixture.h"
 #include "file_size_limit.h"
-#include "small_msg.h"
+#include "progress_window.h"
 
+#include <optional>
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -77,7 +79,7 @@ private slots:
         EditorFixture f;
         ctl<MemoEdit>(*f.form, "Memo")->setFocus();
         QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"prima"_s); // something to discard
-        QVERIFY(f.form->document().Modified);
+        QVERIFY(f.form->document().isModified());
         f.dialogs.questionAnswers << true;
         writeBytes(f.path(u"raccolta.txt"_s), file);
         f.load(f.path(u"raccolta.txt"_s));
@@ -96,11 +98,11 @@ private slots:
         QCOMPARE(ctl<QComboBox>(*f.form, "AutorCB")->count(), authorList.size());
         QCOMPARE(f.panel(4), QString::number(texts.size()) + u' ');
         QCOMPARE(f.panel(2), u" Non modificato "_s);
-        QVERIFY(!f.form->document().Modified);
+        QVERIFY(!f.form->document().isModified());
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - raccolta.txt"_s);
-        QCOMPARE(f.form->document().DocName, u"raccolta.txt"_s);
-        QCOMPARE(f.form->document().DocFolder, f.folder());
-        QVERIFY(!f.form->progressWindow());
+        QCOMPARE(f.form->document().name(), u"raccolta.txt"_s);
+        QCOMPARE(f.form->document().folder(), f.folder());
+        QVERIFY(!f.form->commands().progressWindow());
         // Row 1 is selected and shown.
         QCOMPARE(f.form->selectedRow(), 0);
         QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), texts.value(0));
@@ -152,15 +154,15 @@ private slots:
         // Everything as before the load: content, name, caption, changes, selection.
         QCOMPARE(f.text(0), u"vecchio"_s);
         QCOMPARE(f.text(1), u"nuovo secondo"_s);
-        QCOMPARE(f.form->document().DocName, u"prima.txt"_s);
+        QCOMPARE(f.form->document().name(), u"prima.txt"_s);
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - prima.txt"_s);
-        QVERIFY(f.form->document().Modified);
+        QVERIFY(f.form->document().isModified());
         QCOMPARE(f.panel(2), u" Modificato "_s);
         QCOMPARE(f.panel(4), u"2 "_s);
         QCOMPARE(f.form->selectedRow(), 1);
         QCOMPARE(memo->toPlainText(), u"nuovo secondo"_s);
         QCOMPARE(f.form->document().authors().items(), (QStringList{u"V"_s, u"S"_s}));
-        QVERIFY(!f.form->progressWindow());
+        QVERIFY(!f.form->commands().progressWindow());
         QCOMPARE(f.dialogs.unexpected, QStringList());
     }
 
@@ -171,7 +173,7 @@ private slots:
         writeBytes(f.path(u"MAIUSCOLO.TXT"_s), "uno\tA\r\n");
         f.load(f.path(u"MAIUSCOLO.TXT"_s));
         QCOMPARE(f.form->document().CountFilled(), 0);
-        QCOMPARE(f.form->document().DocName, u"MAIUSCOLO.TXT"_s);
+        QCOMPARE(f.form->document().name(), u"MAIUSCOLO.TXT"_s);
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
         QCOMPARE(f.dialogs.errors(), QStringList());
     }
@@ -186,7 +188,7 @@ private slots:
         QCOMPARE(request.directory, f.form->paths().programFolder);
         QCOMPARE(request.filter,
             u"Tutti i tipi (*.txt *.pak);;File di testo (*.txt);;Database velaria (*.pak);;File fortune (*)"_s);
-        QCOMPARE(f.form->document().DocFolder, f.form->paths().programFolder);
+        QCOMPARE(f.form->document().folder(), f.form->paths().programFolder);
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000"_s);
 
         writeBytes(f.path(u"a.txt"_s), "uno\tA\r\n");
@@ -211,7 +213,7 @@ private slots:
         const QByteArray expected = line(QByteArray(255, 'x'), QByteArray(36, 'y')) + line("Perch\xe8 no", "Anonimo")
             + line("senza autore", "") + line("spazi", "intorno");
         QCOMPARE(readBytes(f.path(u"out.txt"_s)), expected);
-        QCOMPARE(f.form->document().DocName, u"out.txt"_s);
+        QCOMPARE(f.form->document().name(), u"out.txt"_s);
 
         // Loading the saved file and saving again gives the same bytes.
         f.load(f.path(u"out.txt"_s));
@@ -254,11 +256,11 @@ private slots:
         QCOMPARE(request.filter, u"File di testo (*.txt)"_s);
         QVERIFY(request.confirmOverwrite);
         // Cancelled: still modified, nothing written.
-        QVERIFY(f.form->document().Modified);
+        QVERIFY(f.form->document().isModified());
         QVERIFY(!QFile::exists(f.path(u"Senza nome.txt"_s)));
 
         f.saveText(f.path(u"scelto.txt"_s));
-        QVERIFY(!f.form->document().Modified);
+        QVERIFY(!f.form->document().isModified());
         QCOMPARE(f.panel(2), u" Non modificato "_s);
         QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - Senza nome.txt"_s);
         // No question after a save as long as nothing changes.
@@ -284,8 +286,8 @@ private slots:
         QCOMPARE(readBytes(target), QByteArray("vecchio\tV\r\n"));
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{u"vecchio.txt"_s});
-        QVERIFY(f.form->document().Modified);
-        QCOMPARE(f.form->document().DocName, QString());
+        QVERIFY(f.form->document().isModified());
+        QCOMPARE(f.form->document().name(), QString());
     }
 
     void progressWindowIsCentredOnTheMainWindow()
@@ -293,12 +295,13 @@ private slots:
         EditorFixture f;
         ctl<MemoEdit>(*f.form, "Memo")->setFocus();
         f.form->move(100, 80);
-        f.form->ShowProgress(u"Caricamento....0%"_s);
+        std::optional<ProgressScope> scope(std::in_place, f.form.get());
+        scope->report(u"Caricamento....0%"_s);
         // On a real display the editor keeps the focus, so nothing leaves the
         // memo while a file is read (the offscreen platform activates every window).
         if (QGuiApplication::platformName() != u"offscreen"_s)
             QVERIFY(ctl<MemoEdit>(*f.form, "Memo")->hasFocus());
-        TSmallMsg* progress = f.form->progressWindow();
+        ProgressWindow* progress = scope->window();
         QVERIFY(progress);
         QVERIFY(progress->isVisible());
         QCOMPARE(progress->size(), QSize(272, 84));
@@ -308,14 +311,15 @@ private slots:
         QCOMPARE(
             progress->pos(), QPoint(outer.left() + (outer.width() - 272) / 2, outer.top() + (outer.height() - 84) / 2));
         f.form->move(300, 200);
-        f.form->ShowProgress(u"Caricamento....50%"_s);
-        QCOMPARE(f.form->progressWindow(), progress); // one window, updated
+        scope->report(u"Caricamento....50%"_s);
+        QCOMPARE(scope->window(), progress); // one window, updated
         const QRect moved = f.form->frameGeometry();
         QCOMPARE(
             progress->pos(), QPoint(moved.left() + (moved.width() - 272) / 2, moved.top() + (moved.height() - 84) / 2));
         QCOMPARE(ctl<QLabel>(*progress, "L")->text(), u"Caricamento....50%"_s);
-        f.form->CloseProgress();
-        QVERIFY(!f.form->progressWindow());
+        const QPointer<ProgressWindow> shown = progress;
+        scope.reset();
+        QVERIFY(!shown);
     }
 };
 

@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void clickRow(TMainForm& form, int row)
+void clickRow(EditorWindow& form, int row)
 {
     const QModelIndex index = form.slotModel()->index(row, 1);
     ctl<QTableView>(form, "LB")->scrollTo(index);
@@ -30,7 +30,7 @@ void clickRow(TMainForm& form, int row)
         ctl<QTableView>(form, "LB")->visualRect(index).center());
 }
 
-void clickHeader(TMainForm& form, int section)
+void clickHeader(EditorWindow& form, int section)
 {
     QTest::mouseClick(ctl<QHeaderView>(form, "Header")->viewport(), Qt::LeftButton, {},
         QPoint(ctl<QHeaderView>(form, "Header")->sectionViewportPosition(section) + 5,
@@ -55,7 +55,7 @@ private slots:
     void startUpState()
     {
         EditorFixture f;
-        TMainForm& form = *f.form;
+        EditorWindow& form = *f.form;
         QCOMPARE(form.windowTitle(), u"Editor Velaira 2000"_s);
         for (const QString& name : {u"NewBtn"_s, u"LoadBtn"_s, u"SaveBtn"_s, u"PackBtn"_s, u"FontCB"_s, u"SizeCB"_s,
                  u"Memo"_s, u"AutorCB"_s, u"Splitter1"_s, u"DeleBtn"_s, u"Header"_s, u"LB"_s, u"StatusBar"_s})
@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(ctl<QComboBox>(form, "AutorCB")->width(), 241);
         QCOMPARE(ctl<QComboBox>(form, "SizeCB")->count(), 13);
         QCOMPARE(ctl<QComboBox>(form, "SizeCB")->itemText(12), u"36"_s);
-        QCOMPARE(ctl<QSplitter>(form, "Splitter1")->sizes().constFirst(), TMainForm::DefaultMemoAreaHeight);
+        QCOMPARE(ctl<QSplitter>(form, "Splitter1")->sizes().constFirst(), EditorWindow::DefaultMemoAreaHeight);
 
         const QStringList panels{u"Stato"_s, u" Non modificato "_s, u"Velaria"_s, u"0 "_s, u""_s};
         const QList<int> widths{35, 100, 75, 50};
@@ -130,7 +130,7 @@ private slots:
             writeBytes(paths.settingsFile, ini);
         ScriptedDialogs& dialogs = ScriptedDialogs::install();
         {
-            TMainForm form(paths);
+            EditorWindow form(paths);
             form.show();
             QCOMPARE(ctl<QTableView>(form, "LB")->font().family(), listFont);
             QCOMPARE(ctl<QTableView>(form, "LB")->font().pointSize(), listSize);
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(stored.ReadString("Generale", "Posizione", "").starts_with("0 30 40 "));
 
         // The next start finds everything as it was left.
-        TMainForm again(paths);
+        EditorWindow again(paths);
         QCOMPARE(ctl<MemoEdit>(again, "Memo")->font().pointSize(), memoSize);
         QCOMPARE(again.pos(), QPoint(40, 30));
         Seams::setDialogs(nullptr);
@@ -175,7 +175,7 @@ private slots:
         const EditorPaths paths = EditorPaths::inFolder(dir.path());
         writeBytes(paths.settingsFile, "[Generale]\nPosizione=0 a b c d\n[Setup]\nDimensione font memo=20\n");
         ScriptedDialogs& dialogs = ScriptedDialogs::install();
-        TMainForm form(paths);
+        EditorWindow form(paths);
         QCOMPARE(dialogs.errors(), QStringList{u"'a' is not a valid integer value"_s});
         QCOMPARE(ctl<MemoEdit>(form, "Memo")->font().pointSize(), 20);
         QCOMPARE(form.selectedRow(), 0);
@@ -190,7 +190,7 @@ private slots:
         ctl<MemoEdit>(*f.form, "Memo")->setFocus();
         QTest::keyClicks(ctl<MemoEdit>(*f.form, "Memo"), u"Chi va piano"_s);
         QCOMPARE(f.text(2), u"Chi va piano"_s);
-        QVERIFY(f.form->document().Modified);
+        QVERIFY(f.form->document().isModified());
         QCOMPARE(f.panel(2), u" Modificato "_s);
         QCOMPARE(f.panel(4), u"0 "_s); // counted when the memo is left
 
@@ -263,7 +263,7 @@ private slots:
         edit->setFocus();
         QTest::keyClicks(edit, u"Marco Aurelio"_s);
         QCOMPARE(f.author(2), u"Marco Aurelio"_s);
-        QVERIFY(f.form->document().Modified);
+        QVERIFY(f.form->document().isModified());
         QCOMPARE(f.form->slotModel()->index(2, 2).data().toString(), u"Marco Aurelio"_s);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(
@@ -293,7 +293,7 @@ private slots:
         for (int row : {1, 3, 0, 2})
             clickRow(*f.form, row);
         QTest::keyClick(ctl<QTableView>(*f.form, "LB"), Qt::Key_Down);
-        QVERIFY(!f.form->document().Modified);
+        QVERIFY(!f.form->document().isModified());
         QCOMPARE(ctl<MemoEdit>(*f.form, "Memo")->toPlainText(), u"testo 4"_s);
         click(ctl<QToolButton>(*f.form, "NewBtn"));
         QCOMPARE(f.dialogs.questions(), QStringList());
@@ -333,12 +333,12 @@ private slots:
             QStringList{u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s});
         QCOMPARE(f.dialogs.unexpected, QStringList());
         if (answer) {
-            QVERIFY(!f.form->document().Modified);
+            QVERIFY(!f.form->document().isModified());
             QCOMPARE(f.text(1), load ? u"testo 2"_s : QString());
             QCOMPARE(f.form->windowTitle(),
                 load ? u"Editor Velaira 2000 - a.txt"_s : u"Editor Velaira 2000 - Senza nome.txt"_s);
         } else {
-            QVERIFY(f.form->document().Modified);
+            QVERIFY(f.form->document().isModified());
             QCOMPARE(f.text(1), u"testo 2!"_s);
             QCOMPARE(f.form->windowTitle(), u"Editor Velaira 2000 - a.txt"_s);
             QCOMPARE(f.dialogs.openRequests.size(), 1); // only the first load
@@ -351,8 +351,8 @@ private slots:
         writeBytes(f.path(u"a.txt"_s), lines(3));
         f.load(f.path(u"a.txt"_s));
         click(ctl<QToolButton>(*f.form, "NewBtn"));
-        QCOMPARE(f.form->document().DocName, u"Senza nome.txt"_s);
-        QCOMPARE(f.form->document().DocFolder, f.form->paths().programFolder);
+        QCOMPARE(f.form->document().name(), u"Senza nome.txt"_s);
+        QCOMPARE(f.form->document().folder(), f.form->paths().programFolder);
         QCOMPARE(f.form->document().CountFilled(), 0);
         QCOMPARE(ctl<QComboBox>(*f.form, "AutorCB")->count(), 0);
         QVERIFY(ctl<QComboBox>(*f.form, "AutorCB")->currentText().isEmpty());
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(f.text(7), u"testo 8"_s);
         QCOMPARE(f.text(9), u"testo 10"_s);
         QCOMPARE(f.panel(4), u"9 "_s);
-        QVERIFY(f.form->document().Modified);
+        QVERIFY(f.form->document().isModified());
         QVERIFY(ctl<MemoEdit>(*f.form, "Memo")->toPlainText().isEmpty());
         QVERIFY(ctl<QComboBox>(*f.form, "AutorCB")->currentText().isEmpty());
         QCOMPARE(f.form->slotModel()->index(6, 0).data().toString(), u"7"_s);
@@ -409,7 +409,7 @@ private slots:
         clickHeader(*f.form, 0); // "N." sorts nothing
         QCOMPARE(f.text(0), before);
         QCOMPARE(f.form->document().sortState().SortColumn, 1);
-        QVERIFY(!f.form->document().Modified);
+        QVERIFY(!f.form->document().isModified());
     }
 
     void sortShowsTheRowsNewSlot()

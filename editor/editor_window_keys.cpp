@@ -2,8 +2,8 @@
 // them, the Tab order, the help window, and the keys that move between the
 // list and the memo.
 
+#include "editor_window.h"
 #include "keys_help.h"
-#include "main_form.h"
 #include "recent_font_combo.h"
 #include "slot_model.h"
 #include "text_input.h"
@@ -26,68 +26,70 @@ QString withoutMnemonic(QString text)
 
 } // namespace
 
-void TMainForm::buildKeyboard()
+void EditorWindow::buildKeyboard()
 {
+    // `receiver` runs `run` when one of `keys` is pressed where `context` says.
     const auto command = [this](QWidget* owner, Qt::ShortcutContext context, const QList<QKeySequence>& keys,
-                             const QString& name, auto run) {
+                             const QString& name, const auto* receiver, auto run) {
         auto* action = new QAction(owner);
         action->setObjectName(name);
         action->setShortcuts(keys);
         action->setShortcutContext(context);
-        connect(action, &QAction::triggered, this, run);
+        connect(action, &QAction::triggered, receiver, run);
         owner->addAction(action);
     };
     // `keyLabel` is the key as printed on an Italian keyboard.
     const auto button = [&](QToolButton* target, Qt::ShortcutContext context, const QList<QKeySequence>& keys,
-                            const QString& keyLabel, void (TMainForm::*run)()) {
-        QWidget* owner = context == Qt::WidgetShortcut ? static_cast<QWidget*>(LB) : this;
-        command(owner, context, keys, target->objectName() + u"Key"_s, run);
+                            const QString& keyLabel, const auto* receiver, auto run) {
+        QWidget* owner = context == Qt::WidgetShortcut ? static_cast<QWidget*>(m_list) : this;
+        command(owner, context, keys, target->objectName() + u"Key"_s, receiver, run);
         target->setToolTip(u"%1 (%2)"_s.arg(withoutMnemonic(target->text()), keyLabel));
     };
 
-    button(
-        NewBtn, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::New), u"Ctrl+N"_s, &TMainForm::NewBtnClick);
-    button(LoadBtn, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::Open), u"Ctrl+O"_s,
-        &TMainForm::LoadBtnClick);
-    button(SaveBtn, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::Save), u"Ctrl+S"_s,
-        &TMainForm::SaveBtnClick);
+    button(m_newButton, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::New), u"Ctrl+N"_s, &m_commands,
+        &EditorCommands::newDocument);
+    button(m_loadButton, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::Open), u"Ctrl+O"_s, &m_commands,
+        &EditorCommands::load);
+    button(m_saveTextButton, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::Save), u"Ctrl+S"_s,
+        &m_commands, &EditorCommands::saveText);
     // Not the platform's "Save as": packing writes another kind of file, and the key must be the same everywhere.
-    button(PackBtn, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, u"Ctrl+Maiusc+S"_s,
-        &TMainForm::PackBtnClick);
+    button(m_packButton, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, u"Ctrl+Maiusc+S"_s,
+        &m_commands, &EditorCommands::pack);
     // On the list only: in the memo and the author box Delete deletes a character.
-    button(DeleBtn, Qt::WidgetShortcut, QKeySequence::keyBindings(QKeySequence::Delete), u"Canc"_s,
-        &TMainForm::DeleBtnClick);
+    button(m_deleteButton, Qt::WidgetShortcut, QKeySequence::keyBindings(QKeySequence::Delete), u"Canc"_s, this,
+        &EditorWindow::deleteRow);
 
     // The header's columns, which the mouse sorts, by keyboard too.
-    command(this, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::Key_1)}, u"SortTextKey"_s,
-        [this] { HeaderSectionClick(SlotListModel::TextColumn); });
-    command(this, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::Key_2)}, u"SortAuthorKey"_s,
-        [this] { HeaderSectionClick(SlotListModel::AuthorColumn); });
-    command(this, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::HelpContents), u"HelpKey"_s,
-        &TMainForm::showKeysHelp);
+    command(this, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::Key_1)}, u"SortTextKey"_s, this,
+        [this] { sortByColumn(SlotListModel::TextColumn); });
+    command(this, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::Key_2)}, u"SortAuthorKey"_s, this,
+        [this] { sortByColumn(SlotListModel::AuthorColumn); });
+    command(this, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::HelpContents), u"HelpKey"_s, this,
+        &EditorWindow::showKeysHelp);
 
     // Tab goes along the toolbar, then down the window as the eye reads it.
     // Mouse clicks still leave the focus where it was (see flatButton).
-    const QList<QWidget*> order{NewBtn, LoadBtn, SaveBtn, PackBtn, FontCB, SizeCB, Memo, AutorCB, LB, DeleBtn};
+    const QList<QWidget*> order{m_newButton, m_loadButton, m_saveTextButton, m_packButton, m_fontBox, m_sizeBox, m_memo,
+        m_authorBox, m_list, m_deleteButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     // Tab in the list moves the focus, not the current cell.
-    LB->setTabKeyNavigation(false);
+    m_list->setTabKeyNavigation(false);
     // The list is where a keyboard user starts: arrows browse, Enter edits.
-    LB->setFocus();
+    m_list->setFocus();
 }
 
-bool TMainForm::keyboardEvent(QObject* watched, QEvent* event)
+bool EditorWindow::keyboardEvent(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if (watched == LB && modifiers == Qt::NoModifier) {
+    if (watched == m_list && modifiers == Qt::NoModifier) {
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            Memo->setFocus(Qt::OtherFocusReason);
+            m_memo->setFocus(Qt::OtherFocusReason);
             return true;
         // The table would move along the row; in a list of rows they go to its ends.
         case Qt::Key_Home:
@@ -100,18 +102,18 @@ bool TMainForm::keyboardEvent(QObject* watched, QEvent* event)
             return false;
         }
     }
-    if ((watched == Memo || watched == AutorCB || watched == AutorCB->lineEdit()) && key->key() == Qt::Key_Escape
-        && modifiers == Qt::NoModifier) {
-        LB->setFocus(Qt::OtherFocusReason);
+    if ((watched == m_memo || watched == m_authorBox || watched == m_authorBox->lineEdit())
+        && key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        m_list->setFocus(Qt::OtherFocusReason);
         return true;
     }
     return false;
 }
 
-void TMainForm::showKeysHelp()
+void EditorWindow::showKeysHelp()
 {
     if (!m_keysHelp)
-        m_keysHelp = new TKeysHelp(this);
+        m_keysHelp = new KeysHelp(this);
     m_keysHelp->show();
     m_keysHelp->raise();
     m_keysHelp->activateWindow();

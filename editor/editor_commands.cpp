@@ -1,0 +1,314 @@
+// New, Load (text files, archives, fortune files), Save as text, editing the
+// slots, and unsaved changes at the end. Pack is in pack_command.cpp.
+
+#include "editor_commands.h"
+
+#include "application.h"
+#include "archive_ops.h"
+#include "common_utils.h"
+#include "editor_texts.h"
+#include "fortune_format.h"
+#include "qt_text.h"
+#include "seams.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kOpenFilter
+    = u"Tutti i tipi|*.txt;*.pak|"_s + kTextFileType + u'|' + kArchiveFileType + u"|File fortune|*"_s;
+// Fortune files have no extension of their own: the chosen filter says what the file is.
+const QString kFortuneFilter = u"File fortune (*)"_s;
+// A longer list of skipped entries would not fit a message box.
+constexpr int kListedSkips = 20;
+
+const QString kDiscardQuestion = u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s;
+const QString kRecoveryQuestion = u"L'ultima volta l'editor è stato chiuso con modifiche non salvate, che sono state "
+                                  "conservate. Recuperarle? (Rispondendo No andranno perse.)"_s;
+
+QString skipReason(FortuneSkipReason reason)
+{
+    switch (reason) {
+    case FortuneSkipReason::NoText:
+        return u"attribuzione senza testo"_s;
+    case FortuneSkipReason::TextTooLong:
+        return u"testo oltre %1 caratteri"_s.arg(kMaxPlainText);
+    case FortuneSkipReason::AuthorTooLong:
+        return u"autore oltre %1 caratteri"_s.arg(kMaxPlainAuthor);
+    case FortuneSkipReason::NotWindows1252:
+        return u"un carattere che Windows-1252 non contiene"_s;
+    }
+    return {};
+}
+
+QString applicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+// The extension of a file name from its last dot, dot included ("" without a dot).
+QString extensionOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? QString() : fileName.mid(dot);
+}
+
+} // namespace
+
+EditorCommands::EditorCommands(const EditorPaths& paths, QWidget* owner)
+    : m_paths(paths)
+    , m_owner(owner)
+{ }
+
+EditorCommands::~EditorCommands() = default;
+
+void EditorCommands::setModified(bool modified)
+{
+    m_document.setModified(modified);
+    // A new change was never agreed to be lost.
+    if (modified)
+        m_discardAgreed = m_endingUnasked = false;
+    emit modifiedChanged(modified);
+}
+
+bool EditorCommands::askDiscard()
+{
+    return Seams::dialogs().question(m_owner, kConfirmTitle, kDiscardQuestion);
+}
+
+void EditorCommands::newDocument()
+{
+    if (m_document.isModified() && !askDiscard())
+        return;
+    m_document.startUntitled(m_paths.programFolder);
+    setModified(false);
+    emit documentReplaced(Replacement::Emptied, 0);
+}
+
+void EditorCommands::load()
+{
+    if (m_document.isModified() && !askDiscard())
+        return;
+    if (m_document.folder().isEmpty())
+        m_document.setFolder(m_paths.programFolder);
+    // The dialog starts on the file chosen last, if any.
+    const QString start = m_document.folder() + m_lastOpenedName;
+    QString filter;
+    const QString chosen = Seams::dialogs().openFileNameAndFilter(
+        m_owner, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s, &filter);
+    if (chosen.isEmpty())
+        return;
+    m_lastOpenedName = fromNative(ExtractFileName(toNative(chosen)));
+
+    const QString extension = extensionOf(m_lastOpenedName);
+    loadFile(chosen,
+        filter == kFortuneFilter     ? FileKind::Fortune
+            : extension == u".pak"_s ? FileKind::Archive
+            : extension == u".txt"_s ? FileKind::Text
+                                     : FileKind::Other);
+}
+
+void EditorCommands::openFile(const QString& path)
+{
+    if (m_document.isModified() && !askDiscard())
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_lastOpenedName = fromNative(ExtractFileName(toNative(absolute)));
+    const bool archive = extensionOf(absolute).compare(u".pak"_s, Qt::CaseInsensitive) == 0
+        || StartsWithArchiveSignature(toNative(absolute));
+    loadFile(absolute, archive ? FileKind::Archive : FileKind::Text);
+}
+
+void EditorCommands::loadFile(const QString& chosen, FileKind kind)
+{
+    // The document changes only when the file was read completely; until then
+    // the window shows what it showed.
+    LoadResult result;
+    std::vector<FortuneSkip> skipped;
+    {
+        const ProgressRun progress(*this);
+        switch (kind) {
+        case FileKind::Fortune:
+            result = m_document.loadFortuneFile(chosen, progress.report(), skipped);
+            break;
+        case FileKind::Archive:
+            result = m_document.openArchive(
+                chosen, [this] { return askPassword(); }, progress.report());
+            break;
+        case FileKind::Text:
+            result = m_document.loadTextFile(chosen, progress.report());
+            break;
+        case FileKind::Other:
+            m_document.loadNothing(chosen);
+            result.done = true;
+            break;
+        }
+    }
+    if (result.wrongPassword)
+        Seams::dialogs().information(m_owner, applicationTitle(), u"La password inserita è errata!"_s);
+    if (!result.done)
+        return;
+    setModified(false);
+    emit documentReplaced(kind == FileKind::Other ? Replacement::LoadedUnnamed : Replacement::Loaded, result.count);
+    if (kind == FileKind::Fortune)
+        tellFortuneSkips(skipped, result, chosen);
+    else if (result.more)
+        tellLeftOut(result, kind == FileKind::Archive);
+}
+
+std::optional<QString> EditorCommands::askPassword()
+{
+    bool ok = false;
+    const QString typed = Seams::dialogs().inputText(
+        m_owner, u"Archivio protetto da password"_s, u"Inserire la password"_s, QLineEdit::Password, 0, &ok);
+    if (!ok)
+        return std::nullopt;
+    return typed;
+}
+
+void EditorCommands::tellLeftOut(const LoadResult& result, bool archive)
+{
+    const QString text = archive
+        ? u"L'archivio contiene %1 voci: sono state caricate le prime %2, %3 non sono state caricate."_s
+              .arg(result.total)
+              .arg(SlotCount)
+              .arg(result.total - SlotCount)
+        : u"Il file contiene più di %1 righe: sono state caricate le prime %1."_s.arg(SlotCount);
+    Seams::dialogs().information(m_owner, applicationTitle(), text);
+}
+
+void EditorCommands::tellFortuneSkips(
+    const std::vector<FortuneSkip>& skipped, const LoadResult& result, const QString& path)
+{
+    const QString name = fromNative(ExtractFileName(toNative(path)));
+    QStringList skips;
+    for (const FortuneSkip& skip : skipped)
+        skips << u"%1, riga %2: %3"_s.arg(name).arg(skip.line).arg(skipReason(skip.reason));
+    const int loaded = result.count;
+    const int leftOut = result.total - loaded;
+    if (skips.isEmpty() && leftOut == 0)
+        return;
+    QString text = u"%1 voci caricate, %2 scartate."_s.arg(loaded).arg(skips.size());
+    if (leftOut > 0)
+        text += u"\nIl file contiene %1 voci: le ultime %2 non sono state caricate."_s.arg(result.total).arg(leftOut);
+    if (!skips.isEmpty()) {
+        text += u"\n\nVoci scartate (mai tagliate):\n"_s + skips.mid(0, kListedSkips).join(u'\n');
+        if (skips.size() > kListedSkips)
+            text += u"\n... e altre %1"_s.arg(skips.size() - kListedSkips);
+    }
+    Seams::dialogs().information(m_owner, applicationTitle(), text);
+}
+
+void EditorCommands::saveText()
+{
+    const QString chosen = Seams::dialogs().saveFileName(
+        m_owner, kSaveAsCaption, m_document.name(), m_document.folder(), qtFileFilter(kTextFileType), u"txt"_s, true);
+    if (chosen.isEmpty())
+        return;
+    m_document.saveTextFile(chosen);
+    setModified(false);
+}
+
+void EditorCommands::editText(int row, const QString& text)
+{
+    setModified(true);
+    keepText(row, text);
+}
+
+void EditorCommands::editAuthor(int row, const QString& author)
+{
+    setModified(true);
+    keepAuthor(row, author);
+}
+
+void EditorCommands::keepText(int row, const QString& text)
+{
+    if (row >= 0)
+        m_document.slot(row).Text.assign(cp1252Bytes(text));
+}
+
+void EditorCommands::keepAuthor(int row, const QString& author)
+{
+    if (row >= 0)
+        m_document.slot(row).Author.assign(cp1252Bytes(author));
+}
+
+void EditorCommands::clearRow(int row)
+{
+    if (row < 0)
+        return;
+    m_document.slot(row).Clear();
+    setModified(true);
+}
+
+void EditorCommands::sortBy(int column)
+{
+    m_document.headerClick(column);
+    m_document.sortSlots();
+}
+
+bool EditorCommands::mayClose()
+{
+    // Unsaved changes are never dropped without a word: the user says whether they go.
+    if (m_document.isModified() && !m_discardAgreed && !m_endingUnasked && !askDiscard())
+        return false;
+    // Changes kept aside for a session end that did not happen are not to be offered later.
+    if (m_recoveryWritten && !m_endingUnasked)
+        QFile::remove(m_paths.recoveryFile());
+    return true;
+}
+
+void EditorCommands::keepChangesAside()
+{
+    m_recoveryWritten = Application::runGuarded([this] { m_document.writeRecoveryFile(m_paths.recoveryFile()); });
+}
+
+bool EditorCommands::sessionMayEnd(bool mayAsk)
+{
+    if (!m_document.isModified() || m_discardAgreed)
+        return true;
+    if (mayAsk) {
+        m_discardAgreed = askDiscard();
+        return m_discardAgreed;
+    }
+    // No one to ask: the changes are kept aside and offered at the next start.
+    keepChangesAside();
+    m_endingUnasked = true;
+    return true;
+}
+
+void EditorCommands::endWithoutAsking()
+{
+    if (m_document.isModified())
+        keepChangesAside();
+    m_endingUnasked = true;
+}
+
+void EditorCommands::offerRecovery()
+{
+    const QString path = m_paths.recoveryFile();
+    if (!QFileInfo::exists(path))
+        return;
+    if (!Seams::dialogs().question(m_owner, kConfirmTitle, kRecoveryQuestion)) {
+        QFile::remove(path);
+        return;
+    }
+    Application::runGuarded([this, &path] {
+        LoadResult result;
+        {
+            const ProgressRun progress(*this);
+            result = m_document.loadTextFile(path, progress.report());
+        }
+        // What was recovered belongs to no file yet and is not saved anywhere.
+        m_document.nameUntitled(m_paths.programFolder);
+        setModified(false);
+        emit documentReplaced(Replacement::Loaded, result.count);
+        setModified(true);
+        QFile::remove(path);
+    });
+}

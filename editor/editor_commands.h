@@ -1,0 +1,121 @@
+#pragma once
+
+// What the editor's commands do, apart from the window that offers them: New,
+// Load, Save as text, Pack, editing the slots, and what happens to unsaved
+// changes when the editor closes or the session ends. It owns the one document,
+// asks its questions through the dialog seams (seams.h) and shows the progress
+// of a long command; it holds no widgets of its own, so tests drive it directly.
+
+#include "editor_document.h"
+#include "editor_paths.h"
+#include "progress_window.h"
+
+#include <optional>
+#include <QObject>
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+class EditorCommands : public QObject
+{
+    Q_OBJECT
+public:
+    // How the document was replaced, which says what the window shows afresh.
+    enum class Replacement {
+        Emptied, // "Nuovo": empty and untitled; the list stays where it was scrolled
+        Loaded, // a file was read: the caption names it, the list goes back to its top
+        LoadedUnnamed, // a file of neither kind: emptied, the caption stays as it was
+    };
+
+    // `owner` owns the dialogs, and the progress window is centred on it.
+    EditorCommands(const EditorPaths& paths, QWidget* owner);
+    ~EditorCommands() override;
+
+    EditorDocument& document() { return m_document; }
+    const EditorDocument& document() const { return m_document; }
+    const EditorPaths& paths() const { return m_paths; }
+    // The progress window of the command running now, or null.
+    ProgressWindow* progressWindow() const { return m_progress ? m_progress->window() : nullptr; }
+
+    // The toolbar's commands. Each asks the discard question first when changes would be lost.
+    void newDocument();
+    void load();
+    // A file named on the command line: an archive (by its ".pak" name or its
+    // signature, asking its password as load() does) or else a text file.
+    void openFile(const QString& path);
+    void saveText();
+    void pack();
+
+    // The user typed into row `row` (-1: no row selected): the document is modified.
+    void editText(int row, const QString& text);
+    void editAuthor(int row, const QString& author);
+    // Leaving the memo or the author box writes it back; that is no new change.
+    void keepText(int row, const QString& text);
+    void keepAuthor(int row, const QString& author);
+    // "Elimina": empties the row.
+    void clearRow(int row);
+    // A click on the header's column 1 (text) or 2 (author): again turns the order round.
+    void sortBy(int column);
+
+    // The window is closing: false when the user keeps the editor (the discard question).
+    bool mayClose();
+    // The session is ending. With changes, asks the discard question when it may
+    // (false: the user keeps the editor), else keeps the changes in the recovery file.
+    bool sessionMayEnd(bool mayAsk);
+    // Ending without a question (a termination signal): the changes go to the recovery file.
+    void endWithoutAsking();
+    // At start: a recovery file left by a session that ended unasked is offered.
+    void offerRecovery();
+
+signals:
+    // The whole document is another one; `count` is the number the status bar shows.
+    void documentReplaced(EditorCommands::Replacement how, int count);
+    // The document's modified state was set (also to the value it had).
+    void modifiedChanged(bool modified);
+
+private:
+    // The progress of the command running now: the one place its window is opened
+    // and closed (when this ends, whether the command completed or threw).
+    class ProgressRun
+    {
+    public:
+        explicit ProgressRun(EditorCommands& commands)
+            : m_commands(commands)
+        {
+            m_commands.m_progress.emplace(m_commands.m_owner);
+        }
+        ~ProgressRun() { m_commands.m_progress.reset(); }
+        ProgressRun(const ProgressRun&) = delete;
+        ProgressRun& operator=(const ProgressRun&) = delete;
+
+        ProgressReport report() const
+        {
+            return [&commands = m_commands](const QString& message) { commands.m_progress->report(message); };
+        }
+
+    private:
+        EditorCommands& m_commands;
+    };
+    enum class FileKind { Text, Archive, Fortune, Other };
+
+    void setModified(bool modified);
+    // The discard question; true when the user lets the changes go.
+    bool askDiscard();
+    void keepChangesAside();
+    std::optional<QString> askPassword();
+    // Load's steps after the file has been chosen.
+    void loadFile(const QString& path, FileKind kind);
+    void tellLeftOut(const LoadResult& result, bool archive);
+    void tellFortuneSkips(const std::vector<FortuneSkip>& skipped, const LoadResult& result, const QString& path);
+    QString proposedArchiveName() const;
+
+    EditorPaths m_paths;
+    QWidget* m_owner;
+    EditorDocument m_document;
+    std::optional<ProgressScope> m_progress;
+    QString m_lastOpenedName;
+    bool m_discardAgreed = false; // the user agreed to lose the changes when the session ends
+    bool m_endingUnasked = false; // the changes are in the recovery file; closing asks nothing
+    bool m_recoveryWritten = false; // by this run
+};

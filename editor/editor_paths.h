@@ -1,0 +1,22 @@
+#pragma once
+
+// Where the editor keeps its things: its folder (the default folder of the
+// file dialogs and of New) and its settings file.
+
+#include <QString>
+
+struct EditorPaths
+{
+    // Where file dialogs start before the user has chosen a file: the program's
+    // folder when it is portable, the home folder when it is installed. Ends
+    // with the path separator.
+    QString programFolder;
+    QString settingsFile;
+
+    // The running program's places (program_places.h).
+    static EditorPaths ofProgram();
+    // A given folder, with the settings file the program would have there.
+    static EditorPaths inFolder(const QString& folder);
+    // Where the changes of a session that ended unasked are kept, beside the settings.
+    QString recoveryFile() const;
+};

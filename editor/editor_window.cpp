@@ -1,0 +1,338 @@
+#include "editor_window.h"
+
+#include "application.h"
+#include "editor_art.h"
+#include "ini_file.h"
+#include "qt_text.h"
+#include "recent_font_combo.h"
+#include "seams.h"
+#include "slot_delegate.h"
+#include "slot_model.h"
+#include "text_input.h"
+#include "window_placement.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The caption as users have always seen it: the spelling "Velaira" stays.
+const QString kCaption = u"Editor Velaira 2000"_s;
+const QString kModifiedText = u" Modificato "_s;
+const QString kUnmodifiedText = u" Non modificato "_s;
+
+// The fonts' section and keys in the settings file, which must stay as they are.
+constexpr char kFontSection[] = "Setup";
+constexpr char kListFontName[] = "Nome font";
+constexpr char kListFontSize[] = "Dimensione font";
+constexpr char kMemoFontName[] = "Nome font memo";
+constexpr char kMemoFontSize[] = "Dimensione font memo";
+// The fonts before any are stored.
+constexpr char kDefaultFontName[] = "Ms Sans Serif";
+constexpr int kDefaultFontSize = 8;
+
+// Everything in the window but the list's rows: toolbar, font strip, title
+// strip, memo area, splitter, button strip, column header, status bar.
+constexpr int kAroundTheRows = 34 + 26 + 34 + EditorWindow::DefaultMemoAreaHeight + 4 + 30 + 26 + 19;
+// A usual frame and title bar around the window.
+constexpr QSize kFrame(8, 27);
+
+// The window's size when no placement is stored: about two thirds of the
+// screen, tall enough for a good stretch of the list, never past the screen.
+QSize firstClientSize(const QSize& available)
+{
+    constexpr int rowsShown = 20;
+    constexpr QSize smallest(564, 467); // the editor's old fixed size
+    const QSize room = available - kFrame;
+    QSize size(available.width() * 2 / 3 - kFrame.width(), available.height() * 2 / 3 - kFrame.height());
+    size.setHeight(std::max(size.height(), kAroundTheRows + rowsShown * SlotRowDelegate::RowHeight));
+    return size.expandedTo(smallest).boundedTo(room);
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(const EditorPaths& paths, QWidget* parent)
+    : QMainWindow(parent)
+    , m_commands(paths, this)
+{
+    setObjectName(u"MainForm"_s);
+    setWindowTitle(kCaption);
+    setFont(designFont());
+    resize(firstClientSize(Seams::screen().primaryArea().size()));
+    m_model = new SlotListModel(m_commands.document(), this);
+    buildWindow();
+    buildKeyboard();
+    connect(&m_commands, &EditorCommands::documentReplaced, this, &EditorWindow::showReplacedDocument);
+    connect(&m_commands, &EditorCommands::modifiedChanged, this, &EditorWindow::showModified);
+    showModified(false);
+
+    // Read once; each step on its own: a bad stored placement is reported and the editor still works.
+    const IniFile settings(toNative(paths.settingsFile));
+    Application::runGuarded([&] {
+        RestoreWindowPlacement(
+            this, settings, QString::fromLatin1(kPlacementSection), QString::fromLatin1(kPlacementKey), 1);
+    });
+    Application::runGuarded([&] { loadSettings(settings); });
+    // Row 1 becomes the selected row; it is empty, so showing it changes nothing.
+    selectRow(0);
+}
+
+EditorWindow::~EditorWindow() = default;
+
+void EditorWindow::loadSettings(const IniFile& ini)
+{
+    const auto readSize = [&ini](const char* key) {
+        const int size = ini.ReadInteger(kFontSection, key, kDefaultFontSize);
+        return size > 0 ? size : kDefaultFontSize;
+    };
+    const QString listName = fromNative(ini.ReadString(kFontSection, kListFontName, kDefaultFontName));
+    const int listSize = readSize(kListFontSize);
+    const QString memoName = fromNative(ini.ReadString(kFontSection, kMemoFontName, kDefaultFontName));
+    const int memoSize = readSize(kMemoFontSize);
+
+    QFont listFont(listName);
+    listFont.setPointSize(listSize);
+    m_list->setFont(listFont);
+    QFont memoFont(memoName);
+    memoFont.setPointSize(memoSize);
+    m_memo->setFont(memoFont);
+
+    m_fontBox->showName(memoName);
+    const QSignalBlocker blocker(m_sizeBox);
+    const QString sizeText = QString::number(memoSize);
+    m_sizeBox->setCurrentIndex(m_sizeBox->findText(sizeText));
+    m_sizeBox->setEditText(sizeText);
+}
+
+void EditorWindow::saveSettings()
+{
+    // The window's placement and the fonts go to the disk in one write.
+    IniFile ini(toNative(paths().settingsFile));
+    SaveWindowPlacement(this, ini, QString::fromLatin1(kPlacementSection), QString::fromLatin1(kPlacementKey));
+    ini.WriteString(kFontSection, kListFontName, toNative(m_list->font().family()));
+    ini.WriteInteger(kFontSection, kListFontSize, m_list->font().pointSize());
+    ini.WriteString(kFontSection, kMemoFontName, toNative(m_memo->font().family()));
+    ini.WriteInteger(kFontSection, kMemoFontSize, m_memo->font().pointSize());
+    ini.UpdateFile();
+}
+
+void EditorWindow::saveSettingsOnce()
+{
+    if (m_settingsSaved)
+        return;
+    m_settingsSaved = true;
+    // One write: when the file cannot be written, one box says so.
+    Application::runGuarded([this] { saveSettings(); });
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_commands.mayClose()) {
+        event->ignore();
+        return;
+    }
+    saveSettingsOnce();
+    event->accept();
+}
+
+void EditorWindow::endWithoutAsking()
+{
+    m_commands.endWithoutAsking();
+    close();
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (keyboardEvent(watched, event))
+        return true;
+    if (event->type() == QEvent::FocusOut) {
+        // Leaving the window (another window, a popup list) is not leaving the box.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == m_memo)
+                memoLeft();
+            else if (watched == m_authorBox || watched == m_authorBox->lineEdit())
+                authorLeft();
+        }
+    } else if (event->type() == QEvent::Resize && watched == m_list) {
+        fitColumns();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void EditorWindow::fitColumns()
+{
+    m_header->resizeSection(0, 40);
+    m_header->resizeSection(1, std::max(0, m_list->width() - 178));
+    m_header->resizeSection(2, 120);
+    redrawList();
+}
+
+void EditorWindow::showReplacedDocument(EditorCommands::Replacement how, int count)
+{
+    // A file of neither kind leaves the caption as it was.
+    if (how != EditorCommands::Replacement::LoadedUnnamed)
+        setDocumentCaption();
+    clearEditBoxes();
+    fillAuthorBox();
+    showCount(count);
+    redrawList();
+    if (how == EditorCommands::Replacement::Emptied) {
+        // Row 1 becomes the selected row; it is empty, so showing it changes nothing.
+        selectRow(0);
+        return;
+    }
+    m_list->clearSelection();
+    m_list->scrollToTop();
+    selectRow(0);
+    showSelectedRow();
+}
+
+int EditorWindow::selectedRow() const
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void EditorWindow::selectRow(int row)
+{
+    m_list->selectionModel()->setCurrentIndex(
+        m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void EditorWindow::showSelectedRow()
+{
+    m_filling = true;
+    m_memo->clear();
+    const int row = selectedRow();
+    if (row >= 0) {
+        const TVelarium& slot = document().slot(row);
+        m_memo->setPlainText(slotString(slot.Text.str()));
+        m_authorBox->setEditText(slotString(slot.Author.str()));
+        QTextCursor start = m_memo->textCursor();
+        start.movePosition(QTextCursor::Start);
+        m_memo->setTextCursor(start);
+    }
+    m_filling = false;
+    m_statusPanels[4]->clear();
+}
+
+void EditorWindow::memoEdited()
+{
+    if (m_filling)
+        return;
+    m_commands.editText(selectedRow(), m_memo->joinedText());
+}
+
+void EditorWindow::memoLeft()
+{
+    m_commands.keepText(selectedRow(), m_memo->joinedText());
+    redrawList();
+    showCount(document().CountFilled());
+}
+
+void EditorWindow::authorEdited(const QString& text)
+{
+    if (m_filling)
+        return;
+    m_commands.editAuthor(selectedRow(), text);
+    redrawList();
+}
+
+void EditorWindow::authorLeft()
+{
+    m_commands.keepAuthor(selectedRow(), m_authorBox->currentText());
+    redrawList();
+}
+
+void EditorWindow::deleteRow()
+{
+    const int row = selectedRow();
+    if (row >= 0)
+        clearEditBoxes();
+    m_commands.clearRow(row);
+    showCount(document().CountFilled());
+    redrawList();
+}
+
+void EditorWindow::sortByColumn(int section)
+{
+    if (section != SlotListModel::TextColumn && section != SlotListModel::AuthorColumn)
+        return;
+    m_commands.sortBy(section);
+    redrawList();
+    // The selected row now holds another slot: show that one, so nothing stale is written back.
+    showSelectedRow();
+}
+
+void EditorWindow::chooseMemoFamily(const QString& family)
+{
+    QFont font = m_memo->font();
+    font.setFamily(family);
+    m_memo->setFont(font);
+}
+
+void EditorWindow::chooseMemoSize(int index)
+{
+    if (index < 0)
+        return;
+    bool ok = false;
+    const int size = m_sizeBox->itemText(index).toInt(&ok);
+    if (!ok || size <= 0)
+        return;
+    QFont font = m_memo->font();
+    font.setPointSize(size);
+    m_memo->setFont(font);
+}
+
+void EditorWindow::showModified(bool modified)
+{
+    m_statusPanels[1]->setText(modified ? kModifiedText : kUnmodifiedText);
+}
+
+void EditorWindow::showCount(int count)
+{
+    m_statusPanels[3]->setText(QString::number(count) + u' ');
+}
+
+void EditorWindow::setDocumentCaption()
+{
+    setWindowTitle(kCaption + u" - "_s + document().name());
+}
+
+void EditorWindow::redrawList()
+{
+    m_model->refreshAll();
+}
+
+void EditorWindow::refuseCharacters()
+{
+    m_statusPanels[4]->setText(u"Carattere non ammesso: i file Velaria non possono contenerlo"_s);
+}
+
+void EditorWindow::clearEditBoxes()
+{
+    m_filling = true;
+    m_memo->clear();
+    m_authorBox->setEditText(QString());
+    m_filling = false;
+}
+
+void EditorWindow::fillAuthorBox()
+{
+    const QSignalBlocker blocker(m_authorBox);
+    m_filling = true;
+    const QString shown = m_authorBox->currentText();
+    m_authorBox->clear();
+    m_authorBox->addItems(document().authors().items());
+    m_authorBox->setEditText(shown);
+    m_filling = false;
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+// The editor's main window: the toolbar, the font strip, the memo and author
+// box editing the selected slot, and the list of the 5000 slots with its
+// header. It shows the document of its EditorCommands and passes buttons,
+// keys and edits on to them.
+
+#include "editor_commands.h"
+#include "editor_paths.h"
+
+#include <array>
+#include <QMainWindow>
+#include <QString>
+
+class FindBar;
+class IniFile;
+class KeysHelp;
+class MemoEdit;
+class QComboBox;
+class QHeaderView;
+class QLabel;
+class QSplitter;
+class QTableView;
+class QToolButton;
+class RecentFontComboBox;
+class SlotListModel;
+class TiledWallpaper;
+
+class EditorWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultMemoAreaHeight = 94;
+
+    explicit EditorWindow(const EditorPaths& paths = EditorPaths::ofProgram(), QWidget* parent = nullptr);
+    ~EditorWindow() override;
+
+    EditorCommands& commands() { return m_commands; }
+    EditorDocument& document() { return m_commands.document(); }
+    const EditorDocument& document() const { return m_commands.document(); }
+    const EditorPaths& paths() const { return m_commands.paths(); }
+    SlotListModel* slotModel() const { return m_model; }
+
+    // Opens a file named on the command line (EditorCommands::openFile).
+    void openFile(const QString& path) { m_commands.openFile(path); }
+    // The session is ending (EditorCommands::sessionMayEnd).
+    bool sessionMayEnd(bool mayAsk) { return m_commands.sessionMayEnd(mayAsk); }
+    // A termination signal: changes go to the recovery file, then the window closes.
+    void endWithoutAsking();
+    // At start: a recovery file left by a session that ended unasked is offered.
+    void offerRecovery() { m_commands.offerRecovery(); }
+
+    // The selected row (slot index), or -1.
+    int selectedRow() const;
+    void selectRow(int row);
+    // A click on the header's section `section`: sorts by text or author.
+    void sortByColumn(int section);
+    // "Elimina": empties the selected row.
+    void deleteRow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    QWidget* buildToolbar();
+    QWidget* buildFontStrip();
+    QWidget* buildTitleStrip();
+    QWidget* buildMemoArea();
+    QWidget* buildListArea();
+    void buildStatusBar();
+    // Shortcuts, tooltips naming them, Tab order.
+    void buildKeyboard();
+    // The list's and the memo's own keys; true when the key was used.
+    bool keyboardEvent(QObject* watched, QEvent* event);
+    void showKeysHelp();
+
+    // The fonts, from the settings file read at start; written with the placement at the exit.
+    void loadSettings(const IniFile& ini);
+    void saveSettings();
+    // The exit steps: window placement, then the font settings; once.
+    void saveSettingsOnce();
+
+    // What the window shows of the document and the selected row.
+    void showReplacedDocument(EditorCommands::Replacement how, int count);
+    void showModified(bool modified);
+    void showSelectedRow();
+    void showCount(int count);
+    void setDocumentCaption();
+    void redrawList();
+    void clearEditBoxes();
+    void fillAuthorBox();
+    void refuseCharacters();
+    void fitColumns();
+
+    // The memo and the author box edited by the user, or left.
+    void memoEdited();
+    void memoLeft();
+    void authorEdited(const QString& text);
+    void authorLeft();
+    void chooseMemoFamily(const QString& family);
+    void chooseMemoSize(int index);
+
+    EditorCommands m_commands;
+    SlotListModel* m_model = nullptr;
+
+    // Controls; each one's design name is its object name.
+    TiledWallpaper* m_toolbar = nullptr;
+    QToolButton* m_newButton = nullptr;
+    QToolButton* m_loadButton = nullptr;
+    QToolButton* m_saveTextButton = nullptr;
+    QToolButton* m_packButton = nullptr;
+    RecentFontComboBox* m_fontBox = nullptr;
+    QComboBox* m_sizeBox = nullptr;
+    MemoEdit* m_memo = nullptr;
+    QComboBox* m_authorBox = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QToolButton* m_deleteButton = nullptr;
+    QTableView* m_list = nullptr;
+    QHeaderView* m_header = nullptr;
+    std::array<QLabel*, 5> m_statusPanels{};
+    FindBar* m_findBar = nullptr;
+    KeysHelp* m_keysHelp = nullptr;
+
+    bool m_filling = false; // the program, not the user, is filling the memo or the author box
+    bool m_settingsSaved = false;
+};

@@ -1,0 +1,284 @@
+// Building the editor's window: its controls, where they stand, and how their
+// signals reach the window and its commands.
+
+#include "editor_art.h"
+#include "editor_window.h"
+#include "find_bar.h"
+#include "recent_font_combo.h"
+#include "slot_delegate.h"
+#include "slot_model.h"
+#include "text_input.h"
+#include "tiled_wallpaper.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QFont boldNavy(QWidget* label)
+{
+    QFont font = designFont();
+    font.setBold(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(palette);
+    return font;
+}
+
+QToolButton* flatButton(QWidget* parent, const QString& name, const QString& text, const QIcon& icon, QRect geometry)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // A click never takes the focus, so the memo and the author box keep it
+    // (and write nothing stale) while a command runs; Tab still reaches the button.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAutoRaise(false);
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+void EditorWindow::buildWindow()
+{
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildToolbar());
+    column->addWidget(buildFontStrip());
+    column->addWidget(buildTitleStrip());
+
+    m_splitter = new QSplitter(Qt::Vertical, central);
+    m_splitter->setObjectName(u"Splitter1"_s);
+    m_splitter->setHandleWidth(4);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(buildMemoArea());
+    // The title strip names the memo, so its access key leads there.
+    findChild<QLabel*>(u"TitleLabel"_s)->setBuddy(m_memo);
+    m_splitter->addWidget(buildListArea());
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({DefaultMemoAreaHeight, 1000});
+    column->addWidget(m_splitter, 1);
+    setCentralWidget(central);
+    buildStatusBar();
+}
+
+QWidget* EditorWindow::buildToolbar()
+{
+    m_toolbar = new TiledWallpaper(this);
+    m_toolbar->setPicture(toolbarTile());
+    m_toolbar->setObjectName(u"Toolbar"_s);
+    m_toolbar->setFixedHeight(34);
+    m_newButton = flatButton(m_toolbar, u"NewBtn"_s, u"&Nuovo"_s, newPicture(), {6, 5, 85, 25});
+    m_loadButton = flatButton(m_toolbar, u"LoadBtn"_s, u"Car&ica"_s, loadPicture(), {91, 5, 75, 25});
+    m_saveTextButton = flatButton(m_toolbar, u"SaveBtn"_s, u"&Salva (testo)"_s, saveTextPicture(), {166, 5, 95, 25});
+    m_packButton = flatButton(m_toolbar, u"PackBtn"_s, u"Salva a&rchivio"_s, packPicture(), {261, 5, 110, 25});
+    connect(m_newButton, &QToolButton::clicked, &m_commands, &EditorCommands::newDocument);
+    connect(m_loadButton, &QToolButton::clicked, &m_commands, &EditorCommands::load);
+    connect(m_saveTextButton, &QToolButton::clicked, &m_commands, &EditorCommands::saveText);
+    connect(m_packButton, &QToolButton::clicked, &m_commands, &EditorCommands::pack);
+    return m_toolbar;
+}
+
+QWidget* EditorWindow::buildFontStrip()
+{
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(26);
+    auto* fontLabel = new QLabel(u"&Carattere"_s, strip);
+    fontLabel->setGeometry(8, 2, 52, 22);
+    m_fontBox = new RecentFontComboBox(strip);
+    m_fontBox->setObjectName(u"FontCB"_s);
+    m_fontBox->setGeometry(62, 2, 152, 22);
+    fontLabel->setBuddy(m_fontBox);
+    auto* sizeLabel = new QLabel(u"&Dimensione"_s, strip);
+    sizeLabel->setGeometry(226, 2, 60, 22);
+    m_sizeBox = new QComboBox(strip);
+    m_sizeBox->setObjectName(u"SizeCB"_s);
+    m_sizeBox->setEditable(true);
+    m_sizeBox->setInsertPolicy(QComboBox::NoInsert);
+    m_sizeBox->setCompleter(nullptr);
+    m_sizeBox->setMaxVisibleItems(8);
+    m_sizeBox->addItems({u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"14"_s, u"16"_s, u"18"_s, u"20"_s, u"22"_s,
+        u"24"_s, u"28"_s, u"36"_s});
+    m_sizeBox->setGeometry(290, 2, 64, 22);
+    sizeLabel->setBuddy(m_sizeBox);
+    connect(m_fontBox, &RecentFontComboBox::familyChosen, this, &EditorWindow::chooseMemoFamily);
+    connect(m_sizeBox, &QComboBox::activated, this, &EditorWindow::chooseMemoSize);
+    return strip;
+}
+
+QWidget* EditorWindow::buildTitleStrip()
+{
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(34);
+    auto* title = new QLabel(u"&Velarium"_s, strip);
+    title->setObjectName(u"TitleLabel"_s);
+    title->setFont(boldNavy(title));
+    title->setGeometry(8, 0, 200, 34);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return strip;
+}
+
+QWidget* EditorWindow::buildMemoArea()
+{
+    auto* area = new QWidget(this);
+    area->setObjectName(u"MemoArea"_s);
+    area->setAutoFillBackground(true);
+    QPalette white = area->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    area->setPalette(white);
+    area->setMinimumHeight(30 + 6 + 12);
+
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(4, 3, 4, 3);
+    column->setSpacing(0);
+
+    m_memo = new MemoEdit(area);
+    m_memo->setObjectName(u"Memo"_s);
+    m_memo->setFrameShape(QFrame::NoFrame);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_memo->installEventFilter(this);
+    column->addWidget(m_memo, 1);
+
+    auto* authorStrip = new QWidget(area);
+    authorStrip->setFixedHeight(30);
+    auto* row = new QHBoxLayout(authorStrip);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* authorLabel = new QLabel(u"&Autore"_s, authorStrip);
+    authorLabel->setFont(boldNavy(authorLabel));
+    row->addWidget(authorLabel);
+    m_authorBox = new QComboBox(authorStrip);
+    m_authorBox->setObjectName(u"AutorCB"_s);
+    m_authorBox->setEditable(true);
+    // Authors typed by the user are not added to the list, and what is typed stays as typed.
+    m_authorBox->setInsertPolicy(QComboBox::NoInsert);
+    m_authorBox->setCompleter(nullptr);
+    m_authorBox->setMaxVisibleItems(8);
+    m_authorBox->setFixedWidth(241);
+    m_authorBox->lineEdit()->setValidator(new EntryTextValidator([this] { refuseCharacters(); }, m_authorBox));
+    m_authorBox->installEventFilter(this);
+    m_authorBox->lineEdit()->installEventFilter(this);
+    authorLabel->setBuddy(m_authorBox);
+    row->addWidget(m_authorBox);
+    row->addStretch(1);
+    column->addWidget(authorStrip);
+
+    connect(m_memo, &QPlainTextEdit::textChanged, this, &EditorWindow::memoEdited);
+    connect(m_memo, &MemoEdit::charactersRefused, this, &EditorWindow::refuseCharacters);
+    connect(m_authorBox->lineEdit(), &QLineEdit::textEdited, this, &EditorWindow::authorEdited);
+    connect(m_authorBox, &QComboBox::textActivated, this, &EditorWindow::authorEdited);
+    return area;
+}
+
+QWidget* EditorWindow::buildListArea()
+{
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* buttons = new QWidget(area);
+    buttons->setFixedHeight(30);
+    m_deleteButton = flatButton(buttons, u"DeleBtn"_s, u"&Elimina"_s, deletePicture(), {5, 3, 85, 25});
+    connect(m_deleteButton, &QToolButton::clicked, this, &EditorWindow::deleteRow);
+    column->addWidget(buttons);
+
+    m_list = new QTableView(area);
+    m_list->setObjectName(u"LB"_s);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new SlotRowDelegate(m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_list->setSortingEnabled(false);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setMinimumSectionSize(1);
+    m_list->verticalHeader()->setDefaultSectionSize(SlotRowDelegate::RowHeight);
+    m_list->installEventFilter(this);
+
+    m_header = m_list->horizontalHeader();
+    m_header->setObjectName(u"Header"_s);
+    m_header->setFixedHeight(26);
+    m_header->setStretchLastSection(false);
+    m_header->setHighlightSections(false);
+    m_header->setSectionsClickable(true);
+    m_header->setSectionResizeMode(QHeaderView::Interactive);
+    m_header->setMinimumSectionSize(0);
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(m_header, &QHeaderView::sectionClicked, this, &EditorWindow::sortByColumn);
+    connect(m_header, &QHeaderView::sectionResized, this, [this] { m_list->viewport()->update(); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &EditorWindow::showSelectedRow);
+    column->addWidget(m_list, 1);
+
+    FindBar::Rows rows;
+    rows.count = SlotCount;
+    rows.matches = [this](int row, const QString& folded) {
+        const TVelarium& slot = document().slot(row);
+        return (!slot.Text.empty() && foldForFind(slotString(slot.Text.str())).contains(folded))
+            || (!slot.Author.empty() && foldForFind(slotString(slot.Author.str())).contains(folded));
+    };
+    rows.current = [this] { return selectedRow(); };
+    rows.select = [this](int row) {
+        selectRow(row);
+        m_list->scrollTo(m_model->index(row, 0));
+    };
+    m_findBar = new FindBar(this, std::move(rows), area);
+    connect(m_findBar, &FindBar::closedByUser, this, [this] { m_list->setFocus(Qt::OtherFocusReason); });
+    column->addWidget(m_findBar);
+    return area;
+}
+
+void EditorWindow::buildStatusBar()
+{
+    auto* bar = statusBar();
+    bar->setObjectName(u"StatusBar"_s);
+    bar->setFixedHeight(19);
+    const struct
+    {
+        int width;
+        Qt::Alignment alignment;
+        bool lowered;
+        QString text;
+    } panels[5] = {
+        {35, Qt::AlignRight, false, u"Stato"_s},
+        {100, Qt::AlignRight, true, QString()}, // the modified state
+        {75, Qt::AlignRight, false, u"Velaria"_s},
+        {50, Qt::AlignRight, true, u"0 "_s},
+        {50, Qt::AlignLeft, false, QString()},
+    };
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new QLabel(panels[i].text, bar);
+        panel->setObjectName(u"StatusPanel"_s + QString::number(i + 1));
+        panel->setAlignment(panels[i].alignment | Qt::AlignVCenter);
+        panel->setFrameStyle(panels[i].lowered ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+        if (i < 4)
+            panel->setFixedWidth(panels[i].width);
+        else
+            panel->setMinimumWidth(panels[i].width);
+        bar->addWidget(panel, i < 4 ? 0 : 1);
+        m_statusPanels[std::size_t(i)] = panel;
+    }
+}

@@ -1,0 +1,153 @@
+#include "save_archive_dialog.h"
+
+#include "common_utils.h"
+#include "editor_art.h"
+#include "editor_texts.h"
+#include "qt_text.h"
+#include "seams.h"
+#include "text_input.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel* rightLabel(QWidget* parent, const QString& name, const QString& text, int boxTop)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    // Right edge at x = 118, level with its box.
+    label->setGeometry(8, boxTop, 110, 21);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* box(QWidget* parent, const QString& name, QRect geometry)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+} // namespace
+
+QString pakFileNameFor(const QString& documentPath)
+{
+    const qsizetype nameStart = documentPath.lastIndexOf(QChar::fromLatin1(kPathSeparator)) + 1;
+    const qsizetype dot = documentPath.lastIndexOf(u'.');
+    if (dot >= nameStart)
+        return documentPath.left(dot) + u".pak"_s;
+    return documentPath + u".pak"_s;
+}
+
+SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    // Each control keeps its design name as its object name, which tests find it by.
+    setObjectName(u"SavePakDlg"_s);
+    // "Crazione" is the caption as users have always seen it: the spelling stays.
+    setWindowTitle(u"Crazione archivio velaria"_s);
+    setFixedSize(ClientWidth, ClientHeight);
+    const QFont font = designFont();
+    setFont(font);
+
+    auto* intro
+        = new QLabel(u"Questa procedura consente la creazione di un archivio compatibile con Velaria 2000"_s, this);
+    intro->setObjectName(u"Label5"_s);
+    intro->setGeometry(17, 8, 402, 29);
+    intro->setWordWrap(true);
+    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont bold = font;
+    bold.setBold(true);
+    intro->setFont(bold);
+    QPalette grey = intro->palette();
+    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    intro->setPalette(grey);
+
+    m_fileBox = box(this, u"FED"_s, {123, 55, 267, 21});
+    m_browseButton = new QToolButton(this);
+    m_browseButton->setObjectName(u"SpeedButton1"_s);
+    m_browseButton->setText(u"..."_s);
+    m_browseButton->setGeometry(391, 54, 25, 25);
+    m_browseButton->setFocusPolicy(Qt::NoFocus);
+    m_authorBox = box(this, u"AEd"_s, {123, 82, 300, 21});
+    m_emailBox = box(this, u"EED"_s, {122, 109, 300, 21});
+    m_passwordBox = box(this, u"PED"_s, {123, 136, 202, 21});
+    m_passwordBox->setEchoMode(QLineEdit::Password);
+    m_passwordBox->setMaxLength(24);
+    // The header fields hold Windows-1252 text only.
+    for (QLineEdit* field : {m_authorBox, m_emailBox, m_passwordBox})
+        field->setValidator(new EntryTextValidator({}, field));
+
+    rightLabel(this, u"Label4"_s, u"Nome del file"_s, 55);
+    rightLabel(this, u"Label1"_s, u"Archivio creato da"_s, 82);
+    rightLabel(this, u"Label2"_s, u"email autore"_s, 109);
+    rightLabel(this, u"Label3"_s, u"password"_s, 136);
+
+    m_saveButton = new QPushButton(confirmPicture(), u"Salva"_s, this);
+    m_saveButton->setObjectName(u"BitBtn1"_s);
+    m_saveButton->setGeometry(268, 184, 75, 25);
+    // Enter in any box saves.
+    m_saveButton->setDefault(true);
+    m_cancelButton = new QPushButton(cancelPicture(), u"Annulla"_s, this);
+    m_cancelButton->setObjectName(u"BitBtn2"_s);
+    m_cancelButton->setGeometry(351, 184, 75, 25);
+
+    setTabOrder(m_authorBox, m_emailBox);
+    setTabOrder(m_emailBox, m_passwordBox);
+    setTabOrder(m_passwordBox, m_saveButton);
+    setTabOrder(m_saveButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_fileBox);
+
+    connect(m_saveButton, &QPushButton::clicked, this, &SaveArchiveDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_browseButton, &QToolButton::clicked, this, &SaveArchiveDialog::chooseFile);
+}
+
+void SaveArchiveDialog::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        showValues();
+        m_saveButton->setFocus();
+    }
+    QDialog::showEvent(event);
+}
+
+void SaveArchiveDialog::showValues()
+{
+    m_fileBox->setText(m_fileName);
+    m_authorBox->setText(fromCp1252(m_header.AuthorName.str()));
+    m_emailBox->setText(fromCp1252(m_header.AuthorEmail.str()));
+    m_passwordBox->setText(fromCp1252(m_header.Password.str()));
+}
+
+void SaveArchiveDialog::chooseFile()
+{
+    const QString folder = fromNative(ExtractFilePath(toNative(m_fileName)));
+    const QString chosen = Seams::dialogs().saveFileName(
+        this, kSaveAsCaption, m_fileName, folder, qtFileFilter(u"Database velaria (*.pak)|*.pak"_s), u"pak"_s, true);
+    if (!chosen.isEmpty())
+        m_fileBox->setText(chosen);
+}
+
+void SaveArchiveDialog::confirm()
+{
+    const QString path = m_fileBox->text();
+    if (!path.isEmpty() && QFileInfo::exists(path)
+        && !Seams::dialogs().question(this, kConfirmTitle, u"Il file esiste già, lo sostituisco?"_s))
+        return;
+    m_fileName = path;
+    m_header.AuthorName.assign(cp1252Bytes(m_authorBox->text()));
+    m_header.AuthorEmail.assign(cp1252Bytes(m_emailBox->text()));
+    // Zero the whole field first: a shorter new password must not leave the old one's tail in the file.
+    m_header.Password = {};
+    m_header.Password.assign(cp1252Bytes(m_passwordBox->text()));
+    accept();
+}
