@@ -29,7 +29,7 @@ QString withoutMnemonic(QString text)
 void EditorWindow::buildKeyboard()
 {
     // `receiver` runs `run` when one of `keys` is pressed where `context` says.
-    const auto command = [this](QWidget* owner, Qt::ShortcutContext context, const QList<QKeySequence>& keys,
+    const auto command = [](QWidget* owner, Qt::ShortcutContext context, const QList<QKeySequence>& keys,
                              const QString& name, const auto* receiver, auto run) {
         auto* action = new QAction(owner);
         action->setObjectName(name);
