@@ -45,8 +45,6 @@ inline constexpr char kBlockSize[] = "Pizels"; // so spelled in the file
 inline constexpr char kShuffleSection[] = "Sequenza";
 inline constexpr char kShuffleSeed[] = "Seme";
 inline constexpr char kShufflePosition[] = "Posizione";
-inline constexpr char kPlacementSection[] = "Generale";
-inline constexpr char kPlacementKey[] = "Posizione";
 } // namespace SettingsKeys
 
 // Reads every key in the file's order. `dataFolder` (ending with the separator)

@@ -68,12 +68,12 @@ template <typename Handler> auto guarded(ViewerWindow* window, Handler handler)
 
 QString placementSection()
 {
-    return QString::fromLatin1(SettingsKeys::kPlacementSection);
+    return QString::fromLatin1(kPlacementSection);
 }
 
 QString placementKey()
 {
-    return QString::fromLatin1(SettingsKeys::kPlacementKey);
+    return QString::fromLatin1(kPlacementKey);
 }
 
 } // namespace
