@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -106,12 +107,21 @@ bool autostartTextEnabled(const QByteArray& text)
     return true;
 }
 
+QString autostartIcon(const QString& programFolder, const QString& iconName, bool installed)
+{
+    const QString picture = programFolder + iconName + u".png"_s;
+    if (!installed && QFileInfo(picture).isFile())
+        return picture;
+    return iconName;
+}
+
 QString autostartFileText(const AutostartEntry& entry)
 {
     QString text = u"[Desktop Entry]\n"
                    "Type=Application\n"_s;
     text += u"Name="_s + escapeValue(entry.name) + u'\n';
     text += u"Comment="_s + escapeValue(entry.comment) + u'\n';
+    text += u"TryExec="_s + escapeValue(entry.program) + u'\n';
     text += u"Exec="_s + escapeValue(quoteExecArgument(entry.program)) + u'\n';
     text += u"Path="_s + escapeValue(entry.folder) + u'\n';
     if (!entry.icon.isEmpty())

@@ -12,7 +12,7 @@ struct AutostartEntry
     QString comment;
     QString program; // full path of the program file
     QString folder; // working folder
-    QString icon; // icon file path (may be empty)
+    QString icon; // icon theme name or picture file path (may be empty)
 };
 
 QString autostartFolder();
@@ -25,8 +25,15 @@ bool autostartEntryEnabled(const QString& name);
 // The same rule for a desktop file's text.
 bool autostartTextEnabled(const QByteArray& text);
 
+// The icon an entry names for the program in `programFolder` (with its closing
+// separator): an installed program's comes from the icon theme by `iconName`; a
+// portable one's is the picture "<iconName>.png" beside it, or the theme's when
+// that picture is missing, so that the entry always names one.
+QString autostartIcon(const QString& programFolder, const QString& iconName, bool installed);
+
 // The desktop file's text for the entry, every value escaped so that no path
-// can add keys or change the command line.
+// can add keys or change the command line. TryExec names the program too, so
+// that the session skips the entry once the program has been removed.
 QString autostartFileText(const AutostartEntry& entry);
 
 // Creates or replaces the file atomically. Throws Exception("Write error.")

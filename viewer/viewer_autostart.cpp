@@ -5,8 +5,6 @@
 #include "qt_text.h"
 #include "viewer_texts.h"
 
-#include <QFile>
-
 using namespace Qt::StringLiterals;
 
 bool viewerStartsAtLogin()
@@ -30,11 +28,6 @@ void setViewerStartsAtLogin(bool on, const QString& programFile, const ProgramPl
     if (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
     entry.folder = folder;
-    // Installed, the icon theme holds the program's icon; portable, a picture beside it may.
-    const QString icon = programFolder + u"velaria.png"_s;
-    if (places.installed)
-        entry.icon = u"velaria"_s;
-    else if (QFile::exists(icon))
-        entry.icon = icon;
+    entry.icon = autostartIcon(programFolder, u"velaria"_s, places.installed);
     writeAutostartEntry(entry);
 }

@@ -206,6 +206,8 @@ private slots:
         const QByteArray entry = readAll(autostartFilePath(u"Velaria 2000"_s));
         QVERIFY2(entry.contains("\nIcon=velaria\n"), entry.constData());
         QVERIFY2(entry.contains(QByteArray("\nExec=\"" + m_prefix.toUtf8() + "/bin/velaria\"\n")), entry.constData());
+        // Once the program is removed, the session skips the entry.
+        QVERIFY2(entry.contains(QByteArray("\nTryExec=" + m_prefix.toUtf8() + "/bin/velaria\n")), entry.constData());
         startWithSession->setChecked(false);
         form.updateAutostartEntry();
 

@@ -38,24 +38,62 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain") << u"/opt/velaria/velaria"_s << u"\"/opt/velaria/velaria\""_s;
-        QTest::newRow("blank") << u"/home/a b/velaria"_s << u"\"/home/a b/velaria\""_s;
-        QTest::newRow("quote and dollar") << u"/x/\"$HOME\"/v"_s << u"\"/x/\\\\\"\\\\$HOME\\\\\"/v\""_s;
-        QTest::newRow("backtick") << u"/x/`id`/v"_s << u"\"/x/\\\\`id\\\\`/v\""_s;
-        QTest::newRow("percent") << u"/x/%f/v"_s << u"\"/x/%%f/v\""_s;
-        QTest::newRow("backslash") << u"/x/a\\b/v"_s << u"\"/x/a\\\\\\\\b/v\""_s;
-        QTest::newRow("new line") << u"/x/a\nTerminal=true/v"_s << u"\"/x/a\\nTerminal=true/v\""_s;
+        QTest::addColumn<QString>("tryExec");
+        QTest::newRow("plain") << u"/opt/velaria/velaria"_s << u"\"/opt/velaria/velaria\""_s
+                               << u"/opt/velaria/velaria"_s;
+        QTest::newRow("blank") << u"/home/a b/velaria"_s << u"\"/home/a b/velaria\""_s << u"/home/a b/velaria"_s;
+        QTest::newRow("leading blank") << u" v"_s << u"\" v\""_s << u"\\sv"_s;
+        QTest::newRow("quote and dollar")
+            << u"/x/\"$HOME\"/v"_s << u"\"/x/\\\\\"\\\\$HOME\\\\\"/v\""_s << u"/x/\"$HOME\"/v"_s;
+        QTest::newRow("backtick") << u"/x/`id`/v"_s << u"\"/x/\\\\`id\\\\`/v\""_s << u"/x/`id`/v"_s;
+        QTest::newRow("percent") << u"/x/%f/v"_s << u"\"/x/%%f/v\""_s << u"/x/%f/v"_s;
+        QTest::newRow("backslash") << u"/x/a\\b/v"_s << u"\"/x/a\\\\\\\\b/v\""_s << u"/x/a\\\\b/v"_s;
+        QTest::newRow("new line") << u"/x/a\nTerminal=true/v"_s << u"\"/x/a\\nTerminal=true/v\""_s
+                                  << u"/x/a\\nTerminal=true/v"_s;
     }
 
     void oddPathsStayInsideTheirValues()
     {
         QFETCH(QString, program);
         QFETCH(QString, exec);
-        const QString text = autostartFileText({u"Velaria 2000"_s, u"Velaria 2000"_s, program, u"/p"_s, {}});
+        QFETCH(QString, tryExec);
+        const QString text = autostartFileText({u"Velaria 2000"_s, u"Velaria 2000"_s, program, u"/p"_s, u"velaria"_s});
         const auto keys = keysOf(text);
         QCOMPARE(keys.value(u"Exec"_s), exec);
+        // A string value, not a command line: escaped, never quoted.
+        QCOMPARE(keys.value(u"TryExec"_s), tryExec);
+        QCOMPARE(keys.value(u"Icon"_s), u"velaria"_s);
         QCOMPARE(keys.value(u"Terminal"_s), u"false"_s);
-        QCOMPARE(text.count(u'\n'), 7); // exactly the seven lines, nothing added
+        QCOMPARE(text.count(u'\n'), 9); // exactly the nine lines, nothing added
+    }
+
+    void theEntryAlwaysNamesAnIcon_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("beside"); // what stands beside the program as velaria.png
+        QTest::addColumn<bool>("namesThePicture");
+        QTest::newRow("installed") << true << QString() << false;
+        QTest::newRow("installed, picture beside") << true << u"file"_s << false;
+        QTest::newRow("portable, picture beside") << false << u"file"_s << true;
+        QTest::newRow("portable, no picture") << false << QString() << false;
+        QTest::newRow("portable, folder in its place") << false << u"folder"_s << false;
+    }
+
+    void theEntryAlwaysNamesAnIcon()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, beside);
+        QFETCH(bool, namesThePicture);
+        QTemporaryDir program;
+        const QString picture = program.filePath(u"velaria.png"_s);
+        if (beside == u"file"_s) {
+            QFile file(picture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (beside == u"folder"_s) {
+            QVERIFY(QDir().mkpath(picture));
+        }
+        const QString icon = autostartIcon(program.path() + u'/', u"velaria"_s, installed);
+        QCOMPARE(icon, namesThePicture ? picture : u"velaria"_s);
     }
 
     void writingReplacesAndRemovingDeletes()
@@ -85,6 +123,15 @@ private slots:
         QTest::addColumn<bool>("enabled");
         const QByteArray head = "[Desktop Entry]\nType=Application\nName=Velaria 2000\nExec=\"/opt/v/velaria\"\n";
         QTest::newRow("plain") << head << true;
+        // Entries written before TryExec and Icon were written are still on.
+        QTest::newRow("as written before") << QByteArray("[Desktop Entry]\nType=Application\nName=Velaria 2000\n"
+                                                         "Comment=Velaria 2000\nExec=\"/opt/v/velaria\"\n"
+                                                         "Path=/opt/v\nTerminal=false\n")
+                                           << true;
+        QTest::newRow("as written now") << autostartFileText(
+            {u"Velaria 2000"_s, u"Velaria 2000"_s, u"/opt/v/velaria"_s, u"/opt/v"_s, u"velaria"_s})
+                                               .toUtf8()
+                                        << true;
         QTest::newRow("Hidden=true") << head + "Hidden=true\n" << false;
         QTest::newRow("Hidden=false") << head + "Hidden=false\n" << true;
         QTest::newRow("GNOME switch off") << head + "X-GNOME-Autostart-enabled=false\n" << false;
