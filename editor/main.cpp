@@ -1,6 +1,7 @@
 #include "application.h"
 #include "archive_file.h"
 #include "display_guard.h"
+#include "editor_identity.h"
 #include "editor_window.h"
 #include "qt_translations.h"
 #include "termination_signals.h"
@@ -15,8 +16,8 @@ int main(int argc, char** argv)
     DisplayGuard noDisplay(argc > 0 ? argv[0] : nullptr);
     Application app(argc, argv);
     noDisplay.release();
-    // The title of message boxes and of the taskbar entry.
-    QCoreApplication::setApplicationName(u"Editor velaria"_s);
+    QCoreApplication::setApplicationName(EditorIdentity::kApplicationName);
+    QGuiApplication::setDesktopFileName(EditorIdentity::kDesktopEntry);
     installFontSubstitutions();
     installItalianQtTranslations(app);
     QLocale::setDefault(programLocaleFor(QLocale::system()));

@@ -147,14 +147,19 @@ void preferX11OnWayland()
 
 } // namespace
 
+void nameViewerApplication()
+{
+    Application::setApplicationName(ViewerTexts::kTitle);
+    Application::setDesktopFileName(ViewerTexts::kDesktopEntry);
+}
+
 int runViewer(int argc, char** argv, const ViewerRunOptions& run)
 {
     preferX11OnWayland();
     DisplayGuard noDisplay(argc > 0 ? argv[0] : nullptr);
     Application app(argc, argv);
     noDisplay.release();
-    Application::setApplicationName(ViewerTexts::kTitle);
-    Application::setApplicationDisplayName(ViewerTexts::kTitle);
+    nameViewerApplication();
     installFontSubstitutions();
     installItalianQtTranslations(app);
     QLocale::setDefault(programLocaleFor(QLocale::system()));

@@ -14,6 +14,8 @@ using namespace Qt::StringLiterals;
 inline const QString kTitle = u"Velaria 2000"_s;
 inline const QString kVersion = u"1.0"_s;
 inline const QString kOrganization = u"Quorvan"_s;
+// The installed desktop entry's name, without ".desktop".
+inline const QString kDesktopEntry = u"it.quorvan.velaria"_s;
 
 // The maker's contact addresses, chosen when the product is configured; an
 // empty web address makes the links open the user guide instead.
