@@ -4,8 +4,10 @@
 #include "common_utils.h"
 #include "day_of_year.h"
 #include "errors.h"
+#include "rule_texts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +52,25 @@ std::string rowList(const std::vector<std::size_t>& rows)
     return text;
 }
 
+std::string tooLongMessage(const std::vector<std::size_t>& rows)
+{
+    std::string text = TooLongToPackText(TextLanguage::Italian);
+    text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    return text + ": " + rowList(rows);
+}
+
 } // namespace
+
+ERowsTooLongToPack::ERowsTooLongToPack(std::vector<std::size_t> rows)
+    : EArchiveError(tooLongMessage(rows))
+    , m_rows(std::move(rows))
+{ }
+
+ETooManyEntriesToPack::ETooManyEntriesToPack(std::size_t count)
+    : EArchiveError(
+        std::to_string(count) + " voci: un archivio ne contiene al massimo " + std::to_string(TObjectList::MaxCapacity))
+    , m_count(count)
+{ }
 
 OpenOutcome OpenArchive(const std::string& path, TVlList& list, const OpenArchiveOptions& options)
 {
@@ -112,14 +132,12 @@ void PackArchive(const std::string& path, const HeaderRec& header, const std::ve
     const ArchiveProgress& progress)
 {
     // Entries that would not fit once scrambled would read back empty.
-    const std::vector<std::size_t> tooLong = RowsTooLongToPack(rows);
+    std::vector<std::size_t> tooLong = RowsTooLongToPack(rows);
     if (!tooLong.empty())
-        throw EArchiveError("Voci troppo lunghe per l'archivio (testo oltre " + std::to_string(kMaxPlainText)
-            + " o autore oltre " + std::to_string(kMaxPlainAuthor) + " caratteri): " + rowList(tooLong));
+        throw ERowsTooLongToPack(std::move(tooLong));
     const std::vector<PlainEntry> entries = EntriesToPack(rows);
     if (entries.size() > static_cast<std::size_t>(TObjectList::MaxCapacity))
-        throw EArchiveError(std::to_string(entries.size()) + " voci: un archivio ne contiene al massimo "
-            + std::to_string(TObjectList::MaxCapacity));
+        throw ETooManyEntriesToPack(entries.size());
 
     report(progress, ArchiveStep::BuildingEntries);
     TVlList list;
@@ -133,12 +151,12 @@ void PackArchive(const std::string& path, const HeaderRec& header, const std::ve
     list.SaveToFile(path);
 }
 
-std::optional<PlainEntry> EntryOfTheDay(const TVlList& list, int year, int month, int day)
+std::optional<DayEntry> EntryOfTheDay(const TVlList& list, int year, int month, int day)
 {
-    const std::int32_t index = EntryIndexForDay(DayIndex(year, month, day), list.Count());
-    if (index < 0)
+    DayEntry chosen{EntryIndexForDay(DayIndex(year, month, day), list.Count()), {}};
+    if (chosen.index < 0)
         return std::nullopt;
-    PlainEntry entry = UnscrambledEntry(list, index);
-    entry.author = Trim(entry.author);
-    return entry;
+    chosen.entry = UnscrambledEntry(list, chosen.index);
+    chosen.entry.author = Trim(chosen.entry.author);
+    return chosen;
 }

@@ -9,8 +9,10 @@
 // Programs convert a QString path once, where it enters or leaves the GUI.
 
 #include "archive_file.h"
+#include "errors.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,13 +68,41 @@ bool StartsWithArchiveSignature(const std::string& path);
 std::vector<std::size_t> RowsTooLongToPack(const std::vector<PlainEntry>& rows);
 std::vector<PlainEntry> EntriesToPack(const std::vector<PlainEntry>& rows);
 
+// PackArchive's refusals, which carry what they refuse so that each program
+// can word them its own way; what() words them for the windows.
+class ERowsTooLongToPack : public EArchiveError
+{
+public:
+    explicit ERowsTooLongToPack(std::vector<std::size_t> rows);
+    const std::vector<std::size_t>& rows() const { return m_rows; }
+
+private:
+    std::vector<std::size_t> m_rows;
+};
+
+class ETooManyEntriesToPack : public EArchiveError
+{
+public:
+    explicit ETooManyEntriesToPack(std::size_t count);
+    std::size_t count() const { return m_count; }
+
+private:
+    std::size_t m_count;
+};
+
 // Writes a new archive of `rows` (packed as above) to `path`, atomically:
 // `header` as given with PackedAt set to `packedAt`, demo flag 0. Throws
-// EArchiveError naming the rows too long to pack, or more entries than an
+// ERowsTooLongToPack, or ETooManyEntriesToPack for more entries than an
 // archive holds, before anything is written.
 void PackArchive(const std::string& path, const HeaderRec& header, const std::vector<PlainEntry>& rows, double packedAt,
     const ArchiveProgress& progress = {});
 
-// The entry shown on a calendar date (Gregorian, local): its text as stored
-// and its author trimmed. Empty for an archive without entries.
-std::optional<PlainEntry> EntryOfTheDay(const TVlList& list, int year, int month, int day);
+struct DayEntry
+{
+    std::int32_t index = -1; // in the archive
+    PlainEntry entry;
+};
+
+// The entry shown on a calendar date (Gregorian, local): its index, its text as
+// stored and its author trimmed. Empty for an archive without entries.
+std::optional<DayEntry> EntryOfTheDay(const TVlList& list, int year, int month, int day);

@@ -42,6 +42,16 @@ int DayIndex(int year, int month, int day)
         daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - daysFromCivil(year, 1, 1));
 }
 
+bool IsValidDate(int year, int month, int day)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    // A day past the month's end comes back as a day of the next month.
+    int y = 0, m = 0, d = 0;
+    civilFromDays(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)), y, m, d);
+    return y == year && m == month && d == day;
+}
+
 std::int32_t EntryIndexForDay(int dayIndex, std::int32_t entryCount)
 {
     if (entryCount <= 0)

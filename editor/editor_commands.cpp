@@ -9,6 +9,7 @@
 #include "editor_texts.h"
 #include "fortune_format.h"
 #include "qt_text.h"
+#include "rule_texts.h"
 #include "seams.h"
 
 #include <QCoreApplication>
@@ -33,17 +34,7 @@ const QString kRecoveryQuestion = u"L'ultima volta l'editor è stato chiuso con 
 
 QString skipReason(FortuneSkipReason reason)
 {
-    switch (reason) {
-    case FortuneSkipReason::NoText:
-        return u"attribuzione senza testo"_s;
-    case FortuneSkipReason::TextTooLong:
-        return u"testo oltre %1 caratteri"_s.arg(kMaxPlainText);
-    case FortuneSkipReason::AuthorTooLong:
-        return u"autore oltre %1 caratteri"_s.arg(kMaxPlainAuthor);
-    case FortuneSkipReason::NotWindows1252:
-        return u"un carattere che Windows-1252 non contiene"_s;
-    }
-    return {};
+    return QString::fromStdString(FortuneSkipText(reason, TextLanguage::Italian));
 }
 
 QString applicationTitle()

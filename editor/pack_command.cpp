@@ -4,6 +4,7 @@
 #include "common_utils.h"
 #include "editor_commands.h"
 #include "qt_text.h"
+#include "rule_texts.h"
 #include "save_archive_dialog.h"
 #include "seams.h"
 
@@ -21,10 +22,8 @@ void EditorCommands::pack()
     const std::vector<int> tooLong = m_document.rowsTooLongToPack();
     if (!tooLong.empty()) {
         Seams::dialogs().warning(m_owner, QCoreApplication::applicationName(),
-            u"L'archivio non è stato creato: il testo o l'autore di alcune voci è troppo lungo per l'archivio "
-            "(al massimo %1 caratteri per il testo e %2 per l'autore).\nAccorciare: %3."_s.arg(kMaxPlainText)
-                .arg(kMaxPlainAuthor)
-                .arg(describeRows(tooLong)));
+            u"L'archivio non è stato creato: "_s + QString::fromStdString(TooLongToPackText(TextLanguage::Italian))
+                + u".\nAccorciare: %1."_s.arg(describeRows(tooLong)));
         return;
     }
 

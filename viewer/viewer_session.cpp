@@ -2,7 +2,6 @@
 
 #include "archive_ops.h"
 #include "common_utils.h"
-#include "day_of_year.h"
 #include "qt_text.h"
 
 ViewerSession::ViewerSession(const std::string& programFile)
@@ -45,9 +44,9 @@ void ViewerSession::openArchive(int year, int month, int day)
     OpenArchive(m_settings.ArchiveFile, archive, options);
     m_header = archive.ArchiveHeader;
     m_demoArchive = archive.DemoFlag == 1;
-    m_dayEntry = EntryOfTheDay(archive, year, month, day);
-    if (m_dayEntry) {
-        m_dayIndex = EntryIndexForDay(DayIndex(year, month, day), archive.Count());
+    if (std::optional<DayEntry> chosen = EntryOfTheDay(archive, year, month, day)) {
+        m_dayEntry = std::move(chosen->entry);
+        m_dayIndex = chosen->index;
         m_archive = std::move(loaded);
     }
 }

@@ -275,24 +275,25 @@ private slots:
         PackArchive(file, HeaderRec{}, rows, 0);
         TVlList list;
         OpenArchive(file, list);
-        const std::optional<PlainEntry> entry = EntryOfTheDay(list, date.year(), date.month(), date.day());
+        const std::optional<DayEntry> chosen = EntryOfTheDay(list, date.year(), date.month(), date.day());
         if (index < 0) {
-            QVERIFY(!entry);
+            QVERIFY(!chosen);
             return;
         }
-        QVERIFY(entry);
-        QCOMPARE(entry->text, "testo " + std::to_string(index));
-        QCOMPARE(entry->author, "autore " + std::to_string(index));
+        QVERIFY(chosen);
+        QCOMPARE(chosen->index, index);
+        QCOMPARE(chosen->entry.text, "testo " + std::to_string(index));
+        QCOMPARE(chosen->entry.author, "autore " + std::to_string(index));
     }
 
     void authorOfTheDayIsTrimmedTextIsNot()
     {
         TVlList list;
         AddScrambledEntry(list, {" testo ", " autore "});
-        const std::optional<PlainEntry> entry = EntryOfTheDay(list, 2024, 1, 1);
-        QVERIFY(entry);
-        QCOMPARE(entry->text, std::string(" testo "));
-        QCOMPARE(entry->author, std::string("autore"));
+        const std::optional<DayEntry> chosen = EntryOfTheDay(list, 2024, 1, 1);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->entry.text, std::string(" testo "));
+        QCOMPARE(chosen->entry.author, std::string("autore"));
     }
 };
 

@@ -82,6 +82,37 @@ private slots:
         QCOMPARE(QDate(y, m, d), QDate(year, month, day));
     }
 
+    void validDates_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("29 February, leap year") << 2024 << 2 << 29 << true;
+        QTest::newRow("29 February, common year") << 2023 << 2 << 29 << false;
+        QTest::newRow("29 February 2000") << 2000 << 2 << 29 << true;
+        QTest::newRow("29 February 2100") << 2100 << 2 << 29 << false;
+        QTest::newRow("31 April") << 2024 << 4 << 31 << false;
+        QTest::newRow("31 December") << 2024 << 12 << 31 << true;
+        QTest::newRow("day 0") << 2024 << 1 << 0 << false;
+        QTest::newRow("day 32") << 2024 << 1 << 32 << false;
+        QTest::newRow("month 0") << 2024 << 0 << 1 << false;
+        QTest::newRow("month 13") << 2024 << 13 << 1 << false;
+        QTest::newRow("year 0") << 0 << 1 << 1 << false;
+        QTest::newRow("1 January 1") << 1 << 1 << 1 << true;
+        QTest::newRow("31 December 9999") << 9999 << 12 << 31 << true;
+        QTest::newRow("year 10000") << 10000 << 1 << 1 << false;
+    }
+
+    void validDates()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(bool, valid);
+        QCOMPARE(IsValidDate(year, month, day), valid);
+    }
+
     void invalidDateTimesDecodeToZero()
     {
         for (double v : {std::nan(""), 1e300, -1e300, 2958466.0, -693594.5}) {

@@ -1,0 +1,17 @@
+#pragma once
+
+// How the format's limits are stated to the user, worded once for every
+// program. The windows speak Italian; vlpak's messages are in English.
+
+#include "fortune_format.h"
+
+#include <string>
+
+enum class TextLanguage { Italian, English };
+
+// Why rows cannot be packed, with both limits (kMaxPlainText, kMaxPlainAuthor);
+// each program adds which rows.
+std::string TooLongToPackText(TextLanguage language);
+
+// Why a fortune entry was skipped.
+std::string FortuneSkipText(FortuneSkipReason reason, TextLanguage language);

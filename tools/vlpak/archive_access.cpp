@@ -1,0 +1,158 @@
+#include "archive_access.h"
+
+#include "archive_ops.h"
+#include "atomic_file.h"
+#include "byte_stream.h"
+#include "common_utils.h"
+#include "cp1252.h"
+#include "day_of_year.h"
+#include "errors.h"
+#include "scrambler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <istream>
+
+namespace vlpak {
+namespace {
+
+const char* const kWrongPassword = "La password inserita \xC3\xA8 errata!";
+
+std::string stripLineEnd(std::string line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+std::string readPasswordFromInput(const Context& context)
+{
+    std::string line;
+    if (!std::getline(context.in, line) && line.empty())
+        fail("no password on standard input");
+    return toArchiveText(stripLineEnd(line), "the password");
+}
+
+std::string askPassword(const Context& context)
+{
+    const std::optional<std::string> typed = context.prompt.ask();
+    if (!typed)
+        fail("the archive is protected and there is no terminal to ask for its password; use --password-stdin");
+    return toArchiveText(stripLineEnd(*typed), "the password");
+}
+
+// Without `askPassword` the password is not checked. Read as a stream: a huge
+// or endless input costs no more than the entries its count promises.
+void openArchive(TVlList& list, const std::string& path, const std::function<std::string()>& askPassword)
+{
+    OpenArchiveOptions options;
+    options.checkPassword = bool(askPassword);
+    options.askPassword = [&] { return PasswordAnswer{PasswordAnswer::Kind::Typed, askPassword()}; };
+    OpenOutcome outcome = OpenOutcome::Opened;
+    try {
+        outcome = OpenArchive(path, list, options);
+    } catch (const EFOpenError&) {
+        throw;
+    } catch (const EReadError&) {
+        fail(path + ": not an archive, or a damaged one (Stream read error)");
+    } catch (const Exception& e) {
+        fail(path + ": " + e.what());
+    }
+    if (outcome != OpenOutcome::Opened)
+        fail(kWrongPassword);
+}
+
+} // namespace
+
+std::string toArchiveText(const std::string& text, const std::string& what)
+{
+    if (!HasNonAscii(text) || !IsValidUtf8(text))
+        return text;
+    std::string out;
+    if (!Utf8ToCp1252(text, out))
+        fail(what + " holds a character that Windows-1252 cannot store");
+    return out;
+}
+
+std::string forTerminal(const std::string& archiveText)
+{
+    // A crafted archive must not drive the terminal.
+    std::string safe = archiveText;
+    for (char& c : safe) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            c = '?';
+    }
+    return Cp1252ToUtf8(safe);
+}
+
+std::string formatDateTime(double value)
+{
+    int year = 0, month = 0, day = 0;
+    DecodeDate(value, year, month, day);
+    if (year == 0)
+        return "(not a valid date)";
+    long long ms = std::llround(std::fabs(value - std::trunc(value)) * 86400000.0);
+    ms = std::min(ms, 86399999LL);
+    // Room for any int and long long the compiler cannot bound, not only for real dates.
+    char text[128];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02lld:%02lld:%02lld", year, month, day, ms / 3600000,
+        ms / 60000 % 60, ms / 1000 % 60);
+    return text;
+}
+
+double packingTime(const Context& context)
+{
+    if (!context.sourceDateEpoch || context.sourceDateEpoch->empty())
+        return context.now();
+    // Seconds since 1970, taken as UTC so that the bytes do not depend on the zone.
+    const std::string& text = *context.sourceDateEpoch;
+    if (text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
+        fail("SOURCE_DATE_EPOCH is not a number of seconds since 1970: " + text);
+    const long long seconds = std::stoll(text);
+    // The scrambler's random lead offsets would differ from run to run.
+    SeedScrambler(static_cast<std::uint32_t>(seconds));
+    return EncodeDateTime(1970, 1, 1) + static_cast<double>(seconds / 86400)
+        + static_cast<double>(seconds % 86400) / 86400.0;
+}
+
+HeaderRec headerFromOptions(const Arguments& args, const Context& context)
+{
+    HeaderRec header;
+    auto setField = [](auto& field, const std::optional<std::string>& value, const std::string& what) {
+        if (!value)
+            return;
+        const std::string text = toArchiveText(*value, what);
+        if (text.size() > field.kCapacity)
+            fail(what + " is longer than " + std::to_string(field.kCapacity) + " characters");
+        field.assign(text);
+    };
+    setField(header.AuthorName, args.author, "the author name");
+    setField(header.AuthorEmail, args.email, "the e-mail address");
+    if (args.passwordStdin) {
+        const std::string password = readPasswordFromInput(context);
+        if (password.size() > header.Password.kCapacity)
+            fail("the password is longer than " + std::to_string(header.Password.kCapacity) + " characters");
+        header.Password.assign(password);
+    }
+    return header;
+}
+
+void loadArchive(TVlList& list, const std::string& path)
+{
+    openArchive(list, path, {});
+}
+
+void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool passwordFromInput, const Context& context)
+{
+    openArchive(list, path, [&] { return passwordFromInput ? readPasswordFromInput(context) : askPassword(context); });
+}
+
+void writeOutput(const std::string& path, const std::string& bytes)
+{
+    writeFileAtomically(path, [&](TStream& stream) { stream.WriteBuffer(bytes.data(), bytes.size()); });
+}
+
+} // namespace vlpak

@@ -1,0 +1,38 @@
+#pragma once
+
+// What several commands do alike: read archives (asking their passwords), write
+// outputs, turn texts between the terminal and the archive, date the packing.
+
+#include "archive_file.h"
+#include "command.h"
+
+#include <string>
+
+namespace vlpak {
+
+// Text from the command line or a terminal (UTF-8) as archive bytes (Windows-1252).
+std::string toArchiveText(const std::string& text, const std::string& what);
+// Archive text for a terminal: UTF-8, control characters shown as '?'.
+std::string forTerminal(const std::string& archiveText);
+// "YYYY-MM-DD hh:mm:ss", or a note that the value is no date.
+std::string formatDateTime(double value);
+
+// The packing date: the context's clock, unless SOURCE_DATE_EPOCH asks for a
+// reproducible one.
+double packingTime(const Context& context);
+
+// A document packed from text carries a zeroed header, as the editor writes it,
+// with the maker and password given on the command line.
+HeaderRec headerFromOptions(const Arguments& args, const Context& context);
+
+// Opens a whole archive; any parse failure names the file. The password is not
+// checked: nothing shown needs it.
+void loadArchive(TVlList& list, const std::string& path);
+// Opens a whole archive whose entries are needed, asking its password (if it has
+// one) on the prompt or reading it from the input stream.
+void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool passwordFromInput, const Context& context);
+
+// Writes `bytes` to `path` atomically.
+void writeOutput(const std::string& path, const std::string& bytes);
+
+} // namespace vlpak

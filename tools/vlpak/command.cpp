@@ -1,0 +1,76 @@
+#include "command.h"
+
+#include "commands.h"
+
+namespace vlpak {
+
+void fail(const std::string& message, int status)
+{
+    throw Failure{message, status};
+}
+
+const Command* findCommand(const std::string& name)
+{
+    static const PackCommand pack;
+    static const UnpackCommand unpack;
+    static const InfoCommand info;
+    static const TodayCommand today;
+    static const ImportFortuneCommand importFortune;
+    static const ExportFortuneCommand exportFortune;
+    for (const Command* command :
+        std::initializer_list<const Command*>{&pack, &unpack, &info, &today, &importFortune, &exportFortune}) {
+        if (name == command->name())
+            return command;
+    }
+    return nullptr;
+}
+
+Arguments parseArguments(
+    const std::vector<std::string>& words, const std::vector<std::string>& valueOptions, bool passwordOption)
+{
+    Arguments args;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& arg = words[i];
+        if (optionsEnded || arg == "-" || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            args.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (passwordOption && arg == "--password-stdin") {
+            args.passwordStdin = true;
+            continue;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        bool known = false;
+        for (const auto& option : valueOptions)
+            known = known || option == name;
+        if (!known) {
+            if (name == "password")
+                fail("passwords are never taken from the command line; use --password-stdin", 2);
+            fail("unknown option " + arg + " (see vlpak --help)", 2);
+        }
+        std::string value;
+        if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else {
+            if (i + 1 >= words.size())
+                fail("option --" + name + " needs a value", 2);
+            value = words[++i];
+        }
+        (name == "author" ? args.author : name == "email" ? args.email : args.date) = value;
+    }
+    return args;
+}
+
+void requireArguments(const Arguments& args, std::size_t count)
+{
+    if (args.positional.size() != count)
+        fail("wrong number of arguments (see vlpak --help)", 2);
+}
+
+} // namespace vlpak
