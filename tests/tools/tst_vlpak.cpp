@@ -1,19 +1,14 @@
-// Runs the built vlpak program as a user would and checks what it prints and writes.
+// vlpak's command lines, run in-process: what each prints, what it writes, how it fails.
 
 #include "archive_file.h"
 #include "day_of_year.h"
 #include "vlpak_runner.h"
 
-#include <poll.h>
-#include <pty.h>
+#include <ctime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -39,10 +34,9 @@ class TestVlpak : public QObject
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    Result run(const QStringList& args, const QByteArray& input = {},
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    Result run(const QStringList& args, const QByteArray& input = {}, const VlpakSetup& setup = {})
     {
-        return runVlpak(m_dir.path(), args, input, environment);
+        return runVlpak(m_dir.path(), args, input, setup);
     }
 
     // A failure: non-zero status, nothing on standard output, one line on standard error holding `text`.
@@ -107,18 +101,30 @@ private slots:
     // Two packs of one text with SOURCE_DATE_EPOCH give the same bytes, dated by it in UTC.
     void sourceDateEpochMakesPackingReproducible()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"SOURCE_DATE_EPOCH"_s, u"1700000000"_s); // 2023-11-14 22:13:20 UTC
-        environment.insert(u"TZ"_s, u"America/New_York"_s);
-        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"a.pak"_s}, {}, environment).status, 0);
-        environment.insert(u"TZ"_s, u"Asia/Tokyo"_s);
-        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"b.pak"_s}, {}, environment).status, 0);
+        const QByteArray zone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        auto setZone = [](const char* name) {
+            qputenv("TZ", name);
+            tzset();
+        };
+        VlpakSetup setup;
+        setup.sourceDateEpoch = "1700000000"; // 2023-11-14 22:13:20 UTC
+        setZone("America/New_York");
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"a.pak"_s}, {}, setup).status, 0);
+        setZone("Asia/Tokyo");
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"b.pak"_s}, {}, setup).status, 0);
+        if (hadZone) {
+            setZone(zone.constData());
+        } else {
+            qunsetenv("TZ");
+            tzset();
+        }
         QCOMPARE(readBytes(path(u"a.pak"_s)), readBytes(path(u"b.pak"_s)));
         const Result info = run({u"info"_s, u"a.pak"_s});
         QVERIFY2(info.out.contains("Packed:      2023-11-14 22:13:20\n"), info.out.constData());
 
-        environment.insert(u"SOURCE_DATE_EPOCH"_s, u"ieri"_s);
-        expectFailure(run({u"pack"_s, u"in.txt"_s, u"c.pak"_s}, {}, environment), "SOURCE_DATE_EPOCH");
+        setup.sourceDateEpoch = "ieri";
+        expectFailure(run({u"pack"_s, u"in.txt"_s, u"c.pak"_s}, {}, setup), "SOURCE_DATE_EPOCH");
         QVERIFY(!QFile::exists(path(u"c.pak"_s)));
     }
 
@@ -153,6 +159,12 @@ private slots:
         const Result expected = run({u"today"_s, u"--date="_s + now.toString(u"yyyy-MM-dd"_s), u"out.pak"_s});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, expected.out);
+
+        // The date is the clock's: the last minute of a leap year.
+        VlpakSetup setup;
+        setup.now = [] { return EncodeDateTime(2024, 12, 31, 23, 59); };
+        QCOMPARE(
+            run({u"today"_s, u"out.pak"_s}, {}, setup).out, QByteArray("\"La vita \xC3\xA8 breve.\"\nIppocrate\n"));
     }
 
     void passwords()
@@ -181,57 +193,30 @@ private slots:
         QCOMPARE(run({u"today"_s, u"--date=2024-01-01"_s, u"out.pak"_s}).status, 0);
     }
 
-    void passwordPromptOnTheTerminal_data()
+    void passwordPrompt_data()
     {
         QTest::addColumn<QByteArray>("typed");
         QTest::addColumn<int>("status");
-        QTest::newRow("right") << QByteArray("Segreto") << 0;
-        QTest::newRow("wrong") << QByteArray("segreto") << 1;
+        QTest::newRow("right") << QByteArray("Segreto \xC3\xA8") << 0;
+        QTest::newRow("wrong") << QByteArray("segreto \xC3\xA8") << 1;
+        QTest::newRow("line end dropped") << QByteArray("Segreto \xC3\xA8\r") << 0;
     }
 
-    // The password is asked on the terminal with echo off and never shows.
-    void passwordPromptOnTheTerminal()
+    // Without --password-stdin a protected archive's password is asked on the
+    // prompt and compared as typed (UTF-8 on the terminal, Windows-1252 in
+    // the archive). The terminal itself is tested in tst_vlpak_terminal.
+    void passwordPrompt()
     {
         QFETCH(QByteArray, typed);
         QFETCH(int, status);
-        QCOMPARE(run({u"pack"_s, u"--password-stdin"_s, u"in.txt"_s, u"out.pak"_s}, "Segreto\n").status, 0);
-        const QByteArray program = QByteArray(VELARIA_BIN_DIR) + "/vlpak";
-        const QByteArray archive = path(u"out.pak"_s).toUtf8();
-        int terminal = -1;
-        const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            execl(program.constData(), "vlpak", "unpack", archive.constData(), "-", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        // Reads what the program writes, waiting at most a few seconds for each piece.
-        auto readSome = [&](QByteArray& into) {
-            pollfd p{terminal, POLLIN, 0};
-            if (poll(&p, 1, 10000) <= 0)
-                return false;
-            char chunk[4096];
-            const ssize_t n = ::read(terminal, chunk, sizeof chunk);
-            if (n <= 0)
-                return false;
-            into.append(chunk, n);
-            return true;
-        };
-        QByteArray shown;
-        while (!shown.contains("Password: ") && readSome(shown)) { }
-        QVERIFY2(shown.contains("Password: "), shown.constData());
-        termios settings{};
-        QCOMPARE(tcgetattr(terminal, &settings), 0);
-        QVERIFY(!(settings.c_lflag & ECHO));
-        QCOMPARE(::write(terminal, typed.constData(), typed.size()), ssize_t(typed.size()));
-        QCOMPARE(::write(terminal, "\n", 1), ssize_t(1));
-        while (readSome(shown)) { }
-        int result = 0;
-        QCOMPARE(waitpid(child, &result, 0), child);
-        ::close(terminal);
-        QVERIFY(WIFEXITED(result));
-        QCOMPARE(WEXITSTATUS(result), status);
-        QVERIFY(!shown.contains(typed));
-        QCOMPARE(shown.contains("Chi va piano"), status == 0);
+        QCOMPARE(run({u"pack"_s, u"--password-stdin"_s, u"in.txt"_s, u"out.pak"_s}, "Segreto \xC3\xA8\n").status, 0);
+        VlpakSetup setup;
+        setup.typedPassword = typed.toStdString();
+        const Result r = run({u"unpack"_s, u"out.pak"_s, u"-"_s}, {}, setup);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.out.contains("Chi va piano"), status == 0);
+        if (status != 0)
+            expectFailure(r, "La password inserita \xC3\xA8 errata!");
     }
 
     void tooLongEntriesAreRefusedByLine()
@@ -245,34 +230,55 @@ private slots:
         QCOMPARE(readBytes(path(u"out.pak"_s)), QByteArray("previous"));
     }
 
+    void helpListsEveryCommand()
+    {
+        const Result r = run({u"--help"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QByteArray());
+        QVERIFY(r.out.startsWith("usage:\n"));
+        for (const char* command : {"pack", "unpack", "info", "today", "import-fortune", "export-fortune"})
+            QVERIFY2(r.out.contains(QByteArray("  vlpak ").append(command).append(' ')), command);
+    }
+
+    // A misused command line ends with status 2, a command that fails with 1.
     void failures_data()
     {
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("no command") << QStringList{} << QByteArray("no command given");
-        QTest::newRow("unknown command") << QStringList{u"explode"_s} << QByteArray("unknown command explode");
+        QTest::newRow("no command") << QStringList{} << 2 << QByteArray("no command given");
+        QTest::newRow("unknown command") << QStringList{u"explode"_s} << 2 << QByteArray("unknown command explode");
         QTest::newRow("password on the command line")
-            << QStringList{u"pack"_s, u"--password=x"_s, u"in.txt"_s, u"o.pak"_s} << QByteArray("never taken");
-        QTest::newRow("missing argument") << QStringList{u"pack"_s, u"in.txt"_s} << QByteArray("wrong number");
-        QTest::newRow("missing input") << QStringList{u"info"_s, u"none.pak"_s}
+            << QStringList{u"pack"_s, u"--password=x"_s, u"in.txt"_s, u"o.pak"_s} << 2 << QByteArray("never taken");
+        QTest::newRow("unknown option") << QStringList{u"info"_s, u"--date=2024-01-01"_s, u"in.txt"_s} << 2
+                                        << QByteArray("unknown option --date=2024-01-01");
+        QTest::newRow("option without its value") << QStringList{u"pack"_s, u"in.txt"_s, u"o.pak"_s, u"--author"_s} << 2
+                                                  << QByteArray("--author needs a value");
+        QTest::newRow("missing argument") << QStringList{u"pack"_s, u"in.txt"_s} << 2 << QByteArray("wrong number");
+        QTest::newRow("missing input") << QStringList{u"info"_s, u"none.pak"_s} << 1
                                        << QByteArray("Cannot open file none.pak");
-        QTest::newRow("text is not an archive") << QStringList{u"info"_s, u"in.txt"_s} << QByteArray("in.txt: ");
-        QTest::newRow("unwritable output") << QStringList{u"pack"_s, u"in.txt"_s, u"no/such/out.pak"_s}
+        QTest::newRow("text is not an archive") << QStringList{u"info"_s, u"in.txt"_s} << 1 << QByteArray("in.txt: ");
+        QTest::newRow("unwritable output") << QStringList{u"pack"_s, u"in.txt"_s, u"no/such/out.pak"_s} << 1
                                            << QByteArray("Cannot create file no/such/out.pak");
-        QTest::newRow("bad date") << QStringList{u"today"_s, u"--date"_s, u"2023-02-29"_s, u"in.txt"_s}
+        QTest::newRow("bad date") << QStringList{u"today"_s, u"--date"_s, u"2023-02-29"_s, u"in.txt"_s} << 2
                                   << QByteArray("YYYY-MM-DD");
+        QTest::newRow("date out of the calendar")
+            << QStringList{u"today"_s, u"--date=2024-04-31"_s, u"in.txt"_s} << 2 << QByteArray("not 2024-04-31");
         QTest::newRow("author not in Windows-1252")
-            << QStringList{u"pack"_s, u"--author"_s, QString::fromUtf8("\xE4\xB8\xAD"), u"in.txt"_s, u"o.pak"_s}
+            << QStringList{u"pack"_s, u"--author"_s, QString::fromUtf8("\xE4\xB8\xAD"), u"in.txt"_s, u"o.pak"_s} << 1
             << QByteArray("author name");
         QTest::newRow("author too long") << QStringList{u"pack"_s, u"--author"_s, QString(256, u'a'), u"in.txt"_s,
-            u"o.pak"_s} << QByteArray("255");
+            u"o.pak"_s} << 1 << QByteArray("255");
     }
 
     void failures()
     {
         QFETCH(QStringList, args);
+        QFETCH(int, status);
         QFETCH(QByteArray, message);
-        expectFailure(run(args), message);
+        const Result r = run(args);
+        expectFailure(r, message);
+        QCOMPARE(r.status, status);
         QCOMPARE(folder(), QStringList{u"in.txt"_s});
     }
 

@@ -1,5 +1,5 @@
-// vlpak import-fortune and export-fortune, run as a user would; the export is
-// read back by the real `fortune` program.
+// vlpak import-fortune and export-fortune, run in-process; the export is read
+// back by the real `fortune` program.
 
 #include "archive_file.h"
 #include "cp1252.h"
@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 

@@ -1,13 +1,24 @@
 #pragma once
 
-// Running the built vlpak as a user would, and the files it reads and writes.
+// Running vlpak's command lines in-process, with the standard input, clock,
+// SOURCE_DATE_EPOCH and terminal a test gives; running the built program as a
+// user would, for what only a real process shows (its terminal); and the files
+// they read and write.
 
+#include "archive_file.h"
+#include "vlpak.h"
+
+#include <functional>
+#include <optional>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTest>
+#include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 struct VlpakResult
 {
@@ -16,14 +27,57 @@ struct VlpakResult
     QByteArray err;
 };
 
-// Runs vlpak in `folder` without a controlling terminal, so a password prompt
-// can never wait for input; `input` is its standard input.
-inline VlpakResult runVlpak(const QString& folder, const QStringList& args, const QByteArray& input = {},
-    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+// A terminal where the user types `typed`, or no terminal at all.
+class ScriptedPrompt : public vlpak::PasswordPrompt
+{
+public:
+    explicit ScriptedPrompt(std::optional<std::string> typed)
+        : m_typed(std::move(typed))
+    { }
+    std::optional<std::string> ask() override
+    {
+        ++asked;
+        return m_typed;
+    }
+    int asked = 0;
+
+private:
+    std::optional<std::string> m_typed;
+};
+
+// What a run reads besides its arguments and files.
+struct VlpakSetup
+{
+    std::optional<std::string> typedPassword; // none: no terminal to ask on
+    std::optional<std::string> sourceDateEpoch;
+    std::function<double()> now = CurrentDateTime;
+};
+
+// Runs one vlpak command line in-process with `folder` as the current folder;
+// `input` is its standard input.
+inline VlpakResult runVlpak(
+    const QString& folder, const QStringList& args, const QByteArray& input = {}, const VlpakSetup& setup = {})
+{
+    if (!QDir::setCurrent(folder))
+        return {};
+    std::istringstream in(input.toStdString());
+    std::ostringstream out;
+    std::ostringstream err;
+    ScriptedPrompt prompt(setup.typedPassword);
+    const vlpak::Context context{in, out, err, prompt, setup.now, setup.sourceDateEpoch};
+    std::vector<std::string> words;
+    for (const QString& arg : args)
+        words.push_back(arg.toStdString());
+    const int status = vlpak::run(words, context);
+    return {status, QByteArray::fromStdString(out.str()), QByteArray::fromStdString(err.str())};
+}
+
+// Runs the built vlpak in `folder` without a controlling terminal, so a password
+// prompt can never wait for input; `input` is its standard input.
+inline VlpakResult runVlpakProcess(const QString& folder, const QStringList& args, const QByteArray& input = {})
 {
     QProcess p;
     p.setChildProcessModifier([] { ::setsid(); });
-    p.setProcessEnvironment(environment);
     p.setWorkingDirectory(folder);
     p.start(QStringLiteral(VELARIA_BIN_DIR "/vlpak"), args);
     if (!p.waitForStarted())
