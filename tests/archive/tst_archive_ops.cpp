@@ -180,6 +180,12 @@ private slots:
             QVERIFY(thrownText<EArchiveError>([&] { PackArchive(file, header, rows, 2.0); })
                         .endsWith(QByteArray(
                             ": " + QByteArray::number(tooLong.first()) + ", " + QByteArray::number(tooLong.last()))));
+            try {
+                PackArchive(file, header, rows, 2.0);
+                QFAIL("packed rows too long");
+            } catch (const ERowsTooLongToPack& e) {
+                QCOMPARE(e.rows(), expectedTooLong); // for programs that word the refusal their own way
+            }
             QVERIFY(!QFile::exists(QString::fromStdString(file))); // refused before anything is written
             return;
         }
