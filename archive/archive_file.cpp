@@ -4,6 +4,7 @@
 #include "cp1252.h"
 #include "day_of_year.h"
 #include "errors.h"
+#include "file_access.h"
 #include "scrambler.h"
 
 #include <algorithm>
@@ -310,7 +311,7 @@ void TVlList::LoadEntriesFromStream(TStream& stream)
 
 void TVlList::ReadHeader(HeaderRec& header, const std::string& fileName)
 {
-    TFileStream file(fileName, TFileStream::Mode::OpenRead);
+    TFileStream file(fileName, TFileStream::Mode::OpenRead, kMaxArchiveFileBytes);
     readSignature(file, Signature);
     header.read(file);
     header.FileName.assign(HeaderText(fileName));
@@ -374,6 +375,12 @@ std::unique_ptr<TObject> TVlList::readItem(TStream& stream)
     if (author[0] > ShortString<36>::kCapacity)
         throw lengthError("Author", author[0], ShortString<36>::kCapacity);
     return std::unique_ptr<TVelarium>(new TVelarium(shortStringFrom<255>(in), shortStringFrom<36>(author)));
+}
+
+void TVlList::checkStoredCount(std::int32_t count) const
+{
+    if (count < 0)
+        throw EArchiveError("Archivio danneggiato: il numero delle voci è negativo (" + std::to_string(count) + ")");
 }
 
 void TVlList::appendLoadedItem(std::unique_ptr<TObject> item)

@@ -99,6 +99,8 @@ protected:
     std::unique_ptr<TObject> readItem(TStream& stream) override;
     void appendLoadedItem(std::unique_ptr<TObject> item) override;
     std::size_t minimumItemSize() const override { return kEntryRecordSize; }
+    // No writer stores a negative entry count: one is damage, not an empty archive.
+    void checkStoredCount(std::int32_t count) const override;
 };
 
 // Registers TVelarium and then TVlList; safe to call more than once.

@@ -4,6 +4,7 @@
 #include "common_utils.h"
 #include "day_of_year.h"
 #include "errors.h"
+#include "file_access.h"
 #include "rule_texts.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ ETooManyEntriesToPack::ETooManyEntriesToPack(std::size_t count)
 OpenOutcome OpenArchive(const std::string& path, TVlList& list, const OpenArchiveOptions& options)
 {
     // Read as a stream, never whole: a huge or endless file costs no more than its count promises.
-    TFileStream file(path, TFileStream::Mode::OpenRead);
+    TFileStream file(path, TFileStream::Mode::OpenRead, kMaxArchiveFileBytes);
     return OpenArchive(file, path, list, options);
 }
 
@@ -97,13 +98,21 @@ bool StartsWithArchiveSignature(const std::string& path)
     const std::size_t length = std::strlen(kArchiveSignature);
     std::string expected(1, static_cast<char>(length));
     expected += kArchiveSignature;
-    std::error_code ec;
-    // A FIFO or a device would block or never end; neither is an archive.
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
     std::string start(expected.size(), '\0');
-    std::ifstream file(path, std::ios::binary);
-    return file.read(start.data(), static_cast<std::streamsize>(start.size())) && start == expected;
+    try {
+        // Any size: only the start is read. A FIFO or a device is no archive.
+        RegularFileReader file(path, std::numeric_limits<std::uint64_t>::max());
+        std::size_t used = 0;
+        while (used < start.size()) {
+            const std::size_t n = file.read(start.data() + used, start.size() - used);
+            if (n == 0)
+                return false;
+            used += n;
+        }
+    } catch (const EStreamError&) {
+        return false;
+    }
+    return start == expected;
 }
 
 std::vector<std::size_t> RowsTooLongToPack(const std::vector<PlainEntry>& rows)

@@ -13,6 +13,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,98 @@ bool isReadOnly(const struct stat& info, const std::string& path)
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS);
 }
 
+// A folder takes a new name (the temporary file, then the rename) only when it may
+// be written; one made read-only is respected even by an administrator, as for files.
+bool folderTakesNewNames(const std::string& folder)
+{
+    struct stat info
+    { };
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool writeAllAt(int fd, const std::uint8_t* data, std::size_t count, off_t offset)
+{
+    while (count > 0) {
+        const ssize_t n = ::pwrite(fd, data, count, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        count -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool readAllAt(int fd, std::uint8_t* data, std::size_t count, off_t offset)
+{
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, data, count, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        count -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+// The file itself takes the new content, so that its other names, its owner and its
+// mode all stay. The content is made whole first; the old bytes it overwrites are
+// kept aside and the old end is cut off last, so a failure at any step puts the old
+// content back.
+void writeInPlace(const std::string& path, const std::string& target, const struct stat& old,
+    const std::function<void(TStream&)>& write)
+{
+    TMemoryStream content;
+    write(content);
+    const std::vector<std::uint8_t>& bytes = content.bytes();
+
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        throw EFCreateError(path);
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat now
+    { };
+    // The very file that was judged, not something put in its place since.
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != old.st_dev || now.st_ino != old.st_ino)
+        throw EFCreateError(path);
+
+    const auto oldSize = static_cast<std::size_t>(now.st_size);
+    const std::size_t newSize = bytes.size();
+    const std::size_t common = std::min(oldSize, newSize);
+    std::vector<std::uint8_t> kept(common);
+    if (!readAllAt(fd, kept.data(), common, 0))
+        throw EFCreateError(path);
+
+    // What goes past the old end first: a failure there is undone by cutting the file back.
+    if (newSize > oldSize
+        && (!writeAllAt(fd, bytes.data() + oldSize, newSize - oldSize, static_cast<off_t>(oldSize))
+            || ::fsync(fd) != 0)) {
+        (void)::ftruncate(fd, static_cast<off_t>(oldSize));
+        throw EWriteError();
+    }
+    const bool written = writeAllAt(fd, bytes.data(), common, 0) && ::fsync(fd) == 0
+        && (newSize >= oldSize || ::ftruncate(fd, static_cast<off_t>(newSize)) == 0) && ::fsync(fd) == 0;
+    if (!written) {
+        (void)writeAllAt(fd, kept.data(), common, 0);
+        (void)::ftruncate(fd, static_cast<off_t>(oldSize));
+        (void)::fsync(fd);
+        throw EWriteError();
+    }
+}
+
 } // namespace
 
 void writeFileAtomically(const std::string& path, const std::function<void(TStream&)>& write)
@@ -135,21 +228,42 @@ void writeFileAtomically(const std::string& path, const std::function<void(TStre
     struct stat old
     { };
     const bool exists = ::lstat(target.c_str(), &old) == 0;
-    // Nothing is written when the old file must stay: a folder in the way, a read-only
-    // file, or a link that never ends (replacing it would break the loop's links).
-    if (exists && (S_ISDIR(old.st_mode) || S_ISLNK(old.st_mode) || isReadOnly(old, target)))
+    // Nothing is written when the old file must stay: anything but a regular file (a
+    // folder, a FIFO, a device, a socket, a link that never ends), or a read-only file.
+    if (exists && (!S_ISREG(old.st_mode) || isReadOnly(old, target)))
         throw EFCreateError(path);
+
+    const bool folderWritable = folderTakesNewNames(folderOf(target));
+    if (!exists && !folderWritable)
+        throw EFCreateError(path);
+    // A rename would give the new content to this name alone, or cannot be made here.
+    bool inPlace = exists && (old.st_nlink > 1 || !folderWritable);
 
     std::string tempPath;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempPath = temporaryNameFor(target);
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
+    if (!inPlace) {
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            tempPath = temporaryNameFor(target);
+            fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd < 0 && !(exists && (errno == EACCES || errno == EPERM)))
+            throw EFCreateError(path);
+        // A replaced file keeps its owner and group; where they cannot be given to a new
+        // file (another user's file, writable by this one), the file itself is written.
+        if (fd >= 0 && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            ::close(fd);
+            ::unlink(tempPath.c_str());
+            fd = -1;
+        }
+        inPlace = fd < 0;
     }
-    if (fd < 0)
-        throw EFCreateError(path);
+    if (inPlace) {
+        writeInPlace(path, target, old, write);
+        return;
+    }
 
     bool closed = false;
     auto discard = [&] {
@@ -169,8 +283,9 @@ void writeFileAtomically(const std::string& path, const std::function<void(TStre
         throw;
     }
 
-    // A replaced file keeps its permissions; a new one gets the usual ones (umask applied at open).
-    if (exists && S_ISREG(old.st_mode))
+    // A replaced file keeps its permissions (set after the owner, which clears some of them);
+    // a new one gets the usual ones (umask applied at open).
+    if (exists)
         ::fchmod(fd, old.st_mode & 07777);
 
     const bool synced = ::fsync(fd) == 0;

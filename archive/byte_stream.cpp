@@ -1,14 +1,14 @@
 #include "byte_stream.h"
 
 #include "errors.h"
+#include "file_access.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <sys/stat.h>
-#include <system_error>
+#include <unistd.h>
 
 const std::uint8_t* TStream::ReadInPlace(std::size_t)
 {
@@ -134,18 +134,22 @@ std::size_t TByteViewStream::Write(const void*, std::size_t)
     return 0;
 }
 
-TFileStream::TFileStream(const std::string& path, Mode mode)
+TFileStream::TFileStream(const std::string& path, Mode mode, std::uint64_t maxBytes)
 {
-    std::error_code ec;
-    // A folder opens for reading on this system but reads nothing; treat it as unopenable.
-    if (mode == Mode::OpenRead && std::filesystem::is_directory(path, ec))
-        throw EFOpenError(path);
-    m_file = std::fopen(path.c_str(), mode == Mode::OpenRead ? "rb" : "wb");
-    if (!m_file) {
-        if (mode == Mode::OpenRead)
+    if (mode == Mode::OpenRead) {
+        RegularFileReader file(path, maxBytes);
+        const int fd = file.release();
+        m_file = ::fdopen(fd, "rb");
+        if (!m_file) {
+            ::close(fd);
             throw EFOpenError(path);
-        throw EFCreateError(path);
+        }
+        return;
     }
+    RefuseNonRegularTarget(path);
+    m_file = std::fopen(path.c_str(), "wb");
+    if (!m_file)
+        throw EFCreateError(path);
 }
 
 TFileStream::~TFileStream()
@@ -190,34 +194,5 @@ void TFileStream::close()
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t limit)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw EFOpenError(path);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        throw EFOpenError(path);
-    struct Closer
-    {
-        std::FILE* f;
-        ~Closer() { std::fclose(f); }
-    } closer{file};
-
-    // The size is only a hint: the file may change while it is read.
-    const auto hint = std::filesystem::file_size(path, ec);
-    std::vector<std::uint8_t> bytes;
-    std::size_t used = 0;
-    const std::size_t cap = limit < std::numeric_limits<std::size_t>::max() ? limit + 1 : limit;
-    bytes.resize(std::min<std::size_t>(ec ? 64 * 1024 : static_cast<std::size_t>(hint) + 1, cap));
-    for (;;) {
-        used += std::fread(bytes.data() + used, 1, bytes.size() - used, file);
-        if (used > limit)
-            throw EArchiveError("File too large: " + path);
-        if (used < bytes.size())
-            break;
-        bytes.resize(std::min(bytes.size() * 2, cap));
-    }
-    if (std::ferror(file))
-        throw EReadError();
-    bytes.resize(used);
-    return bytes;
+    return ReadRegularFile(path, limit);
 }

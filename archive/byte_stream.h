@@ -95,8 +95,10 @@ class TFileStream : public TStream
 public:
     enum class Mode { OpenRead, Create };
 
-    // Throws EFOpenError (OpenRead) or EFCreateError (Create) with the path.
-    TFileStream(const std::string& path, Mode mode);
+    // Reading opens regular files only, without waiting on a FIFO, and refuses one
+    // larger than `maxBytes` (EFileTooLarge); otherwise throws EFOpenError (OpenRead)
+    // or EFCreateError (Create, also for a target that is not a regular file) with the path.
+    TFileStream(const std::string& path, Mode mode, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
@@ -113,8 +115,8 @@ private:
     std::FILE* m_file = nullptr;
 };
 
-// Reads a whole file into memory; throws EFOpenError when it cannot be opened
-// and EReadError when reading fails part way. A file longer than `limit` bytes
-// (a device such as /dev/zero never ends) is refused with EArchiveError.
+// Reads a whole regular file into memory (ReadRegularFile): throws EFOpenError when
+// it cannot be opened or is no regular file, EFileTooLarge past `limit` bytes and
+// EReadError when reading fails part way.
 std::vector<std::uint8_t> readWholeFile(
     const std::string& path, std::size_t limit = std::numeric_limits<std::size_t>::max());

@@ -3,6 +3,7 @@
 // One exception hierarchy for the whole product. Every failure carries a fixed
 // text that the programs show as it is, so what() is the user-visible message.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +65,15 @@ class EFCreateError : public EStreamError
 public:
     explicit EFCreateError(const std::string& path)
         : EStreamError("Cannot create file " + path)
+    { }
+};
+
+// A file larger than any real file of its kind: refused before it is read.
+class EFileTooLarge : public EStreamError
+{
+public:
+    EFileTooLarge(const std::string& path, std::uint64_t limit)
+        : EStreamError("File troppo grande: " + path + " (più di " + std::to_string(limit) + " byte)")
     { }
 };
 

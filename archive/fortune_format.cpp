@@ -4,6 +4,7 @@
 #include "common_utils.h"
 #include "cp1252.h"
 #include "errors.h"
+#include "file_access.h"
 
 #include <algorithm>
 #include <limits>
@@ -213,6 +214,6 @@ std::string MakeStrfileIndex(std::string_view text)
 
 FortuneText ReadFortuneFile(const std::string& path)
 {
-    const std::vector<std::uint8_t> bytes = readWholeFile(path, kMaxFortuneFileBytes);
+    const std::vector<std::uint8_t> bytes = ReadRegularFile(path, FileKind::Fortune);
     return ReadFortuneText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -11,6 +11,7 @@
 // fit an archive are skipped, never cut.
 
 #include "archive_file.h"
+#include "file_access.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,9 +43,9 @@ struct FortuneText
 };
 
 FortuneText ReadFortuneText(std::string_view fileBytes);
-// Collections are small: a larger file, or a device that never ends, is refused
-// (EArchiveError) before it fills the memory.
-inline constexpr std::size_t kMaxFortuneFileBytes = 16 * 1024 * 1024;
+// Collections are small: a file larger than kMaxFortuneFileBytes is refused
+// (EFileTooLarge) and anything but a regular file too (EFOpenError), before
+// it fills the memory.
 FortuneText ReadFortuneFile(const std::string& path);
 
 // The entries as a UTF-8 fortune file: each text on one line, then

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxValueLength = 1023;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool equalNoCase(std::string_view a, std::string_view b)
 {
@@ -72,11 +72,10 @@ std::pair<std::size_t, std::size_t> findSection(const std::vector<std::string>& 
 
 namespace {
 
-std::vector<std::string> splitLines(const std::vector<std::uint8_t>& bytes)
+std::vector<std::string> splitLines(std::string_view text)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
@@ -91,7 +90,7 @@ std::vector<std::string> splitLines(const std::vector<std::uint8_t>& bytes)
 }
 
 // A file keeps the line ends it was written with; the first line decides.
-std::string lineEndOf(const std::vector<std::uint8_t>& bytes)
+std::string lineEndOf(std::string_view bytes)
 {
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (bytes[i] == '\n')
@@ -101,18 +100,24 @@ std::string lineEndOf(const std::vector<std::uint8_t>& bytes)
 
 } // namespace
 
-IniFile::IniFile(std::string path)
+IniFile::IniFile(std::string path, FileKind kind)
     : m_path(std::move(path))
 {
     std::error_code ec;
     const bool exists = std::filesystem::exists(m_path, ec);
     try {
-        const std::vector<std::uint8_t> bytes = readWholeFile(m_path);
-        m_lines = splitLines(bytes);
-        m_lineEnd = lineEndOf(bytes);
-    } catch (const EStreamError&) {
+        const std::vector<std::uint8_t> bytes = ReadRegularFile(m_path, kind);
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        // Left in, the mark would be part of the first line and hide its section.
+        m_byteOrderMark = text.starts_with(kUtf8ByteOrderMark);
+        if (m_byteOrderMark)
+            text.remove_prefix(kUtf8ByteOrderMark.size());
+        m_lines = splitLines(text);
+        m_lineEnd = lineEndOf(text);
+    } catch (const EStreamError& error) {
         // A missing or unreadable file reads as empty: every key takes its default.
-        m_unreadable = exists;
+        if (exists)
+            m_readError = error.what();
     }
 }
 
@@ -124,12 +129,9 @@ std::string IniFile::ReadString(
     if (begin == std::string::npos)
         return defaultValue;
     for (std::size_t i = begin; i < end; ++i) {
-        auto entry = keyLine(lines[i]);
-        if (entry && equalNoCase(entry->key, key)) {
-            if (entry->value.size() > kMaxValueLength)
-                entry->value.resize(kMaxValueLength);
+        const auto entry = keyLine(lines[i]);
+        if (entry && equalNoCase(entry->key, key))
             return entry->value;
-        }
     }
     return defaultValue;
 }
@@ -203,11 +205,11 @@ void IniFile::UpdateFile()
 {
     if (!m_changed)
         return;
-    if (m_unreadable)
+    if (!m_readError.empty())
         throw EIniFileException(m_path);
     try {
         writeFileAtomically(m_path, [&](TStream& stream) {
-            std::string bytes;
+            std::string bytes(m_byteOrderMark ? kUtf8ByteOrderMark : std::string_view());
             for (const std::string& line : m_lines) {
                 bytes += line;
                 bytes += m_lineEnd;

@@ -2,14 +2,21 @@
 
 // A Windows INI file: "[section]" lines and "key=value" lines. Section and key
 // names match without regard to ASCII case; values are trimmed of blanks on
-// reading and cut to 1023 characters. Writing keeps every other line and the
+// reading and kept whole, however long. Writing keeps every other line and the
 // order, creates the file and section when missing, and replaces the file
 // atomically, throwing EIniFileException ("Unable to write to %s") on failure.
-// Bytes are passed through as they are (Windows-1252 in this product).
+// Bytes are passed through as they are (Windows-1252 in this product); a UTF-8
+// byte order mark that an editor put in front is passed over on reading and
+// written back in front.
+//
+// The file is read under the rule of file_access.h: a regular file no larger
+// than its kind allows. Anything else reads as unreadable (see ReadError).
 //
 // The file is read once, when the object is made; reads are served from
 // memory and writes change only the memory until UpdateFile saves them all
 // at once. Nothing reaches the disk without UpdateFile.
+
+#include "file_access.h"
 
 #include <cstdint>
 #include <string>
@@ -18,9 +25,12 @@
 class IniFile
 {
 public:
-    explicit IniFile(std::string path);
+    explicit IniFile(std::string path, FileKind kind = FileKind::Settings);
 
     const std::string& FileName() const { return m_path; }
+    // Why a file that is there could not be read (the error's text), empty when it
+    // was read or is missing. Such a file reads as empty and is never replaced.
+    const std::string& ReadError() const { return m_readError; }
 
     std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
     // Booleans read as integers: any value but 0 is true; a non-number gives the default.
@@ -43,7 +53,8 @@ private:
     std::string m_path;
     std::vector<std::string> m_lines;
     std::string m_lineEnd = "\n";
-    bool m_unreadable = false;
+    std::string m_readError;
+    bool m_byteOrderMark = false;
     bool m_changed = false;
 };
 

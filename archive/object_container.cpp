@@ -184,6 +184,7 @@ void TObjectList::LoadFromStream(TStream& stream)
 {
     m_ownsItems = stream.readU8() != 0;
     const std::int32_t n = stream.readI32();
+    checkStoredCount(n);
     // Sized once from the stored count, so a count past the limit fails before any item is read.
     const long long needed = static_cast<long long>(m_count) + n;
     if (n > 0 && needed > MaxCapacity)

@@ -91,6 +91,10 @@ protected:
     virtual void appendLoadedItem(std::unique_ptr<TObject> item);
     // The fewest bytes one stored item can take (its class name's length byte at least).
     virtual std::size_t minimumItemSize() const { return 1; }
+    // Looks at a stored item count before anything is read for it. A plain
+    // container takes a negative count as no items; subclasses whose writers
+    // never store one refuse it here.
+    virtual void checkStoredCount(std::int32_t) const { }
 
 private:
     bool m_ownsItems = true;

@@ -3,12 +3,9 @@
 #include "common_utils.h"
 #include "cp1252.h"
 #include "errors.h"
+#include "file_access.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -122,29 +119,12 @@ private:
 
 TextFileLines ReadTextFileLines(const std::string& path, std::size_t maxLines)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EFOpenError(path);
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info
-    { };
-    // A folder opens for reading here but holds no text; treat it as unopenable.
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))
-        throw EFOpenError(path);
-
+    RegularFileReader file(path, FileKind::Text);
     LineCollector collector(maxLines);
     std::vector<char> chunk(64 * 1024);
     for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EReadError();
-        if (n == 0 || !collector.feed(chunk.data(), static_cast<std::size_t>(n)))
+        const std::size_t n = file.read(chunk.data(), chunk.size());
+        if (n == 0 || !collector.feed(chunk.data(), n))
             break;
     }
     TextFileLines result = collector.finish();

@@ -22,7 +22,8 @@ std::vector<std::string> SplitTextLines(std::string_view fileBytes);
 // whether readable text follows the last line kept. A line longer than
 // kMaxStoredLineBytes keeps only its first bytes (far more than any entry holds).
 // The UTF-8 rule applies to the lines read. Throws EFOpenError when the file
-// cannot be opened, EReadError when reading fails, EArchiveError as SplitTextLines.
+// cannot be opened or is no regular file, EFileTooLarge past kMaxTextFileBytes,
+// EReadError when reading fails, EArchiveError as SplitTextLines.
 inline constexpr std::size_t kMaxStoredLineBytes = 4096;
 struct TextFileLines
 {

@@ -40,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     IniFile ini(path);
     const std::string placement = ini.ReadString("Generale", "Posizione", "Default");
-    check(placement.size() <= 1023);
     try {
         PlacementRec window;
         window.Width = 400;

@@ -4,13 +4,18 @@
 
 #include "errors.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <fcntl.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 inline QByteArray qbytes(const std::string& s)
@@ -59,3 +64,35 @@ inline QStringList folderEntries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// Opens the write end of a FIFO whenever a reader waits on it, and closes it at once:
+// a reader that blocked on the FIFO then reads an empty file instead of hanging the test.
+class FifoRescuer
+{
+public:
+    explicit FifoRescuer(std::string path)
+        : m_path(std::move(path))
+        , m_thread([this] {
+            while (!m_stop) {
+                const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ++m_rescues;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        })
+    { }
+    ~FifoRescuer()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    int rescues() const { return m_rescues; }
+
+private:
+    std::string m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_rescues{0};
+    std::thread m_thread;
+};

@@ -264,6 +264,15 @@ private slots:
             << nested << QByteArray("Archivio danneggiato: elemento di tipo <TVlList>") << 0;
         QTest::newRow("count past the limit")
             << patched(1094, 1) << QByteArray("List index out of bounds (65539)") << 0;
+        // No writer stores a negative count: random bytes are not an empty archive.
+        QByteArray minusOne = good;
+        minusOne.replace(1092, 4, "\xFF\xFF\xFF\xFF");
+        QTest::newRow("count -1") << minusOne
+                                  << QByteArray("Archivio danneggiato: il numero delle voci è negativo (-1)") << 0;
+        QByteArray lowest = good;
+        lowest.replace(1092, 4, QByteArray("\x00\x00\x00\x80", 4));
+        QTest::newRow("count -2147483648")
+            << lowest << QByteArray("Archivio danneggiato: il numero delle voci è negativo (-2147483648)") << 0;
     }
 
     void damagedArchivesAreRefused()

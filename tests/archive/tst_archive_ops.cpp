@@ -120,6 +120,10 @@ private slots:
         QFile::remove(QString::fromStdString(whole));
         truncated.chop(10);
         QTest::newRow("entries cut short") << truncated << QByteArray("Stream read error");
+        QByteArray negative = truncated.left(1096);
+        negative.replace(1092, 4, "\xF6\xFF\xFF\xFF");
+        QTest::newRow("negative entry count")
+            << negative << QByteArray("Archivio danneggiato: il numero delle voci è negativo (-10)");
     }
 
     void openReportsDamage()

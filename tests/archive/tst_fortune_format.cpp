@@ -120,7 +120,12 @@ private slots:
     void endlessInputIsRefused()
     {
         QCOMPARE(
-            thrownText<EArchiveError>([] { ReadFortuneFile("/dev/zero"); }), QByteArray("File too large: /dev/zero"));
+            thrownText<EFOpenError>([] { ReadFortuneFile("/dev/zero"); }), QByteArray("Cannot open file /dev/zero"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"grande"_s);
+        QVERIFY(writeFileBytes(path, "%\n") && QFile(path).resize(qint64(kMaxFortuneFileBytes) + 1));
+        QCOMPARE(thrownText<EFileTooLarge>([&] { ReadFortuneFile(stdPath(path)); }),
+            "File troppo grande: " + path.toUtf8() + " (più di " + QByteArray::number(kMaxFortuneFileBytes) + " byte)");
     }
 
     void formatWritesUtf8WithAttributions()

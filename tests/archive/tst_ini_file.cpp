@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -47,10 +48,45 @@ private slots:
         QVERIFY(file.SectionExists("generale"));
     }
 
-    void longValuesAreCut()
+    // A long path or list is read back as written, not cut at some length.
+    void longValuesAreKept()
     {
-        QVERIFY(writeFileBytes(m_path, "[S]\nk=" + QByteArray(1500, 'v') + "\n"));
-        QCOMPARE(ini().ReadString("S", "k", "").size(), std::size_t{1023});
+        const std::string value = std::string(5000, 'v') + "end";
+        IniFile file = ini();
+        file.WriteString("S", "k", value);
+        file.UpdateFile();
+        QCOMPARE(ini().ReadString("S", "k", ""), value);
+    }
+
+    // A mark put in front by an editor neither hides the first section nor makes a
+    // write add a second one; it is kept.
+    void byteOrderMarkIsPassedOver()
+    {
+        QVERIFY(writeFileBytes(m_path, "\xEF\xBB\xBF[Generale]\r\nPosizione=1 2 3 4 5\r\n[S]\r\nk=v\r\n"));
+        IniFile file = ini();
+        QVERIFY(file.SectionExists("Generale"));
+        QCOMPARE(file.ReadString("Generale", "Posizione", ""), std::string("1 2 3 4 5"));
+        file.WriteString("Generale", "Posizione", "0 1 2 3 4");
+        file.UpdateFile();
+        QCOMPARE(readFileBytes(m_path), QByteArray("\xEF\xBB\xBF[Generale]\r\nPosizione=0 1 2 3 4\r\n[S]\r\nk=v\r\n"));
+    }
+
+    // A FIFO in the settings file's place is not waited on: it reads as empty, says
+    // why, and is never replaced.
+    void fifoIsNeitherReadNorReplaced()
+    {
+        QVERIFY(::mkfifo(m_path.toUtf8().constData(), 0600) == 0);
+        const FifoRescuer rescuer(stdPath(m_path));
+        IniFile file = ini();
+        QCOMPARE(rescuer.rescues(), 0);
+        QCOMPARE(QByteArray::fromStdString(file.ReadError()), "Cannot open file " + m_path.toUtf8());
+        QCOMPARE(file.ReadInteger("Impostazioni", "Pizels", 5), 5);
+        file.WriteInteger("Impostazioni", "Pizels", 7);
+        QCOMPARE(thrownText<EIniFileException>([&] { file.UpdateFile(); }), "Unable to write to " + m_path.toUtf8());
+        struct stat info
+        { };
+        QVERIFY(::lstat(m_path.toUtf8().constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        QVERIFY(QFile::remove(m_path));
     }
 
     void integers_data()

@@ -1,4 +1,5 @@
 #include "cp1252.h"
+#include "file_access.h"
 #include "test_support.h"
 #include "text_format.h"
 
@@ -108,8 +109,8 @@ private slots:
 
     void endlessOrMissingInput()
     {
-        const TextFileLines zero = ReadTextFileLines("/dev/zero", 5000);
-        QVERIFY(zero.lines.empty() && !zero.more);
+        QCOMPARE(thrownText<EFOpenError>([&] { ReadTextFileLines("/dev/zero", 5000); }),
+            QByteArray("Cannot open file /dev/zero"));
         QTemporaryDir dir;
         QCOMPARE(thrownText<EFOpenError>([&] { ReadTextFileLines(stdPath(dir.path()), 5); }),
             QByteArray("Cannot open file ") + dir.path().toUtf8());
@@ -118,7 +119,8 @@ private slots:
             QByteArray("Cannot open file ") + missing.c_str());
     }
 
-    // A 1 GB file read under a memory limit far below its size: only the lines kept cost memory.
+    // A file of the largest size a text file may have, read under a memory limit below
+    // its size: only the lines kept cost memory. One byte more is refused unread.
     void hugeFileIsReadInBoundedMemory()
     {
 #if defined(__SANITIZE_ADDRESS__)
@@ -135,14 +137,14 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             for (int i = 0; i < 6000; ++i)
                 file.write("Aforisma numero " + QByteArray::number(i) + "\tAutore\r\n");
-            QVERIFY(file.resize(qint64(1) << 30)); // the rest is a hole: no disk used
+            QVERIFY(file.resize(qint64(kMaxTextFileBytes))); // the rest is a hole: no disk used
         }
         const std::string native = stdPath(path);
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
             rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = addressSpaceInUse() + (256u << 20);
+            limit.rlim_cur = limit.rlim_max = addressSpaceInUse() + kMaxTextFileBytes / 2;
             if (::setrlimit(RLIMIT_AS, &limit) != 0)
                 ::_exit(3);
             try {
@@ -158,6 +160,10 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
+
+        QVERIFY(QFile(path).resize(qint64(kMaxTextFileBytes) + 1));
+        QCOMPARE(thrownText<EFileTooLarge>([&] { ReadTextFileLines(native, 5000); }),
+            "File troppo grande: " + path.toUtf8() + " (più di " + QByteArray::number(kMaxTextFileBytes) + " byte)");
     }
 
     void utf8WithoutWindows1252NamesTheLine()
