@@ -1,11 +1,15 @@
 #include "atomic_file.h"
 #include "byte_stream.h"
+#include "file_size_limit.h"
 #include "test_support.h"
 
 #include <climits>
 #include <grp.h>
 #include <QtTest>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +28,29 @@ QByteArray cannotCreate(const QString& path)
     return QByteArray("Cannot create file ") + path.toUtf8();
 }
 
+struct stat statOf(const QString& path, bool followLinks = false)
+{
+    struct stat info
+    { };
+    info.st_ino = 0;
+    const QByteArray native = path.toUtf8();
+    if ((followLinks ? ::stat(native.constData(), &info) : ::lstat(native.constData(), &info)) != 0)
+        info.st_mode = 0;
+    return info;
+}
+
+// What a save did with the file that was there.
+enum class Outcome {
+    Replaced, // a new file took the name (rename)
+    InPlace, // the same file holds the new content
+    Refused, // nothing changed
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+
+namespace { } // namespace
 
 class TestAtomicFile : public QObject
 {
@@ -174,6 +200,171 @@ private slots:
         QVERIFY(QFileInfo(m_dir.filePath(u"target/inside"_s)).isDir());
         QCOMPARE(folderEntries(m_dir.path()).contains(u"target"_s), true);
         QCOMPARE(folderEntries(m_dir.path()).size(), throughLink ? 2 : 1);
+    }
+
+    void targetKinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::newRow("new file") << u"new"_s << Outcome::Replaced;
+        QTest::newRow("regular file") << u"regular"_s << Outcome::Replaced;
+        QTest::newRow("read-only file") << u"read-only"_s << Outcome::Refused;
+        QTest::newRow("folder") << u"folder"_s << Outcome::Refused;
+        QTest::newRow("link to a file") << u"link"_s << Outcome::Replaced;
+        QTest::newRow("dangling link") << u"dangling"_s << Outcome::Replaced;
+        QTest::newRow("link loop") << u"loop"_s << Outcome::Refused;
+        QTest::newRow("FIFO") << u"fifo"_s << Outcome::Refused;
+        QTest::newRow("character device") << u"device"_s << Outcome::Refused;
+        QTest::newRow("socket") << u"socket"_s << Outcome::Refused;
+        QTest::newRow("hard-linked file") << u"hard-linked"_s << Outcome::InPlace;
+        QTest::newRow("writable file in a read-only folder") << u"in read-only folder"_s << Outcome::InPlace;
+        QTest::newRow("new file in a read-only folder") << u"new in read-only folder"_s << Outcome::Refused;
+        QTest::newRow("another user's file") << u"other owner"_s << Outcome::Replaced;
+    }
+    // Read-only files and folders are judged by their mode as well as by the system's
+    // check, so each row means the same for root and for a normal user.
+    void targetKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(Outcome, outcome);
+        const QString folder = m_dir.filePath(u"folder"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QString path = folder + u"/target"_s;
+        const QString real = folder + u"/real"_s; // what a link points to
+        const QString second = m_dir.filePath(u"second name"_s);
+        const QByteArray native = path.toUtf8();
+        const QByteArray old = "old content, longer than the new one";
+        QString written = path; // where the content must end up
+        bool folderReadOnly = false;
+
+        if (kind == u"regular"_s || kind == u"read-only"_s || kind == u"hard-linked"_s
+            || kind == u"in read-only folder"_s || kind == u"other owner"_s) {
+            QVERIFY(writeFileBytes(path, old));
+            QVERIFY(::chmod(native.constData(), kind == u"read-only"_s ? 0444 : 0640) == 0);
+        }
+        if (kind == u"hard-linked"_s)
+            QVERIFY(::link(native.constData(), second.toUtf8().constData()) == 0);
+        if (kind == u"other owner"_s && (::geteuid() != 0 || ::chown(native.constData(), 4321, 4322) != 0))
+            QSKIP("only an administrator can make another user's file");
+        if (kind == u"folder"_s)
+            QVERIFY(QDir().mkpath(path + u"/inside"_s));
+        if (kind == u"link"_s || kind == u"dangling"_s) {
+            if (kind == u"link"_s)
+                QVERIFY(writeFileBytes(real, old));
+            QVERIFY(::symlink("real", native.constData()) == 0);
+            written = real;
+        }
+        if (kind == u"loop"_s) {
+            QVERIFY(::symlink("loop2", native.constData()) == 0);
+            QVERIFY(::symlink("target", (folder + u"/loop2"_s).toUtf8().constData()) == 0);
+        }
+        if (kind == u"fifo"_s)
+            QVERIFY(::mkfifo(native.constData(), 0666) == 0);
+        if (kind == u"socket"_s) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(fd >= 0 && std::size_t(native.size()) < sizeof address.sun_path);
+            std::copy(native.begin(), native.end(), address.sun_path);
+            QVERIFY(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+            ::close(fd);
+        }
+        if (kind == u"device"_s && ::mknod(native.constData(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+            // The system's own null device, only where this user could not replace it anyway.
+            if (::access("/dev", W_OK) == 0)
+                QSKIP("no device node can be made here, and /dev is writable: not risked");
+            path = u"/dev/null"_s;
+            written = path;
+        }
+        if (kind.contains(u"read-only folder"_s))
+            folderReadOnly = true;
+        if (folderReadOnly)
+            QVERIFY(::chmod(folder.toUtf8().constData(), 0555) == 0);
+        const auto restoreFolder = qScopeGuard([&] { ::chmod(folder.toUtf8().constData(), 0755); });
+
+        const struct stat before = statOf(path);
+        const struct stat beforeTarget = statOf(written, true);
+        const QStringList entriesBefore = folderEntries(folder);
+        const QByteArray content = "new";
+        if (outcome == Outcome::Refused) {
+            QCOMPARE(thrownText<EFCreateError>([&] { save(path, content); }), cannotCreate(path));
+            const struct stat after = statOf(path);
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_rdev, before.st_rdev);
+            if (S_ISREG(before.st_mode))
+                QCOMPARE(readFileBytes(path), old);
+            if (path.startsWith(folder))
+                QCOMPARE(folderEntries(folder), entriesBefore);
+            return;
+        }
+
+        save(path, content);
+        QCOMPARE(readFileBytes(path), content);
+        const struct stat after = statOf(written);
+        QVERIFY(S_ISREG(after.st_mode));
+        QCOMPARE(after.st_ino == beforeTarget.st_ino, outcome == Outcome::InPlace);
+        // Links stay links; a file keeps its mode, owner and group, and its other name.
+        QCOMPARE(S_ISLNK(statOf(path).st_mode), S_ISLNK(before.st_mode));
+        if (beforeTarget.st_mode != 0) {
+            QCOMPARE(after.st_mode, beforeTarget.st_mode);
+            QCOMPARE(after.st_uid, beforeTarget.st_uid);
+            QCOMPARE(after.st_gid, beforeTarget.st_gid);
+            QCOMPARE(after.st_nlink, beforeTarget.st_nlink);
+        }
+        if (kind == u"hard-linked"_s)
+            QCOMPARE(readFileBytes(second), content);
+        // No temporary file left behind.
+        QCOMPARE(folderEntries(folder).filter(u".tmp"_s), QStringList());
+    }
+
+    // Written in place, a save that fails part way leaves the old content whole,
+    // whether the new content is longer or shorter than the old.
+    void failedSaveInPlaceKeepsTheOldContent_data()
+    {
+        QTest::addColumn<bool>("hardLinked"); // else: in a read-only folder
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("hard-linked, longer") << true << QByteArray(300, 'n');
+        QTest::newRow("read-only folder, longer") << false << QByteArray(300, 'n');
+        QTest::newRow("read-only folder, shorter") << false << QByteArray("n");
+    }
+    void failedSaveInPlaceKeepsTheOldContent()
+    {
+        QFETCH(bool, hardLinked);
+        QFETCH(QByteArray, content);
+        const QString folder = m_dir.filePath(u"folder"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + u"/target"_s;
+        const QByteArray old(100, 'o');
+        QVERIFY(writeFileBytes(path, old));
+        if (hardLinked)
+            QVERIFY(::link(path.toUtf8().constData(), m_dir.filePath(u"second"_s).toUtf8().constData()) == 0);
+        else
+            QVERIFY(::chmod(folder.toUtf8().constData(), 0555) == 0);
+        const auto restoreFolder = qScopeGuard([&] { ::chmod(folder.toUtf8().constData(), 0755); });
+        const ino_t inode = statOf(path).st_ino;
+
+        // Failing in the middle of the content: the writer throws after some of it.
+        QVERIFY(thrownText<EWriteError>([&] {
+            writeFileAtomically(stdPath(path), [&](TStream& stream) {
+                stream.WriteBuffer(content.constData(), content.size());
+                throw EWriteError();
+            });
+        }).startsWith("Stream write error"));
+        QCOMPARE(readFileBytes(path), old);
+
+        // Failing on the disk: nothing past 150 bytes can be written.
+        if (content.size() > 150) {
+            FileSizeLimit limit(150);
+            QVERIFY(limit.active());
+            QCOMPARE(thrownText<EWriteError>([&] { save(path, content); }), QByteArray("Stream write error"));
+        } else {
+            save(path, content);
+            QCOMPARE(readFileBytes(path), content);
+            return;
+        }
+        QCOMPARE(readFileBytes(path), old);
+        QCOMPARE(statOf(path).st_ino, inode);
     }
 
     void linkLoopFailsCleanly()
