@@ -308,15 +308,13 @@ private slots:
         QVERIFY(!QFile::exists(path(u"out.pak"_s)));
     }
 
-    // An endless input ends at its first NUL; a text too long for an archive is
+    // An endless input is no file and is not read; a text too long for an archive is
     // refused after the first line too many, without reading the rest.
     void endlessAndOversizedInputs()
     {
-        const Result info = run({u"info"_s, u"/dev/zero"_s});
-        QCOMPARE(info.status, 0);
-        QVERIFY(info.out.contains("Entries:     0"));
-        QCOMPARE(run({u"pack"_s, u"/dev/zero"_s, u"zero.pak"_s}).status, 0);
-        QCOMPARE(readBytes(path(u"zero.pak"_s)).size(), qsizetype(kEmptyArchiveSize));
+        expectFailure(run({u"info"_s, u"/dev/zero"_s}), "Cannot open file /dev/zero");
+        expectFailure(run({u"pack"_s, u"/dev/zero"_s, u"zero.pak"_s}), "Cannot open file /dev/zero");
+        QVERIFY(!QFile::exists(path(u"zero.pak"_s)));
 
         QByteArray many;
         for (int i = 0; i < 65536; ++i)
