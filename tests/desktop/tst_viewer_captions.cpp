@@ -1,9 +1,9 @@
 // The viewer's captions as the window system shows them, on an X server of
 // the test's own: each exactly its text, nothing appended.
 
-#include "viewer_window.h"
 #include "user_folders.h"
 #include "viewer_main.h"
+#include "viewer_window.h"
 #include "x_server.h"
 
 #include <QAbstractButton>
