@@ -2,13 +2,14 @@
 
 #include <QBitmap>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 PictureButton::PictureButton(QWidget* parent)
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
 }
 
@@ -98,6 +99,46 @@ void PictureButton::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, shown);
+    if (hasFocus()) {
+        QPen pen(focusColor(), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void PictureButton::setFocusColor(const QColor& color)
+{
+    m_focusColor = color;
+    update();
+}
+
+QColor PictureButton::focusColor() const
+{
+    return m_focusColor.isValid() ? m_focusColor : palette().color(QPalette::Highlight);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            click();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Arrows belong to the window the button stands in, not to moving the focus.
+        event->ignore();
+        return;
+    default:
+        break;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void PictureButton::enterEvent(QEnterEvent* event)

@@ -3,10 +3,13 @@
 // A button drawn entirely from pictures: one for each of the states up,
 // pressed, under the mouse and disabled, drawn unscaled from the top-left
 // corner, with a hand cursor. Optionally white pixels are see-through, so the
-// background behind the button shows.
+// background behind the button shows. It takes the focus from the keyboard
+// only (a click leaves the focus where it was), shows it with a dotted mark in
+// its focus colour, and Space, Enter and Return press it.
 
 #include <functional>
 #include <QAbstractButton>
+#include <QColor>
 #include <QPixmap>
 
 class PictureButton : public QAbstractButton
@@ -26,6 +29,10 @@ public:
     void setWhiteTransparent(bool on);
     bool whiteTransparent() const { return m_whiteTransparent; }
 
+    // The colour of the focus mark; the palette's highlight until one is set.
+    void setFocusColor(const QColor& color);
+    QColor focusColor() const;
+
     // The state whose picture is drawn now.
     State shownState() const;
 
@@ -35,6 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap prepared(const QPixmap& picture) const;
@@ -46,6 +54,7 @@ private:
     // The pictures as painted (white made see-through), made when first painted.
     mutable QPixmap m_drawn[4];
     mutable bool m_drawnReady[4] = {};
+    QColor m_focusColor;
     bool m_whiteTransparent = false;
     bool m_hovered = false;
 };

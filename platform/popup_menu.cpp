@@ -158,6 +158,10 @@ void StyledPopupMenu::paintItem(QPainter& painter, QAction* action, const QRect&
         painter.setPen(highlighted ? m_colors.highlightText : m_colors.menuText);
     }
     painter.drawText(textRect, flags, text);
+    // The entry's key, flush right, in the entry's colours.
+    const QString key = action->shortcut().toString(QKeySequence::NativeText);
+    if (!key.isEmpty())
+        painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, key);
 }
 
 void StyledPopupMenu::showEvent(QShowEvent* event)

@@ -107,15 +107,29 @@ template <typename F> void guarded(F handler)
 } // namespace
 
 ColorSwatch::ColorSwatch(QWidget* parent)
-    : QWidget(parent)
+    : QLabel(parent)
 {
     setFixedSize(14, 14);
+    updateName();
 }
 
 void ColorSwatch::setFillColor(const QColor& colour)
 {
     m_fill = colour;
+    updateName();
     update();
+}
+
+void ColorSwatch::setRole(const QString& role)
+{
+    m_role = role;
+    updateName();
+}
+
+void ColorSwatch::updateName()
+{
+    const QColor rgb = m_fill.toRgb();
+    setAccessibleName(kSwatchName.arg(m_role).arg(rgb.red()).arg(rgb.green()).arg(rgb.blue()));
 }
 
 void ColorSwatch::paintEvent(QPaintEvent*)
@@ -206,6 +220,8 @@ void AppearanceDialog::buildAppearanceTab()
         m_swatches[i] = new ColorSwatch(colours);
         m_swatches[i]->setObjectName(u"S%1"_s.arg(i + 1));
         m_swatches[i]->move(110, y);
+        m_swatches[i]->setRole(l->text() + u' ' + (i < 2 ? kSwatchWindowSuffix : kSwatchMenuSuffix));
+        l->setBuddy(m_swatches[i]);
     }
     auto* menuHeading = new QLabel(kMenuTip, colours);
     menuHeading->setFont(bold);
@@ -214,7 +230,7 @@ void AppearanceDialog::buildAppearanceTab()
 
     // Left part: the name of the selected skin over the list of previews.
     auto* header = new QWidget(m_appearanceTab);
-    label(header, kSkinCaption, 6, 13);
+    QLabel* skinCaption = label(header, kSkinCaption, 6, 13);
     m_skinNameLabel = new QLabel(header);
     m_skinNameLabel->setObjectName(u"NL"_s);
     m_skinNameLabel->setFont(bold);
@@ -231,6 +247,8 @@ void AppearanceDialog::buildAppearanceTab()
     m_skinList->setUniformItemSizes(true);
     m_skinList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_skinList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_skinList->setAccessibleName(kSkinListName);
+    skinCaption->setBuddy(m_skinList);
 
     m_panel = panel;
     m_inner = inner;
@@ -253,16 +271,20 @@ void AppearanceDialog::layOutAppearanceTab()
 
 void AppearanceDialog::buildEffectTab()
 {
-    label(m_effectTab, kEffectCaption, 10, 9);
+    QLabel* effectCaption = label(m_effectTab, kEffectCaption, 10, 9);
     m_effectList = new QListWidget(m_effectTab);
     m_effectList->setObjectName(u"LB1"_s);
+    m_effectList->setAccessibleName(kEffectListName);
+    effectCaption->setBuddy(m_effectList);
     m_effectList->setGeometry(8, 31, 187, 230);
     for (int i = 0; i < fx::EffectCount; ++i)
         m_effectList->addItem(effectItemText(i));
 
-    label(m_effectTab, kBlockSizeCaption, 210, 32);
+    QLabel* blockSizeCaption = label(m_effectTab, kBlockSizeCaption, 210, 32);
     m_blockSizeBox = new QComboBox(m_effectTab);
     m_blockSizeBox->setObjectName(u"CB"_s);
+    m_blockSizeBox->setAccessibleName(kBlockSizeName);
+    blockSizeCaption->setBuddy(m_blockSizeBox);
     m_blockSizeBox->setGeometry(210, 51, 58, 21);
     for (int size = 2; size <= 10; ++size)
         m_blockSizeBox->addItem(QString::number(size));
@@ -270,6 +292,7 @@ void AppearanceDialog::buildEffectTab()
 
     m_effectPreview = new FxImage(m_effectTab);
     m_effectPreview->setObjectName(u"Fx"_s);
+    m_effectPreview->setAccessibleName(kEffectTab);
     m_effectPreview->move(207, 120);
     m_effectPreview->setEffect(35);
     m_effectPreview->setBoxWidth(2);

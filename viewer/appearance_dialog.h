@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -21,26 +22,32 @@ class FxImage;
 class QCheckBox;
 class QEvent;
 class QComboBox;
-class QLabel;
 class QListWidget;
 class QPainter;
 class QPushButton;
 class QTabWidget;
 
 // A small colour sample with a black outline.
-class ColorSwatch : public QWidget
+// A label underneath, so that a screen reader reads it as a text: its name
+// says what it colours and the colour.
+class ColorSwatch : public QLabel
 {
     Q_OBJECT
 public:
     explicit ColorSwatch(QWidget* parent = nullptr);
     QColor fillColor() const { return m_fill; }
     void setFillColor(const QColor& colour);
+    // What the colour is used for ("Sfondo del menu"), the first part of the name.
+    void setRole(const QString& role);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void updateName();
+
     QColor m_fill = Qt::white;
+    QString m_role;
 };
 
 class AppearanceDialog : public QDialog

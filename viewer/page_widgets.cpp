@@ -54,6 +54,7 @@ PictureButton* makeButton(QWidget* page, const QString& name, const QRect& geome
     auto* button = new PictureButton(page);
     button->setObjectName(name);
     button->setGeometry(geometry);
+    button->setFocusColor(kMenuMaroon);
     return button;
 }
 

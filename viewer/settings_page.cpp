@@ -83,6 +83,7 @@ SettingsPage::SettingsPage(ViewerSettings& settings, QWidget* parent)
         = makeLabel(this, u"L1"_s, QRect(15, 52, 127, 17), kArchiveCaption, labelFont, Qt::black, Qt::AlignRight);
     m_archiveButton = makeButton(this, u"ArchiveBtn"_s, QRect(144, 48, 25, 25));
     setButtonPictures(m_archiveButton, BuiltinPictures::fileButton, false, false, true);
+    m_archiveButton->setAccessibleName(kChooseArchiveName);
     m_archiveName = makeLabel(
         this, u"FL"_s, QRect(173, 52, 198, 16), kArchiveNamePlaceholder, labelFont, Qt::black, Qt::AlignLeft);
 
@@ -115,14 +116,18 @@ SettingsPage::SettingsPage(ViewerSettings& settings, QWidget* parent)
 
     m_secondsCaption = makeLabel(this, u"L03"_s, QRect(246, 178, 39, 15), kSecondsText,
         pixelFont(u"Comic Sans MS"_s, 11), Qt::black, Qt::AlignHCenter);
+    m_secondsCaption->setBuddy(m_secondsEdit);
+    m_secondsEdit->setAccessibleName(kSecondsName);
     m_playMusicBox = makeCheckBox(this, u"CB3"_s, QRect(22, 204, 110, 17), kPlayMusicText);
     m_musicButton = makeButton(this, u"MidifileBtn"_s, QRect(137, 201, 25, 25));
     setButtonPictures(m_musicButton, BuiltinPictures::fileButton, false, false, true);
+    m_musicButton->setAccessibleName(kChooseMusicName);
     m_musicName = makeLabel(
         this, u"SoundL"_s, QRect(170, 204, 45, 15), kMusicNamePlaceholder, labelFont, kMaroon, Qt::AlignLeft);
 
     m_okButton = makeButton(this, u"OK0Btn"_s, QRect(148, 240, 75, 25));
     setButtonPictures(m_okButton, BuiltinPictures::okButton, false, false, true);
+    m_okButton->setAccessibleName(kOkButton);
 
     connect(m_okButton, &QAbstractButton::clicked, this, &SettingsPage::confirmed);
     connect(m_archiveButton, &QAbstractButton::clicked, this, guarded(this, &SettingsPage::chooseArchive));

@@ -57,6 +57,9 @@ void wearSkin(const SkinRec& skin, const QString& folder, const SkinnedWidgets& 
     }
     for (QFrame* line : widgets.lines)
         setBackgroundColour(line, font);
+    for (PictureButton* button :
+        widgets.okButtons + widgets.fileButtons + QList{widgets.menuButton, widgets.closeButton})
+        button->setFocusColor(colour(skin.HighlightColor));
 
     widgets.frame->setPicture(LoadPictureFile(SkinCatalog::fileIn(folder, fromNative(skin.FrameImage))));
 

@@ -95,4 +95,18 @@ inline const QString kEffectCaption = u"Effetto grafico"_s;
 inline const QString kBlockSizeCaption = u"Operante su blocchi di"_s;
 inline const QString kPixelsCaption = u"pixels"_s;
 
+// What a screen reader says of controls that show a picture instead of a text.
+inline const QString kChooseArchiveName = u"Scegli l'archivio velaria"_s;
+inline const QString kChooseMusicName = u"Scegli il file audio"_s;
+inline const QString kSecondsName = u"Secondi prima della chiusura automatica"_s;
+inline const QString kPagesName = u"Pagine"_s;
+inline const QString kFrameName = u"Cornice"_s;
+inline const QString kSkinListName = u"Motivo"_s;
+inline const QString kEffectListName = u"Effetto grafico"_s;
+inline const QString kBlockSizeName = u"Operante su blocchi di pixels"_s;
+inline const QString kSwatchWindowSuffix = u"della finestra"_s;
+inline const QString kSwatchMenuSuffix = u"del menu"_s;
+// "Sfondo del menu: rosso 250, verde 251, blu 227"
+inline const QString kSwatchName = u"%1: rosso %2, verde %3, blu %4"_s;
+
 } // namespace ViewerTexts

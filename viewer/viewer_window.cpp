@@ -25,9 +25,12 @@
 #include "wrap_label.h"
 
 #include <limits>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -66,6 +69,16 @@ template <typename Handler> auto guarded(ViewerWindow* window, Handler handler)
     return [window, handler] { Application::runGuarded([window, handler] { (window->*handler)(); }); };
 }
 
+// The window shows itself to screen readers as a window (not a filler inside
+// one), so that its name and the day's aphorism in its description are read
+// when it appears.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
+{
+    if (className == u"ViewerWindow"_s && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 QString placementSection()
 {
     return QString::fromLatin1(kPlacementSection);
@@ -90,7 +103,14 @@ ViewerWindow::ViewerWindow(const ViewerOptions& options, QWidget* parent)
     };
 
     RegisterArchiveClasses();
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(windowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     buildWindow();
+    // The window itself holds the focus when it opens: its keys browse the aphorisms.
+    setFocus(Qt::OtherFocusReason);
     m_firstFrame = new FirstFrameQueue(m_frame, kFirstFrameFallbackMs, this);
     connectHandlers();
     startUp();
@@ -139,7 +159,13 @@ int ViewerWindow::currentPage() const
 
 void ViewerWindow::showPage(Page page)
 {
+    const QWidget* focused = focusWidget();
+    const bool focusOnPage = focused && m_pages->isAncestorOf(focused);
     m_pages->setCurrentIndex(page);
+    // Back on the main page the window itself holds the focus, so that its
+    // keys browse the aphorisms at once.
+    if (page == MainPage && focusOnPage)
+        setFocus(Qt::OtherFocusReason);
 }
 
 void ViewerWindow::preparePage(QWidget* page)
@@ -377,6 +403,16 @@ void ViewerWindow::showEntry(std::int32_t index)
     m_author->setText(u' ' + fromCp1252(Trim(entry.author)) + u' ');
     LabelFit::fit(m_author);
     m_shownEntry = index;
+    // A screen reader reads the aphorism with the window, and again when another one is shown.
+    describeAphorism();
+}
+
+void ViewerWindow::describeAphorism()
+{
+    const QString author = m_author->text().trimmed();
+    setAccessibleDescription(author.isEmpty() ? m_aphorism->text() : m_aphorism->text() + kAuthorDash + author);
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void ViewerWindow::copyAphorism()
@@ -418,20 +454,72 @@ void ViewerWindow::showDayEntry()
 
 void ViewerWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (windowKey(event))
+        return;
     // Keys belong to the window only when no control has the focus; keys a
     // focused control passes on are not the window's. Pages and labels that
-    // merely hold the focus for the window count as the window.
+    // merely hold the focus for the window count as the window, and so do the
+    // picture buttons, which take only the keys that press them.
     QWidget* focused = focusWidget();
-    if (focused && focused != this && focused->isVisible() && focused->focusPolicy() != Qt::NoFocus) {
+    if (focused && focused != this && focused->isVisible() && focused->focusPolicy() != Qt::NoFocus
+        && !qobject_cast<PictureButton*>(focused)) {
         QWidget::keyPressEvent(event);
         return;
     }
     if (currentPage() == MainPage && browseKey(event))
         return;
     // Escape closes the window; no other key of the window's does anything.
-    const QString text = event->text();
-    if (event->key() == Qt::Key_Escape || (!text.isEmpty() && text.at(0) == QChar(27)))
+    if (isEscape(event))
         close();
+}
+
+bool ViewerWindow::isEscape(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    return event->key() == Qt::Key_Escape || (!text.isEmpty() && text.at(0) == QChar(27));
+}
+
+bool ViewerWindow::windowKey(QKeyEvent* event)
+{
+    // Keys that work wherever the focus is, once the focused control has passed them on.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if ((event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)
+        || (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)) {
+        showMenuFromKeyboard();
+        return true;
+    }
+    if (event->key() == Qt::Key_F1 && modifiers == Qt::NoModifier) {
+        showHelp();
+        return true;
+    }
+    // Escape leaves any other page as its OK does.
+    if (currentPage() != MainPage && isEscape(event)) {
+        returnToMainPage();
+        return true;
+    }
+    return false;
+}
+
+void ViewerWindow::showMenuFromKeyboard()
+{
+    if (m_menu->isVisible())
+        return;
+    showMenu();
+    // The first entry that can be chosen is ready for Enter.
+    for (QAction* action : m_menu->actions()) {
+        if (action->isEnabled() && !action->isSeparator() && action->isVisible()) {
+            m_menu->setActiveAction(action);
+            break;
+        }
+    }
+}
+
+void ViewerWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu key reaches the window this way too on some desktops.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        showMenuFromKeyboard();
+    event->accept();
 }
 
 bool ViewerWindow::browseKey(QKeyEvent* event)

@@ -85,6 +85,8 @@ public:
 
     // What the menu, the buttons and the timers do.
     void showMenu();
+    // Opens the menu with its first entry ready for Enter (Shift+F10, the menu key).
+    void showMenuFromKeyboard();
     void showSettings();
     void showAppearance();
     void showHelp();
@@ -114,6 +116,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -136,7 +139,10 @@ private:
     void preparePage(QWidget* page);
     void restartCloseTimer();
     bool browseKey(QKeyEvent* event);
+    bool windowKey(QKeyEvent* event);
+    static bool isEscape(const QKeyEvent* event);
     void showEntry(std::int32_t index);
+    void describeAphorism();
     void dragFromFrame(const QPoint& windowPos, Qt::MouseButtons buttons);
 
     ViewerOptions m_options;

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTimer>
@@ -50,11 +51,13 @@ void ViewerWindow::buildWindow()
     m_frame->setObjectName(u"FxImage"_s);
     m_frame->setGeometry(0, 0, kWindowWidth, kWindowHeight);
     m_frame->installEventFilter(this);
+    m_frame->setAccessibleName(kFrameName);
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(u"Notebook"_s);
     m_pages->setGeometry(kPagesGeometry);
     m_pages->setAutoFillBackground(true);
+    m_pages->setAccessibleName(kPagesName);
 
     m_mainPage = new NotebookPage(m_pages, u"Main"_s, u"Wallpaper0"_s);
     m_pages->addWidget(m_mainPage);
@@ -64,6 +67,11 @@ void ViewerWindow::buildWindow()
     m_pages->addWidget(m_informationPage);
     m_helpPage = new NotebookPage(m_pages, u"Help"_s, u"Wallpaper2"_s);
     m_pages->addWidget(m_helpPage);
+
+    m_mainPage->setAccessibleName(kTitle);
+    m_settingsPage->setAccessibleName(kSettingsCaption);
+    m_informationPage->setAccessibleName(kInformationItem);
+    m_helpPage->setAccessibleName(kHelpCaption);
 
     buildMainPage(m_mainPage);
     buildInformationPage(m_informationPage);
@@ -84,6 +92,7 @@ void ViewerWindow::buildMainPage(NotebookPage* page)
 {
     m_menuButton = makeButton(page, u"MenuBtn"_s, QRect(12, 6, 20, 20));
     m_menuButton->setToolTip(kMenuTip);
+    m_menuButton->setAccessibleName(kMenuTip);
     m_menuButton->setWhiteTransparent(true);
     setButtonPictures(m_menuButton, BuiltinPictures::menuButton, false, true, true);
 
@@ -92,6 +101,7 @@ void ViewerWindow::buildMainPage(NotebookPage* page)
 
     m_closeButton = makeButton(page, u"CloseBtn"_s, QRect(338, 4, 20, 20));
     m_closeButton->setToolTip(kCloseTip);
+    m_closeButton->setAccessibleName(kCloseTip);
     m_closeButton->setWhiteTransparent(true);
     setButtonPictures(m_closeButton, BuiltinPictures::closeButton, false, true, true);
 
@@ -103,6 +113,7 @@ void ViewerWindow::buildMainPage(NotebookPage* page)
 
     m_author = makeLabel(page, u"Sign"_s, QRect(225, 245, 126, 17), kBuiltInAttribution,
         pixelFont(u"Lucida Sans"_s, 15, false, true), kMaroon, Qt::AlignRight);
+    describeAphorism();
 }
 
 void ViewerWindow::buildInformationPage(NotebookPage* page)
@@ -142,6 +153,7 @@ void ViewerWindow::buildInformationPage(NotebookPage* page)
 
     m_informationOkButton = makeButton(page, u"OK1Btn"_s, QRect(148, 240, 75, 25));
     setButtonPictures(m_informationOkButton, BuiltinPictures::okButton, false, false, true);
+    m_informationOkButton->setAccessibleName(kOkButton);
 }
 
 void ViewerWindow::buildHelpPage(NotebookPage* page)
@@ -154,6 +166,7 @@ void ViewerWindow::buildHelpPage(NotebookPage* page)
     m_helpText->setWordWrap(true);
     m_helpOkButton = makeButton(page, u"Ok2Btn"_s, QRect(148, 240, 75, 25));
     setButtonPictures(m_helpOkButton, BuiltinPictures::okButton, false, false, true);
+    m_helpOkButton->setAccessibleName(kOkButton);
 }
 
 void ViewerWindow::buildMenu()
@@ -194,6 +207,15 @@ void ViewerWindow::buildMenu()
     m_informationAction = addItem(u"Informazioni1"_s, kInformationItem);
     addSeparator(u"N2"_s);
     m_exitAction = addItem(u"Esci1"_s, kExitItem);
+    // The menu shows the window's keys beside their entries; the window handles
+    // the keys itself, so these never act as shortcuts of their own.
+    const std::pair<QAction*, QKeySequence> keys[]
+        = {{m_anotherAction, QKeySequence(Qt::Key_Space)}, {m_copyAction, QKeySequence(QKeySequence::Copy)},
+            {m_helpAction, QKeySequence(Qt::Key_F1)}, {m_exitAction, QKeySequence(Qt::Key_Escape)}};
+    for (const auto& [action, key] : keys) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcut(key);
+    }
 }
 
 SkinnedWidgets ViewerWindow::skinnedWidgets() const
