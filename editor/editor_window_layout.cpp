@@ -69,6 +69,8 @@ void EditorWindow::buildWindow()
     m_splitter->addWidget(buildMemoArea());
     // The title strip names the memo, so its access key leads there.
     findChild<QLabel*>(u"TitleLabel"_s)->setBuddy(m_memo);
+    // The label stands in another strip, where a screen reader does not look for it.
+    m_memo->setAccessibleName(u"Velarium"_s);
     m_splitter->addWidget(buildListArea());
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -105,6 +107,9 @@ QWidget* EditorWindow::buildFontStrip()
     m_fontBox->setObjectName(u"FontCB"_s);
     m_fontBox->setGeometry(62, 2, 152, 22);
     fontLabel->setBuddy(m_fontBox);
+    m_fontBox->setAccessibleName(u"Carattere"_s);
+    if (QLineEdit* typed = m_fontBox->lineEdit())
+        typed->setAccessibleName(u"Carattere"_s);
     auto* sizeLabel = new QLabel(u"&Dimensione"_s, strip);
     sizeLabel->setGeometry(226, 2, 60, 22);
     m_sizeBox = new QComboBox(strip);
@@ -117,6 +122,8 @@ QWidget* EditorWindow::buildFontStrip()
         u"24"_s, u"28"_s, u"36"_s});
     m_sizeBox->setGeometry(290, 2, 64, 22);
     sizeLabel->setBuddy(m_sizeBox);
+    m_sizeBox->setAccessibleName(u"Dimensione"_s);
+    m_sizeBox->lineEdit()->setAccessibleName(u"Dimensione"_s);
     connect(m_fontBox, &RecentFontComboBox::familyChosen, this, &EditorWindow::chooseMemoFamily);
     connect(m_sizeBox, &QComboBox::activated, this, &EditorWindow::chooseMemoSize);
     return strip;
@@ -176,6 +183,8 @@ QWidget* EditorWindow::buildMemoArea()
     m_authorBox->installEventFilter(this);
     m_authorBox->lineEdit()->installEventFilter(this);
     authorLabel->setBuddy(m_authorBox);
+    m_authorBox->setAccessibleName(u"Autore"_s);
+    m_authorBox->lineEdit()->setAccessibleName(u"Autore"_s);
     row->addWidget(m_authorBox);
     row->addStretch(1);
     column->addWidget(authorStrip);
@@ -202,6 +211,7 @@ QWidget* EditorWindow::buildListArea()
 
     m_list = new QTableView(area);
     m_list->setObjectName(u"LB"_s);
+    m_list->setAccessibleName(u"Elenco dei velaria"_s);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new SlotRowDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);

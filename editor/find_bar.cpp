@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,10 @@ FindBar::FindBar(QWidget* window, Rows rows, QWidget* parent)
     m_edit->setObjectName(u"FindEdit"_s);
     m_edit->setClearButtonEnabled(true);
     caption->setBuddy(m_edit);
+    m_edit->setAccessibleName(u"Trova"_s);
+    // The clear button the box draws has no text of its own.
+    for (QToolButton* clear : m_edit->findChildren<QToolButton*>())
+        clear->setAccessibleName(u"Cancella"_s);
     m_status = new QLabel(this);
     m_status->setObjectName(u"FindStatus"_s);
     layout->addWidget(caption);

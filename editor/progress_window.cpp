@@ -44,6 +44,8 @@ QString ProgressWindow::message() const
 void ProgressWindow::setMessage(const QString& text)
 {
     m_message->setText(text);
+    // The window's name is what it says: a screen reader hears each change of it.
+    setAccessibleName(text);
     m_message->repaint();
 }
 

@@ -76,7 +76,8 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     m_browseButton->setObjectName(u"SpeedButton1"_s);
     m_browseButton->setText(u"..."_s);
     m_browseButton->setGeometry(391, 54, 25, 25);
-    m_browseButton->setFocusPolicy(Qt::NoFocus);
+    m_browseButton->setFocusPolicy(Qt::StrongFocus);
+    m_browseButton->setAccessibleName(u"Scegli il file"_s);
     m_authorBox = box(this, u"AEd"_s, {123, 82, 300, 21});
     m_emailBox = box(this, u"EED"_s, {122, 109, 300, 21});
     m_passwordBox = box(this, u"PED"_s, {123, 136, 202, 21});
@@ -86,10 +87,10 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     for (QLineEdit* field : {m_authorBox, m_emailBox, m_passwordBox})
         field->setValidator(new EntryTextValidator({}, field));
 
-    rightLabel(this, u"Label4"_s, u"Nome del file"_s, 55);
-    rightLabel(this, u"Label1"_s, u"Archivio creato da"_s, 82);
-    rightLabel(this, u"Label2"_s, u"email autore"_s, 109);
-    rightLabel(this, u"Label3"_s, u"password"_s, 136);
+    rightLabel(this, u"Label4"_s, u"Nome del file"_s, 55)->setBuddy(m_fileBox);
+    rightLabel(this, u"Label1"_s, u"Archivio creato da"_s, 82)->setBuddy(m_authorBox);
+    rightLabel(this, u"Label2"_s, u"email autore"_s, 109)->setBuddy(m_emailBox);
+    rightLabel(this, u"Label3"_s, u"password"_s, 136)->setBuddy(m_passwordBox);
 
     m_saveButton = new QPushButton(confirmPicture(), u"Salva"_s, this);
     m_saveButton->setObjectName(u"BitBtn1"_s);
@@ -105,6 +106,7 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     setTabOrder(m_passwordBox, m_saveButton);
     setTabOrder(m_saveButton, m_cancelButton);
     setTabOrder(m_cancelButton, m_fileBox);
+    setTabOrder(m_fileBox, m_browseButton);
 
     connect(m_saveButton, &QPushButton::clicked, this, &SaveArchiveDialog::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);

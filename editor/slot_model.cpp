@@ -41,6 +41,24 @@ QVariant SlotListModel::data(const QModelIndex& index, int role) const
             return slotString(m_document.slot(index.row()).Author.str());
         }
         break;
+    case Qt::AccessibleTextRole: {
+        // A screen reader moving along the rows hears each row whole from its first cell.
+        const TVelarium& slot = m_document.slot(index.row());
+        const QString text = slotString(slot.Text.str());
+        const QString author = slotString(slot.Author.str());
+        switch (index.column()) {
+        case NumberColumn:
+            if (text.isEmpty() && author.isEmpty())
+                return u"%1: vuoto"_s.arg(index.row() + 1);
+            return author.isEmpty() ? u"%1: %2"_s.arg(index.row() + 1).arg(text)
+                                    : u"%1: %2, %3"_s.arg(index.row() + 1).arg(text, author);
+        case TextColumn:
+            return text.isEmpty() ? u"vuoto"_s : text;
+        case AuthorColumn:
+            return author.isEmpty() ? u"nessun autore"_s : author;
+        }
+        break;
+    }
     case Qt::BackgroundRole:
         return rowColor(index.row());
     default:
@@ -73,11 +91,11 @@ Qt::ItemFlags SlotListModel::flags(const QModelIndex& index) const
 
 void SlotListModel::refreshAll()
 {
-    emit dataChanged(index(0, 0), index(SlotCount - 1, columnCount() - 1), {Qt::DisplayRole});
+    emit dataChanged(index(0, 0), index(SlotCount - 1, columnCount() - 1), {Qt::DisplayRole, Qt::AccessibleTextRole});
 }
 
 void SlotListModel::refreshRow(int row)
 {
     if (row >= 0 && row < SlotCount)
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::AccessibleTextRole});
 }

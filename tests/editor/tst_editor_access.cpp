@@ -1,0 +1,128 @@
+// The editor as a screen reader meets it: every control named and tied to its
+// label, the slot list read row by row, and the progress of long commands
+// heard as it is seen.
+
+#include "accessible_tree.h"
+#include "editor_fixture.h"
+#include "progress_window.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<QPair<QObject*, QAccessible::Event>> g_events;
+
+void recordEvent(QAccessibleEvent* event)
+{
+    g_events.append({event->object(), event->type()});
+}
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+} // namespace
+
+class TestEditorAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler(recordEvent);
+        QAccessible::setActive(true);
+    }
+
+    void everyControlOfTheWindowIsNamed()
+    {
+        EditorFixture f;
+        QStringList problems = AccessibleTree::unannounced(f.form.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+
+        // The find bar, once open, with its clear button.
+        QTest::keyClick(f.form.get(), Qt::Key_F, Qt::ControlModifier);
+        auto* find = ctl<QLineEdit>(*f.form, "FindEdit");
+        QVERIFY(find->isVisible());
+        find->setText(u"x"_s);
+        problems = AccessibleTree::unannounced(f.form.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+
+        QCOMPARE(accessible(ctl<QPlainTextEdit>(*f.form, "Memo"))->text(QAccessible::Name), u"Velarium"_s);
+        QAccessibleInterface* author = accessible(ctl<QComboBox>(*f.form, "AutorCB"));
+        QVERIFY(!author->relations(QAccessible::Label).isEmpty());
+        QCOMPARE(accessible(ctl<QComboBox>(*f.form, "AutorCB")->lineEdit())->text(QAccessible::Name), u"Autore"_s);
+    }
+
+    void theSlotListIsReadRowByRow()
+    {
+        EditorFixture f;
+        f.setSlot(0, "Chi va piano", "Proverbio");
+        f.setSlot(1, "Senza autore");
+        auto* list = ctl<QTableView>(*f.form, "LB");
+        QAccessibleInterface* table = accessible(list);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), u"Elenco dei velaria"_s);
+        QAccessibleTableInterface* cells = table->tableInterface();
+        QVERIFY(cells);
+        QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Name), u"1: Chi va piano, Proverbio"_s);
+        QCOMPARE(cells->cellAt(1, 0)->text(QAccessible::Name), u"2: Senza autore"_s);
+        QCOMPARE(cells->cellAt(2, 0)->text(QAccessible::Name), u"3: vuoto"_s);
+        QCOMPARE(cells->cellAt(0, 1)->text(QAccessible::Name), u"Chi va piano"_s);
+        QCOMPARE(cells->cellAt(0, 2)->text(QAccessible::Name), u"Proverbio"_s);
+        QCOMPARE(cells->cellAt(1, 2)->text(QAccessible::Name), u"nessun autore"_s);
+    }
+
+    void everyControlOfThePackDialogIsNamed()
+    {
+        EditorFixture f;
+        f.setSlot(0, "Uno");
+        QStringList problems;
+        QAccessible::Role passwordRole = QAccessible::NoRole;
+        bool passwordHidden = false;
+        bool browseFocusable = false;
+        bool opened = false;
+        whenPakDialogOpens(
+            [&](SaveArchiveDialog& dialog) {
+                problems = AccessibleTree::unannounced(&dialog);
+                QAccessibleInterface* password = accessible(ctl<QLineEdit>(dialog, "PED"));
+                passwordRole = password->role();
+                passwordHidden = password->state().passwordEdit;
+                browseFocusable = accessible(ctl<QToolButton>(dialog, "SpeedButton1"))->state().focusable;
+                for (const char* name : {"FED", "AEd", "EED", "PED"})
+                    problems << (accessible(ctl<QLineEdit>(dialog, name))->text(QAccessible::Name).isEmpty()
+                            ? QString::fromLatin1(name)
+                            : QString());
+                problems.removeAll(QString());
+            },
+            &opened);
+        click(ctl<QToolButton>(*f.form, "PackBtn"));
+        QVERIFY(opened);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        QCOMPARE(passwordRole, QAccessible::EditableText);
+        QVERIFY(passwordHidden);
+        QVERIFY(browseFocusable);
+    }
+
+    void progressIsHeardAsItIsSeen()
+    {
+        ProgressWindow window;
+        window.setMessage(u"Caricamento 40%"_s);
+        QCOMPARE(accessible(&window)->text(QAccessible::Name), u"Caricamento 40%"_s);
+        window.setMessage(u"Caricamento 60%"_s);
+        QCOMPARE(accessible(&window)->text(QAccessible::Name), u"Caricamento 60%"_s);
+        // Where a bridge listens (not on the headless platform), each change is an event it hears.
+        if (QAccessible::isActive())
+            QVERIFY(g_events.contains(qMakePair(static_cast<QObject*>(&window), QAccessible::NameChanged)));
+    }
+};
+
+QTEST_MAIN(TestEditorAccess)
+#include "tst_editor_access.moc"
