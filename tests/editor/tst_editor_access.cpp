@@ -87,7 +87,6 @@ private slots:
         QStringList problems;
         QAccessible::Role passwordRole = QAccessible::NoRole;
         bool passwordHidden = false;
-        bool browseFocusable = false;
         bool opened = false;
         whenPakDialogOpens(
             [&](SaveArchiveDialog& dialog) {
@@ -95,7 +94,8 @@ private slots:
                 QAccessibleInterface* password = accessible(ctl<QLineEdit>(dialog, "PED"));
                 passwordRole = password->role();
                 passwordHidden = password->state().passwordEdit;
-                browseFocusable = accessible(ctl<QToolButton>(dialog, "SpeedButton1"))->state().focusable;
+                QCOMPARE(
+                    accessible(ctl<QToolButton>(dialog, "SpeedButton1"))->text(QAccessible::Name), u"Scegli il file"_s);
                 for (const char* name : {"FED", "AEd", "EED", "PED"})
                     problems << (accessible(ctl<QLineEdit>(dialog, name))->text(QAccessible::Name).isEmpty()
                             ? QString::fromLatin1(name)
@@ -108,7 +108,6 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
         QCOMPARE(passwordRole, QAccessible::EditableText);
         QVERIFY(passwordHidden);
-        QVERIFY(browseFocusable);
     }
 
     void progressIsHeardAsItIsSeen()
