@@ -26,6 +26,18 @@ StyledPopupMenu::StyledPopupMenu(QWidget* parent)
 void StyledPopupMenu::setColors(const PopupMenuColors& colors)
 {
     m_colors = colors;
+    // The palette carries the same colours, for whatever the style or the
+    // window system draws of the menu outside paintEvent.
+    QPalette pal = palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        pal.setColor(role, colors.menu);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(role, colors.menuText);
+    pal.setColor(QPalette::Highlight, colors.highlight);
+    pal.setColor(QPalette::HighlightedText, colors.highlightText);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, colors.disabledText);
+    setPalette(pal);
     update();
 }
 
@@ -197,7 +209,13 @@ void StyledPopupMenu::startAnimation()
     }
     m_animation->stop();
     m_animation->disconnect(this, nullptr);
-    connect(m_animation, &QVariantAnimation::finished, this, [this] { clearMask(); });
+    // Painting is clipped to the mask: each step repaints what it uncovers, or
+    // the menu would show what its buffer held from the last time it was open
+    // (the old skin's colours after a skin change).
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        clearMask();
+        update();
+    });
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this, kind](const QVariant& value) {
         const double t = value.toDouble();
         const int w = qMax(1, int(width() * t));
@@ -219,6 +237,7 @@ void StyledPopupMenu::startAnimation()
         case Animation::None:
             break;
         }
+        update();
     });
     // Nothing shows before the first frame of the animation.
     setMask(QRegion(0, 0, 1, 1));

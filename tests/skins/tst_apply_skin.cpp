@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -220,6 +221,7 @@ private slots:
     void dialogFailsToOpen();
     void dialogOkWithFailingSkin();
     void autoCloseWhileDialogOpen();
+    void menuOpensInTheNewSkinRightAfterTheDialog();
 
 private:
     std::unique_ptr<ViewerWindow> makeForm(int millisecondsPerSecond = 1000);
@@ -741,6 +743,54 @@ void TestApplySkin::autoCloseWhileDialogOpen()
     QVERIFY(!form->isVisible());
     // The settings saved at closing hold the effect the window had, not the dialog's 0.
     QVERIFY2(m_program->readSettings().contains(u"Effetto=7"_s), qPrintable(m_program->readSettings()));
+}
+
+// What the screen shows of the menu, not what painting it afresh would give.
+static QImage shownPixels(QWidget* window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+void TestApplySkin::menuOpensInTheNewSkinRightAfterTheDialog()
+{
+    const QColor oldMenu(2, 0, 0), newMenu(0, 192, 0), newText(0, 0, 160);
+    m_program->addTestSkin(u"Alpha"_s);
+    QByteArray other = kTestIni;
+    other.replace("Menu=2\nMenuText=3", "Menu=$0000C000\nMenuText=$00A00000");
+    m_program->addTestSkin(u"beta"_s, other);
+    m_program->writeSettings("Sfondo=Alpha\n");
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto* menu = ctl<StyledPopupMenu>(*form, "MainMenu");
+    auto openMenu = [&] {
+        QTest::mouseClick(ctl<PictureButton>(*form, "MenuBtn"), Qt::LeftButton);
+        QVERIFY(menu->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        // The opening animation is over once the mask is gone.
+        QTRY_VERIFY(menu->mask().isEmpty());
+    };
+    // A point inside the menu below the band and between items' text.
+    const QPoint inside(menu->bandWidth() + 3, 3);
+
+    openMenu();
+    QCOMPARE(shownPixels(menu).pixelColor(inside), oldMenu);
+    menu->hide();
+
+    QTimer::singleShot(0, form.get(), [&] {
+        AppearanceDialog* dialog = openDialog();
+        QVERIFY(dialog);
+        ctl<QListWidget>(*dialog, "LB")->setCurrentRow(1);
+        ctl<QPushButton>(*dialog, "Button1")->click();
+    });
+    ctl<QAction>(*form, "Aspetto1")->trigger();
+    QCOMPARE(form->settings().SkinName, std::string("beta"));
+
+    openMenu();
+    QCOMPARE(menu->palette().color(QPalette::Window), newMenu);
+    QCOMPARE(menu->palette().color(QPalette::WindowText), newText);
+    QCOMPARE(shownPixels(menu).pixelColor(inside), newMenu);
+    menu->hide();
 }
 
 int main(int argc, char** argv)
