@@ -65,6 +65,8 @@ inline const QString kMusicFilter = u"file midi (*.MID)|*.mid|file wav (*.WAV)|*
 
 // The main, information and help pages.
 inline const QString kDateFormat = u"dddd, dd MMMM yyyy"_s;
+// In place of the date while an aphorism other than the day's is shown.
+inline const QString kNotTheDaysAphorism = u"Non è l'aforisma di oggi"_s;
 inline const QString kMenuTip = u"Menu"_s; // also the heading of the menu colours
 inline const QString kCloseTip = u"Chiudi"_s;
 inline const QString kContactCaption = u"Per contattare l'autore scrivere a :"_s;

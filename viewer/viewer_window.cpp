@@ -195,8 +195,7 @@ void ViewerWindow::startUp()
             wallpaper->lower();
         }
 
-        m_date->setText(QLocale().toString(Seams::clock().now().date(), kDateFormat));
-        LabelFit::fit(m_date);
+        showDateLine();
         showPage(MainPage);
 
         // Nothing reads these values back, so their disk write need not hold up the window.
@@ -403,8 +402,19 @@ void ViewerWindow::showEntry(std::int32_t index)
     m_author->setText(u' ' + fromCp1252(Trim(entry.author)) + u' ');
     LabelFit::fit(m_author);
     m_shownEntry = index;
+    showDateLine();
     // A screen reader reads the aphorism with the window, and again when another one is shown.
     describeAphorism();
+}
+
+void ViewerWindow::showDateLine()
+{
+    // The date belongs to the day's own aphorism: with another one shown, the line says so.
+    if (m_shownEntry >= 0 && m_shownEntry != m_dayEntry)
+        m_date->setText(kNotTheDaysAphorism);
+    else
+        m_date->setText(QLocale().toString(Seams::clock().now().date(), kDateFormat));
+    LabelFit::fit(m_date);
 }
 
 void ViewerWindow::describeAphorism()

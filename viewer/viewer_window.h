@@ -143,6 +143,7 @@ private:
     static bool isEscape(const QKeyEvent* event);
     void showEntry(std::int32_t index);
     void describeAphorism();
+    void showDateLine();
     void dragFromFrame(const QPoint& windowPos, Qt::MouseButtons buttons);
 
     ViewerOptions m_options;

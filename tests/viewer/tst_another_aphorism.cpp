@@ -4,6 +4,7 @@
 #include "aphorism_shuffle.h"
 #include "popup_menu.h"
 #include "viewer_fixture.h"
+#include "viewer_texts.h"
 #include "viewer_window.h"
 
 #include <algorithm>
@@ -25,6 +26,11 @@ constexpr int kDayEntry = 4;
 QString shownText(const ViewerWindow& form)
 {
     return form.findChild<QLabel*>(u"L"_s)->text();
+}
+
+QString dateLine(const ViewerWindow& form)
+{
+    return form.findChild<QLabel*>(u"Dt"_s)->text();
 }
 
 } // namespace
@@ -186,6 +192,8 @@ private slots:
         auto form = startViewer();
         const QString day = u"\"Aforisma %1\""_s.arg(kDayEntry);
         QCOMPARE(shownText(*form), day);
+        const QString date = QLocale().toString(QDate(2024, 3, 5), ViewerTexts::kDateFormat);
+        QCOMPARE(dateLine(*form), date);
 
         QSet<QString> seen;
         for (int i = 0; i < 4; ++i) {
@@ -200,14 +208,18 @@ private slots:
             seen.insert(text);
             const QString number = text.mid(10).chopped(1); // "Aforisma N"
             QCOMPARE(form->findChild<QLabel*>(u"Sign"_s)->text(), u" Autore "_s + number + u' ');
+            QCOMPARE(dateLine(*form), ViewerTexts::kNotTheDaysAphorism);
         }
 
         press(*form, Qt::Key_Left);
         QCOMPARE(shownText(*form), day);
+        QCOMPARE(dateLine(*form), date);
         press(*form, Qt::Key_Space);
         QVERIFY(shownText(*form) != day);
+        QCOMPARE(dateLine(*form), ViewerTexts::kNotTheDaysAphorism);
         press(*form, Qt::Key_Home);
         QCOMPARE(shownText(*form), day);
+        QCOMPARE(dateLine(*form), date);
 
         // On the settings page the keys are the page's own.
         form->findChild<QAction*>(u"Impostazioni1"_s)->trigger();
@@ -234,6 +246,7 @@ private slots:
 
         auto form = startViewer();
         QCOMPARE(shownText(*form), day); // every start begins with the day's own
+        QCOMPARE(dateLine(*form), QLocale().toString(QDate(2024, 3, 5), ViewerTexts::kDateFormat));
         for (int i = 0; i < 2; ++i) {
             press(*form, Qt::Key_Space);
             const QString text = shownText(*form);
