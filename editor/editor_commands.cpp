@@ -91,7 +91,7 @@ void EditorCommands::load()
     const QString start = m_document.folder() + m_lastOpenedName;
     QString filter;
     const QString chosen = Seams::dialogs().openFileNameAndFilter(
-        m_owner, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s, &filter);
+        m_owner, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s, &filter, {m_paths.collectionFolder});
     if (chosen.isEmpty())
         return;
     m_lastOpenedName = fromNative(ExtractFileName(toNative(chosen)));

@@ -1,5 +1,6 @@
 #include "seams.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -49,11 +51,19 @@ public:
         return dialog.selectedFiles().constFirst();
     }
     QString openFileNameAndFilter(QWidget* parent, const QString& caption, const QString& directory,
-        const QString& filter, const QString& defaultSuffix, QString* selectedFilter) override
+        const QString& filter, const QString& defaultSuffix, QString* selectedFilter,
+        const QStringList& places) override
     {
         QFileDialog dialog(parent, caption, directory, filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        QList<QUrl> sidebar = dialog.sidebarUrls();
+        for (const QString& place : places) {
+            const QUrl url = QUrl::fromLocalFile(QDir::cleanPath(place));
+            if (!place.isEmpty() && !sidebar.contains(url))
+                sidebar.append(url);
+        }
+        dialog.setSidebarUrls(sidebar);
         // The dialog would add the suffix to any name without a dot, even to an existing file.
         auto suffixFor = [defaultSuffix](const QString& chosenFilter) {
             return chosenFilter.endsWith(u"(*)"_s) ? QString() : defaultSuffix;

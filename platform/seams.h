@@ -32,10 +32,11 @@ public:
         = 0;
     // The same, also telling which filter the user left chosen (`selectedFilter`, Qt form; empty when
     // unknown). A filter that matches every name adds no default suffix, so that files without an
-    // extension can be opened through it.
+    // extension can be opened through it. `places`: folders added to the dialog's side bar.
     virtual QString openFileNameAndFilter(QWidget* parent, const QString& caption, const QString& directory,
-        const QString& filter, const QString& defaultSuffix, QString* selectedFilter)
+        const QString& filter, const QString& defaultSuffix, QString* selectedFilter, const QStringList& places)
     {
+        Q_UNUSED(places);
         if (selectedFilter)
             selectedFilter->clear();
         return openFileName(parent, caption, directory, filter, defaultSuffix);

@@ -2,12 +2,15 @@
 // edits and the recovery do to the document, and what they tell the window.
 
 #include "editor_commands.h"
+#include "program_places.h"
 #include "qt_text.h"
 #include "scripted_dialogs.h"
 #include "seams.h"
+#include "user_folders.h"
 
 #include <memory>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -65,7 +68,69 @@ class TestEditorCommands : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_userFolders;
+
+    static ProgramPlaces installedPlaces(const QString& collection)
+    {
+        ProgramPlaces places;
+        places.installed = true;
+        places.settingsFile = toNative(QDir::homePath() + u"/.config/velaria/vledit.INI"_s);
+        places.dataFolder = toNative(collection);
+        places.documentsFolder = toNative(QDir::homePath() + u'/');
+        return places;
+    }
+
 private slots:
+    void initTestCase() { isolateUserFolders(m_userFolders); }
+
+    // A new user may have no documents folder yet: the home folder stands in.
+    void installedDialogsStartInTheDocumentsFolder()
+    {
+        const QString home = QDir::homePath() + u'/';
+        const QString documents = home + u"Documents/"_s;
+        QDir(documents).removeRecursively();
+        QCOMPARE(EditorPaths::forPlaces(installedPlaces(u"/usr/share/velaria/"_s)).programFolder, home);
+        QVERIFY(QDir().mkpath(documents));
+        const EditorPaths paths = EditorPaths::forPlaces(installedPlaces(u"/usr/share/velaria/"_s));
+        QVERIFY(QDir(documents).removeRecursively());
+        QCOMPARE(paths.programFolder, documents);
+        QCOMPARE(paths.collectionFolder, u"/usr/share/velaria/"_s);
+
+        // A portable program keeps everything in its own folder.
+        ProgramPlaces portable = installedPlaces(u"/opt/velaria/"_s);
+        portable.installed = false;
+        portable.documentsFolder = "/opt/velaria/";
+        QCOMPARE(EditorPaths::forPlaces(portable).programFolder, u"/opt/velaria/"_s);
+    }
+
+    void loadStartsInTheDocumentsFolderThenWhereTheLastOneWas()
+    {
+        QTemporaryDir collection, elsewhere;
+        const QString documents = QDir::homePath() + u"/Documents/"_s;
+        QVERIFY(QDir().mkpath(documents));
+        ScriptedDialogs& dialogs = ScriptedDialogs::install();
+        QWidget owner;
+        EditorCommands commands(EditorPaths::forPlaces(installedPlaces(collection.path() + u'/')), &owner);
+        const QString chosen = elsewhere.filePath(u"lista.txt"_s);
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Chi va piano\tProverbio\r\n");
+        file.close();
+
+        dialogs.openAnswers << chosen << QString();
+        commands.load();
+        commands.load();
+        QDir(documents).removeRecursively();
+        Seams::setDialogs(nullptr);
+
+        QCOMPARE(dialogs.openRequests.size(), 2);
+        QCOMPARE(dialogs.openRequests.at(0).directory, documents);
+        QCOMPARE(dialogs.openRequests.at(0).places, QStringList{collection.path() + u'/'});
+        QCOMPARE(dialogs.openRequests.at(1).directory, chosen);
+        QCOMPARE(dialogs.openRequests.at(1).places, QStringList{collection.path() + u'/'});
+        QCOMPARE(dialogs.unexpected, QStringList());
+    }
+
     void loadTellsHowTheDocumentWasReplaced_data()
     {
         QTest::addColumn<QString>("name");

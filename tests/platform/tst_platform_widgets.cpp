@@ -7,9 +7,13 @@
 #include "popup_menu.h"
 #include "tiled_wallpaper.h"
 
+#include <QApplication>
 #include <QEnterEvent>
+#include <QFileDialog>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -161,6 +165,30 @@ private slots:
         const int lineY = lineRect.center().y();
         QCOMPARE(image.pixelColor(31, lineY), colors.line);
         menu.hide();
+    }
+
+    // The real open dialog of the seam: it starts in the folder asked for and
+    // keeps its usual places, with the given ones added.
+    void openDialogStartsInItsFolderWithThePlaces()
+    {
+        Seams::setDialogs(nullptr);
+        QTemporaryDir start, place;
+        QString shownFolder;
+        QList<QUrl> sidebar;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shownFolder = dialog->directory().absolutePath();
+            sidebar = dialog->sidebarUrls();
+            dialog->reject();
+        });
+        QString filter;
+        const QString chosen = Seams::dialogs().openFileNameAndFilter(
+            nullptr, u"Apri"_s, start.path() + u'/', u"Testo (*.txt)"_s, u"txt"_s, &filter, {place.path() + u'/'});
+        QVERIFY(chosen.isEmpty());
+        QCOMPARE(shownFolder, start.path());
+        QVERIFY(sidebar.contains(QUrl::fromLocalFile(place.path())));
+        QVERIFY(sidebar.contains(QUrl::fromLocalFile(QDir::homePath())));
     }
 };
 

@@ -35,6 +35,7 @@ public:
         QString filter;
         QString defaultSuffix;
         bool confirmOverwrite = false;
+        QStringList places;
     };
     struct InputRequest
     {
@@ -115,7 +116,7 @@ public:
     QString openFileName(QWidget*, const QString& caption, const QString& directory, const QString& filter,
         const QString& defaultSuffix) override
     {
-        openRequests.append({caption, QString(), directory, filter, defaultSuffix, false});
+        openRequests.append({caption, QString(), directory, filter, defaultSuffix, false, {}});
         if (openAnswers.isEmpty()) {
             unexpected << QStringLiteral("open file: ") + caption;
             return {};
@@ -123,9 +124,11 @@ public:
         return openAnswers.takeFirst();
     }
     QString openFileNameAndFilter(QWidget* parent, const QString& caption, const QString& directory,
-        const QString& filter, const QString& defaultSuffix, QString* selectedFilter) override
+        const QString& filter, const QString& defaultSuffix, QString* selectedFilter,
+        const QStringList& places) override
     {
         const QString chosen = openFileName(parent, caption, directory, filter, defaultSuffix);
+        openRequests.last().places = places;
         if (selectedFilter)
             *selectedFilter = openFilterAnswers.isEmpty() ? QString() : openFilterAnswers.takeFirst();
         return chosen;
@@ -133,7 +136,7 @@ public:
     QString saveFileName(QWidget*, const QString& caption, const QString& fileName, const QString& directory,
         const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) override
     {
-        const FileRequest request{caption, fileName, directory, filter, defaultSuffix, confirmOverwrite};
+        const FileRequest request{caption, fileName, directory, filter, defaultSuffix, confirmOverwrite, {}};
         saveRequests.append(request);
         if (onSave)
             return onSave(request);
