@@ -265,12 +265,23 @@ void EditorWindow::deleteRow()
 
 void EditorWindow::sortByColumn(int section)
 {
-    if (section != SlotListModel::TextColumn && section != SlotListModel::AuthorColumn)
-        return;
-    m_commands.sortBy(section);
-    redrawList();
-    // The selected row now holds another slot: show that one, so nothing stale is written back.
-    showSelectedRow();
+    if (section == SlotListModel::TextColumn || section == SlotListModel::AuthorColumn) {
+        m_commands.sortBy(section);
+        redrawList();
+        // The selected row now holds another slot: show that one, so nothing stale is written back.
+        showSelectedRow();
+    }
+    // The header turns its arrow on any click by itself: it is set back to the last sort.
+    showSortIndicator();
+}
+
+void EditorWindow::showSortIndicator()
+{
+    const SortState& sort = document().sortState();
+    if (sort.SortColumn == SlotListModel::TextColumn || sort.SortColumn == SlotListModel::AuthorColumn)
+        m_header->setSortIndicator(sort.SortColumn, sort.SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    else
+        m_header->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void EditorWindow::chooseMemoFamily(const QString& family)

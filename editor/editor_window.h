@@ -64,6 +64,8 @@ protected:
 
 private:
     void buildWindow();
+    // The header's arrow: the column and direction of the last sort, none before the first.
+    void showSortIndicator();
     QWidget* buildToolbar();
     QWidget* buildFontStrip();
     QWidget* buildTitleStrip();

@@ -238,6 +238,8 @@ QWidget* EditorWindow::buildListArea()
     m_header->setSectionResizeMode(QHeaderView::Interactive);
     m_header->setMinimumSectionSize(0);
     m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_header->setSortIndicatorShown(true);
+    showSortIndicator();
     connect(m_header, &QHeaderView::sectionClicked, this, &EditorWindow::sortByColumn);
     connect(m_header, &QHeaderView::sectionResized, this, [this] { m_list->viewport()->update(); });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &EditorWindow::showSelectedRow);

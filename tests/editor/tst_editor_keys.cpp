@@ -370,8 +370,15 @@ private slots:
         press(Qt::Key_2, Qt::ControlModifier);
         QCOMPARE((QStringList{f.author(0), f.author(1), f.author(2)}),
             (QStringList{u"Zenone"_s, u"Platone"_s, u"Aristotele"_s}));
+        // The header's arrow follows the keys as it follows clicks.
+        const auto* header = ctl<QHeaderView>(form, "Header");
+        QCOMPARE(header->sortIndicatorSection(), 2);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
         press(Qt::Key_1, Qt::ControlModifier);
         QCOMPARE((QStringList{f.text(0), f.text(1), f.text(2)}), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QVERIFY(header->isSortIndicatorShown());
         // The memo shows the slot now in the selected row.
         QCOMPARE(ctl<QPlainTextEdit>(form, "Memo")->toPlainText(), u"a"_s);
     }

@@ -30,6 +30,15 @@ void clickRow(EditorWindow& form, int row)
         ctl<QTableView>(form, "LB")->visualRect(index).center());
 }
 
+// The header's arrow: its section (-1 for none) and direction.
+std::pair<int, Qt::SortOrder> sortArrow(EditorWindow& form)
+{
+    const auto* header = ctl<QHeaderView>(form, "Header");
+    if (!header->isSortIndicatorShown())
+        return {-2, Qt::AscendingOrder};
+    return {header->sortIndicatorSection(), header->sortIndicatorOrder()};
+}
+
 void clickHeader(EditorWindow& form, int section)
 {
     QTest::mouseClick(ctl<QHeaderView>(form, "Header")->viewport(), Qt::LeftButton, {},
@@ -388,19 +397,23 @@ private slots:
         f.setSlot(29, "Beta", "");
         f.setSlot(39, "", "Zenone"); // author only: not filled
         clickRow(*f.form, 0);
+        QCOMPARE(sortArrow(*f.form).first, -1); // no arrow before the first sort
 
         clickHeader(*f.form, 2); // "Autore" ascending
         QCOMPARE((QStringList{f.author(0), f.author(1), f.author(2), f.author(3)}),
             (QStringList{u"Cicerone"_s, u"seneca"_s, u"Zenone"_s, u""_s}));
+        QCOMPARE(sortArrow(*f.form), std::make_pair(2, Qt::AscendingOrder));
         clickHeader(*f.form, 2); // descending, empty authors still last
         QCOMPARE((QStringList{f.author(0), f.author(1), f.author(2), f.author(3)}),
             (QStringList{u"Zenone"_s, u"seneca"_s, u"Cicerone"_s, u""_s}));
+        QCOMPARE(sortArrow(*f.form), std::make_pair(2, Qt::DescendingOrder));
         clickHeader(*f.form, 2); // a third click turns round again
         QCOMPARE(f.author(0), u"Cicerone"_s);
 
         clickHeader(*f.form, 1); // "Velarium": another column starts ascending
         QCOMPARE((QStringList{f.text(0), f.text(1), f.text(2), f.text(3)}),
             (QStringList{u"alfa"_s, u"Beta"_s, u"Gamma"_s, u""_s}));
+        QCOMPARE(sortArrow(*f.form), std::make_pair(1, Qt::AscendingOrder));
         for (int i = 3; i < SlotCount; ++i)
             QVERIFY(f.text(i).isEmpty());
         QCOMPARE(f.form->document().CountFilled(), 3);
@@ -409,6 +422,7 @@ private slots:
         clickHeader(*f.form, 0); // "N." sorts nothing
         QCOMPARE(f.text(0), before);
         QCOMPARE(f.form->document().sortState().SortColumn, 1);
+        QCOMPARE(sortArrow(*f.form), std::make_pair(1, Qt::AscendingOrder));
         QVERIFY(!f.form->document().isModified());
     }
 
