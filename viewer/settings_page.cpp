@@ -114,8 +114,10 @@ SettingsPage::SettingsPage(ViewerSettings& settings, QWidget* parent)
     deferFont(m_secondsEdit, pixelFont(u"MS Sans Serif"_s, 11));
     m_secondsEdit->setText(kSecondsPlaceholder);
 
-    m_secondsCaption = makeLabel(this, u"L03"_s, QRect(246, 178, 39, 15), kSecondsText,
-        pixelFont(u"Comic Sans MS"_s, 11), Qt::black, Qt::AlignHCenter);
+    // Read as one line with the box: the caption spans the box's height, its text centred on the box's.
+    m_secondsCaption = makeLabel(this, u"L03"_s, QRect(246, m_secondsEdit->y(), 39, m_secondsEdit->height()),
+        kSecondsText, pixelFont(u"Comic Sans MS"_s, 11), Qt::black, Qt::AlignHCenter);
+    m_secondsCaption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_secondsCaption->setBuddy(m_secondsEdit);
     m_secondsEdit->setAccessibleName(kSecondsName);
     m_playMusicBox = makeCheckBox(this, u"CB3"_s, QRect(22, 204, 110, 17), kPlayMusicText);

@@ -10,6 +10,7 @@
 #include "wrap_label.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -269,6 +270,23 @@ private slots:
         QVERIFY(!clean.contains("X-GNOME"));
         QTest::mouseClick(box, Qt::LeftButton);
         QVERIFY(!QFile::exists(autostartFile()));
+        form->close();
+    }
+
+    // "secondi" reads as one line with the seconds box: its text is centred on the box's.
+    void secondsCaptionStandsLevelWithItsBox()
+    {
+        auto form = startViewer();
+        const auto* seconds = form->findChild<QLineEdit*>(u"EdT"_s);
+        const auto* caption = form->findChild<QLabel*>(u"L03"_s);
+        QCOMPARE(caption->text(), u"secondi"_s);
+        QVERIFY(caption->alignment().testFlag(Qt::AlignVCenter));
+        const double boxCentre = seconds->geometry().top() + seconds->height() / 2.0;
+        const double captionCentre = caption->geometry().top() + caption->height() / 2.0;
+        QVERIFY2(qAbs(boxCentre - captionCentre) <= 1.0, qPrintable(u"%1 %2"_s.arg(boxCentre).arg(captionCentre)));
+        // Beside the box, not over it.
+        QCOMPARE(caption->geometry().left(), 246);
+        QVERIFY(caption->geometry().left() > seconds->geometry().right());
         form->close();
     }
 
