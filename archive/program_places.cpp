@@ -2,6 +2,7 @@
 
 #include "common_utils.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -78,6 +79,7 @@ ProgramPlaces ProgramPlacesFor(const std::string& programPath, const Environment
         places.skinFolders = {places.programFolder};
         places.documentsFolder = places.programFolder;
         places.guideFile = places.programFolder + "doc/index.html";
+        places.englishGuideFile = places.programFolder + "doc/index.en.html";
         return places;
     }
 
@@ -90,7 +92,26 @@ ProgramPlaces ProgramPlacesFor(const std::string& programPath, const Environment
         = {xdgFolder(environment, "XDG_DATA_HOME", ".local/share") + "velaria/skins/", shared + "skins/"};
     places.documentsFolder = AddBackslash(homeFolder(environment));
     places.guideFile = prefix + "share/doc/velaria/index.html";
+    places.englishGuideFile = prefix + "share/doc/velaria/index.en.html";
     return places;
+}
+
+const std::string& GuideFileFor(const ProgramPlaces& places, const std::vector<std::string>& uiLanguages)
+{
+    // The language is the name's first subtag: "en", "en-GB", "en_US".
+    const auto isLanguage = [](const std::string& name, const char* language) {
+        const std::size_t end = name.find_first_of("-_");
+        const std::string subtag = name.substr(0, end);
+        return subtag.size() == 2 && std::tolower(static_cast<unsigned char>(subtag[0])) == language[0]
+            && std::tolower(static_cast<unsigned char>(subtag[1])) == language[1];
+    };
+    for (const std::string& name : uiLanguages) {
+        if (isLanguage(name, "it"))
+            return places.guideFile;
+        if (isLanguage(name, "en"))
+            return places.englishGuideFile;
+    }
+    return places.guideFile;
 }
 
 ProgramPlaces RunningProgramPlaces()

@@ -27,8 +27,9 @@ struct ProgramPlaces
     std::vector<std::string> skinFolders;
     // The folder file dialogs start in when the user has chosen none yet.
     std::string documentsFolder;
-    // The HTML user guide.
+    // The HTML user guide in Italian, and its English translation beside it.
     std::string guideFile;
+    std::string englishGuideFile;
 };
 
 // Reads an environment variable; empty when unset.
@@ -39,6 +40,13 @@ std::string SystemEnvironment(const char* name);
 // (and HOME) read through `environment`. Looks at the file system, changes nothing.
 ProgramPlaces ProgramPlacesFor(
     const std::string& programPath, const EnvironmentLookup& environment = SystemEnvironment);
+
+// The user guide for a session whose languages, most preferred first, are
+// `uiLanguages` (BCP 47 names such as "en-GB" or "it"): the English guide when
+// an English language comes before any Italian one, the Italian guide otherwise
+// (Italian, C/POSIX and languages with no translation), as the programs choose
+// the language of their texts.
+const std::string& GuideFileFor(const ProgramPlaces& places, const std::vector<std::string>& uiLanguages);
 
 // The places of the running program.
 ProgramPlaces RunningProgramPlaces();

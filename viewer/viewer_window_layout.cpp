@@ -20,8 +20,11 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
 #include <QStackedWidget>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace PageWidgets;
@@ -31,6 +34,15 @@ namespace {
 
 constexpr int kWindowWidth = 421;
 constexpr int kWindowHeight = 324;
+
+// The program's locale is the session's, with C/POSIX taken as Italian (main).
+std::vector<std::string> sessionLanguages()
+{
+    std::vector<std::string> languages;
+    for (const QString& language : QLocale().uiLanguages())
+        languages.push_back(language.toStdString());
+    return languages;
+}
 
 } // namespace
 
@@ -148,7 +160,8 @@ void ViewerWindow::buildInformationPage(NotebookPage* page)
     const bool guide = kHomePage.isEmpty();
     m_website = makeLabel<LinkLabel>(page, u"Url2"_s, QRect(42, 219, 290, 19), guide ? kGuideCaption : kHomePage,
         linkFont, kMaroon, Qt::AlignHCenter);
-    m_website->setLink(guide ? QUrl::fromLocalFile(fromNative(m_session.places().guideFile)) : QUrl(kHomePage));
+    const std::string& guideFile = GuideFileFor(m_session.places(), sessionLanguages());
+    m_website->setLink(guide ? QUrl::fromLocalFile(fromNative(guideFile)) : QUrl(kHomePage));
     m_website->setToolTip(kVisitSiteTip);
 
     m_informationOkButton = makeButton(page, u"OK1Btn"_s, QRect(148, 240, 75, 25));

@@ -124,6 +124,8 @@ private slots:
         QCOMPARE(QString::fromStdString(places.documentsFolder), at(documents));
         QCOMPARE(QString::fromStdString(places.guideFile),
             installed ? root + u"usr/share/doc/velaria/index.html"_s : at(data) + u"doc/index.html"_s);
+        QCOMPARE(QString::fromStdString(places.englishGuideFile),
+            installed ? root + u"usr/share/doc/velaria/index.en.html"_s : at(data) + u"doc/index.en.html"_s);
         // Deciding creates nothing (the real home may hold settings already).
         if (installed && !settings.startsWith(u'@'))
             QVERIFY(!QFileInfo::exists(QFileInfo(QString::fromStdString(places.settingsFile)).path()));
@@ -138,6 +140,39 @@ private slots:
         QVERIFY(!places.installed);
         QCOMPARE(QString::fromStdString(places.programFolder), expected);
         QCOMPARE(QString::fromStdString(places.settingsFile), expected + u"tst_program_places.INI"_s);
+    }
+
+    // The guide speaks the session's language: English when English comes
+    // before Italian among the session's languages, Italian otherwise.
+    void guideFollowsTheSessionLanguage_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Italian") << QStringList{u"it-IT"_s, u"it"_s} << false;
+        QTest::newRow("English") << QStringList{u"en-US"_s, u"en"_s} << true;
+        QTest::newRow("British English") << QStringList{u"en-GB"_s} << true;
+        QTest::newRow("POSIX name") << QStringList{u"en_AU"_s} << true;
+        QTest::newRow("upper case") << QStringList{u"EN"_s} << true;
+        QTest::newRow("C") << QStringList{u"C"_s} << false;
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("no translation") << QStringList{u"de-DE"_s, u"de"_s} << false;
+        QTest::newRow("German, then English") << QStringList{u"de-DE"_s, u"en-US"_s} << true;
+        QTest::newRow("Italian before English") << QStringList{u"it-CH"_s, u"en-GB"_s} << false;
+        QTest::newRow("English before Italian") << QStringList{u"en-IE"_s, u"it-IT"_s} << true;
+        QTest::newRow("not a language subtag") << QStringList{u"eng"_s, u"ita"_s} << false;
+    }
+
+    void guideFollowsTheSessionLanguage()
+    {
+        QFETCH(QStringList, languages);
+        QFETCH(bool, english);
+        ProgramPlaces places;
+        places.guideFile = "/usr/share/doc/velaria/index.html";
+        places.englishGuideFile = "/usr/share/doc/velaria/index.en.html";
+        std::vector<std::string> names;
+        for (const QString& language : languages)
+            names.push_back(language.toStdString());
+        QCOMPARE(GuideFileFor(places, names), english ? places.englishGuideFile : places.guideFile);
     }
 
     void settingsFolderIsMadeForAnInstalledProgramOnly()

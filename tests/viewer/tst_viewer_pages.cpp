@@ -14,7 +14,9 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -240,9 +242,24 @@ private slots:
     }
 
     // The addresses come from the configure step: an empty web address opens the
-    // user guide beside the program, an empty e-mail address shows no mail link.
+    // user guide beside the program in the session's language (Italian unless the
+    // session is English), an empty e-mail address shows no mail link.
+    void theHomePageOpensFromTheMenuAndTheLink_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("guide");
+        QTest::newRow("Italian") << QLocale(QLocale::Italian, QLocale::Italy) << u"doc/index.html"_s;
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << u"doc/index.en.html"_s;
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << u"doc/index.html"_s;
+    }
+
     void theHomePageOpensFromTheMenuAndTheLink()
     {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, guide);
+        const QLocale before;
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        QLocale::setDefault(locale);
         auto form = startViewer(false, false, 60);
         const QString website = QString::fromUtf8(VELARIA_WEBSITE);
         const QString email = QString::fromUtf8(VELARIA_EMAIL);
@@ -265,8 +282,7 @@ private slots:
         QCOMPARE(opened.size(), email.isEmpty() ? 2 : 3);
         QCOMPARE(opened.at(0), opened.at(1));
         if (website.isEmpty()) {
-            QCOMPARE(
-                opened.at(0), QUrl::fromLocalFile(QString::fromStdString(form->programFolder()) + u"doc/index.html"_s));
+            QCOMPARE(opened.at(0), QUrl::fromLocalFile(QString::fromStdString(form->programFolder()) + guide));
             QVERIFY(!homeLink->text().contains(u"example"_s));
         } else {
             QCOMPARE(opened.at(0), QUrl(website));
