@@ -11,8 +11,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
@@ -129,15 +132,63 @@ private slots:
 
     void theInstallHoldsWhatTheDesktopNeeds()
     {
-        for (const char* file :
-            {"bin/velaria", "bin/vledit", "bin/vlpak", "share/velaria/velaria.pak", "share/velaria/music.mid",
-                "share/velaria/skins/artistic/skin.ini", "share/velaria/skins/night/window.bmp",
-                "share/applications/it.quorvan.velaria.desktop", "share/applications/it.quorvan.vledit.desktop",
-                "share/metainfo/it.quorvan.velaria.metainfo.xml", "share/mime/packages/velaria.xml",
-                "share/icons/hicolor/48x48/apps/velaria.png", "share/icons/hicolor/256x256/apps/vledit.png",
-                "share/icons/hicolor/scalable/apps/velaria.svg", "share/man/man1/velaria.1.gz",
-                "share/man/man1/vledit.1.gz", "share/man/man1/vlpak.1.gz", "share/doc/velaria/index.html"})
+        for (const char* file : {"bin/velaria", "bin/vledit", "bin/vlpak", "share/velaria/velaria.pak",
+                 "share/velaria/music.mid", "share/velaria/skins/artistic/skin.ini",
+                 "share/velaria/skins/night/window.bmp", "share/applications/it.quorvan.velaria.desktop",
+                 "share/applications/it.quorvan.vledit.desktop", "share/metainfo/it.quorvan.velaria.metainfo.xml",
+                 "share/mime/packages/velaria.xml", "share/icons/hicolor/48x48/apps/velaria.png",
+                 "share/icons/hicolor/256x256/apps/vledit.png", "share/icons/hicolor/scalable/apps/velaria.svg",
+                 "share/man/man1/velaria.1.gz", "share/man/man1/vledit.1.gz", "share/man/man1/vlpak.1.gz",
+                 "share/man/it/man1/velaria.1.gz", "share/man/it/man1/vledit.1.gz", "share/man/it/man1/vlpak.1.gz",
+                 "share/doc/velaria/index.html", "share/doc/velaria/index.en.html"})
             QVERIFY2(QFileInfo(m_prefix + u'/' + QString::fromLatin1(file)).isFile(), file);
+    }
+
+    // man-db picks the page of the session's language: the Italian translation
+    // for an Italian session, the English page for any other. The two locales are
+    // built into a folder of the test's own, so that the system needs neither.
+    void manShowsThePageInTheSessionsLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("English") << u"en_US.UTF-8"_s << u"man1/vlpak.1.gz"_s << u"User Commands"_s;
+        QTest::newRow("Italian") << u"it_IT.UTF-8"_s << u"it/man1/vlpak.1.gz"_s << u"Comandi utente"_s;
+        QTest::newRow("C") << u"C"_s << u"man1/vlpak.1.gz"_s << u"User Commands"_s;
+    }
+
+    void manShowsThePageInTheSessionsLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, page);
+        QFETCH(QString, header);
+        if (QStandardPaths::findExecutable(u"man"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"localedef"_s).isEmpty()
+            || !QFileInfo::exists(u"/usr/share/i18n/locales/it_IT"_s))
+            QSKIP("needs man-db, localedef and the locale sources");
+        const QString locales = m_root.filePath(u"locales"_s);
+        if (lang != u"C"_s && !QFileInfo::exists(locales + u'/' + lang)) {
+            QVERIFY(QDir().mkpath(locales));
+            const Run made
+                = run(u"localedef"_s, {u"-i"_s, lang.section(u'.', 0, 0), u"-f"_s, u"UTF-8"_s, locales + u'/' + lang});
+            QVERIFY2(made.status == 0, printed(made).constData());
+        }
+        const QProcessEnvironment saved = m_environment;
+        const auto restore = qScopeGuard([this, saved] { m_environment = saved; });
+        for (const QString& name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANGUAGE"_s, u"MANOPT"_s, u"MANPAGER"_s})
+            m_environment.remove(name);
+        m_environment.insert(u"LOCPATH"_s, locales);
+        m_environment.insert(u"LANG"_s, lang);
+        m_environment.insert(u"MANPATH"_s, m_prefix + u"/share/man"_s);
+        m_environment.insert(u"MANWIDTH"_s, u"80"_s);
+        m_environment.insert(u"PAGER"_s, u"cat"_s);
+
+        const Run where = run(u"man"_s, {u"-w"_s, u"vlpak"_s});
+        QVERIFY2(where.status == 0 && where.err.isEmpty(), printed(where).constData());
+        QCOMPARE(QString::fromUtf8(where.out.trimmed()), m_prefix + u"/share/man/"_s + page);
+        const Run shown = run(u"man"_s, {u"vlpak"_s});
+        QVERIFY2(shown.status == 0 && shown.err.isEmpty(), printed(shown).constData());
+        QVERIFY2(QString::fromUtf8(shown.out).section(u'\n', 0, 0).contains(header), shown.out.constData());
     }
 
     void desktopFilesAndMetainfoValidate()
@@ -148,9 +199,58 @@ private slots:
         QVERIFY2(desktop.status == 0 && desktop.out.isEmpty(), printed(desktop).constData());
         const QString metainfo = m_prefix + u"/share/metainfo/"_s;
         const Run appstream = run(u"appstreamcli"_s,
-            {u"validate"_s, u"--no-net"_s, metainfo + u"it.quorvan.velaria.metainfo.xml"_s,
+            {u"validate"_s, u"--no-net"_s, u"--pedantic"_s, metainfo + u"it.quorvan.velaria.metainfo.xml"_s,
                 metainfo + u"it.quorvan.vledit.metainfo.xml"_s});
         QVERIFY2(appstream.status == 0, printed(appstream).constData());
+    }
+
+    // The entries speak English by default and carry the Italian texts as
+    // translations, which an Italian desktop shows; none is left untranslated.
+    void desktopTextsHaveTheirItalianTranslation_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("velaria") << u"it.quorvan.velaria"_s;
+        QTest::newRow("vledit") << u"it.quorvan.vledit"_s;
+    }
+
+    void desktopTextsHaveTheirItalianTranslation()
+    {
+        QFETCH(QString, id);
+        QMap<QString, QString> keys;
+        for (const QByteArray& line : readAll(m_prefix + u"/share/applications/"_s + id + u".desktop"_s).split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0)
+                keys.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+        }
+        for (const QString& key : {u"Name"_s, u"GenericName"_s, u"Comment"_s, u"Keywords"_s}) {
+            QVERIFY2(!keys.value(key).isEmpty(), qPrintable(key));
+            // A name that is the same in both languages needs no translation.
+            if (key != u"Name"_s || keys.contains(key + u"[it]"_s))
+                QVERIFY2(!keys.value(key + u"[it]"_s).isEmpty() && keys.value(key + u"[it]"_s) != keys.value(key),
+                    qPrintable(key));
+        }
+
+        // In the metainfo every summary and description paragraph is followed by its Italian translation.
+        QXmlStreamReader xml(readAll(m_prefix + u"/share/metainfo/"_s + id + u".metainfo.xml"_s));
+        QStringList texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QString name = xml.name().toString();
+            if (name == u"summary"_s || name == u"p"_s || name == u"name"_s) {
+                const QString lang = xml.attributes().value(u"xml:lang"_s).toString();
+                QVERIFY(!xml.readElementText().simplified().isEmpty());
+                texts << (lang.isEmpty() ? name : lang + u':' + name);
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        texts.removeAll(u"name"_s); // the name may be the same in both languages
+        texts.removeAll(u"it:name"_s);
+        QVERIFY(texts.size() >= 4);
+        for (qsizetype i = 0; i < texts.size(); i += 2) {
+            QVERIFY2(!texts.at(i).contains(u':'), qPrintable(texts.join(u' ')));
+            QCOMPARE(texts.value(i + 1), u"it:"_s + texts.at(i));
+        }
     }
 
     // A bundled archive renamed to x.bin is still known by its signature.
