@@ -76,7 +76,8 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     m_browseButton->setObjectName(u"SpeedButton1"_s);
     m_browseButton->setText(u"..."_s);
     m_browseButton->setGeometry(391, 54, 25, 25);
-    m_browseButton->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab after the file box; a click leaves the focus where it was.
+    m_browseButton->setFocusPolicy(Qt::TabFocus);
     m_browseButton->setAccessibleName(u"Scegli il file"_s);
     m_authorBox = box(this, u"AEd"_s, {123, 82, 300, 21});
     m_emailBox = box(this, u"EED"_s, {122, 109, 300, 21});
@@ -106,6 +107,7 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     setTabOrder(m_passwordBox, m_saveButton);
     setTabOrder(m_saveButton, m_cancelButton);
     setTabOrder(m_cancelButton, m_fileBox);
+    setTabOrder(m_fileBox, m_browseButton);
 
     connect(m_saveButton, &QPushButton::clicked, this, &SaveArchiveDialog::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);

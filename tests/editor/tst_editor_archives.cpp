@@ -525,7 +525,7 @@ private slots:
             focused = dialog.focusWidget();
             maxLength = ctl<QLineEdit>(dialog, "PED")->maxLength();
             QWidget* w = ctl<QLineEdit>(dialog, "AEd");
-            for (int i = 0; i < 6; ++i) {
+            for (int i = 0; i < 8; ++i) {
                 tabOrder << w->objectName();
                 w = w->nextInFocusChain();
                 while (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || w->objectName().isEmpty())
@@ -547,7 +547,10 @@ private slots:
         QCOMPARE(size, QSize(446, 230));
         QCOMPARE(caption, u"Crazione archivio velaria"_s);
         QCOMPARE(focused ? focused->objectName() : QString(), u"BitBtn1"_s);
-        QCOMPARE(tabOrder, (QStringList{u"AEd"_s, u"EED"_s, u"PED"_s, u"BitBtn1"_s, u"BitBtn2"_s, u"FED"_s}));
+        // "..." takes the focus after the file box, and the chain comes round to the author box.
+        QCOMPARE(tabOrder,
+            (QStringList{
+                u"AEd"_s, u"EED"_s, u"PED"_s, u"BitBtn1"_s, u"BitBtn2"_s, u"FED"_s, u"SpeedButton1"_s, u"AEd"_s}));
         QCOMPARE(maxLength, 24);
         QCOMPARE(browsed, f.path(u"scelto.pak"_s));
         const auto& request = f.dialogs.saveRequests.constFirst();
@@ -573,8 +576,8 @@ private slots:
         f.setSlot(0, "uno", "");
         whenPakDialogOpens([&](SaveArchiveDialog& dialog) {
             ctl<QLineEdit>(dialog, "FED")->setText(f.path(u"p.pak"_s));
-            // From "Salva" through "Annulla" and round to the password box, as a user tabs.
-            for (int i = 0; i < 5; ++i)
+            // From "Salva" through "Annulla", the file box and "..." round to the password box, as a user tabs.
+            for (int i = 0; i < 6; ++i)
                 QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
             QCOMPARE(dialog.focusWidget(), ctl<QLineEdit>(dialog, "PED"));
             QGuiApplication::clipboard()->setText(QString(30, u'k'));
