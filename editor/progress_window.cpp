@@ -2,15 +2,36 @@
 
 #include "editor_art.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The window shows itself to screen readers as a notification: it never takes
+// the focus, so a reader hears it when it appears and as its text changes, as
+// the eye sees it, without the user going there.
+QAccessibleInterface* progressAccessible(const QString& className, QObject* object)
+{
+    if (className == u"ProgressWindow"_s && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    return nullptr;
+}
+
+} // namespace
+
 ProgressWindow::ProgressWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(progressAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     // The design names stay the object names (this window, its line "L"): tests find the controls by them.
     setObjectName(u"SmallMsg"_s);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -23,6 +23,27 @@ void recordEvent(QAccessibleEvent* event)
     g_events.append({event->object(), event->type()});
 }
 
+// What the progress window said, as a reader had it, each time it was drawn:
+// its accessible role and name at that moment.
+class ProgressListener : public QObject
+{
+public:
+    QList<QPair<QAccessible::Role, QString>> heard;
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* line = qobject_cast<QLabel*>(watched);
+        if (event->type() == QEvent::Paint && line && line->objectName() == u"L"_s) {
+            QAccessibleInterface* window = QAccessible::queryAccessibleInterface(line->window());
+            heard.append({window->role(), window->text(QAccessible::Name)});
+            seen << line->text();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QAccessibleInterface* accessible(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
@@ -115,13 +136,61 @@ private slots:
         ProgressWindow window;
         window.setMessage(u"Caricamento 40%"_s);
         QCOMPARE(accessible(&window)->text(QAccessible::Name), u"Caricamento 40%"_s);
+        // A window that never takes the focus is read as a notification, the moment it speaks.
+        QCOMPARE(accessible(&window)->role(), QAccessible::Notification);
         window.setMessage(u"Caricamento 60%"_s);
         QCOMPARE(accessible(&window)->text(QAccessible::Name), u"Caricamento 60%"_s);
         // Where a bridge listens (not on the headless platform), each change is an event it hears.
         if (QAccessible::isActive())
             QVERIFY(g_events.contains(qMakePair(static_cast<QObject*>(&window), QAccessible::NameChanged)));
     }
+
+    // Load, save and pack: each step of progress is read as it is drawn, and
+    // what the window shows when they end is read as it is shown.
+    void commandsAreHeardAsTheyAreSeen()
+    {
+        EditorFixture f;
+        QByteArray lines;
+        for (int i = 0; i < 120; ++i)
+            lines += "voce " + QByteArray::number(i) + "\tAutore\r\n";
+        writeBytes(f.path(u"lista.txt"_s), lines);
+        ProgressListener progress;
+        qApp->installEventFilter(&progress);
+        const auto heardAsSeen = [&progress] {
+            QList<QPair<QAccessible::Role, QString>> expected;
+            for (const QString& text : std::as_const(progress.seen))
+                expected.append({QAccessible::Notification, text});
+            return !progress.seen.isEmpty() && progress.heard == expected;
+        };
+
+        f.load(f.path(u"lista.txt"_s));
+        QVERIFY2(heardAsSeen(), qPrintable(progress.seen.join(u'|')));
+        QVERIFY(progress.seen.constFirst().startsWith(u"Caricamento"_s));
+        // The result: the document's name in the caption and its count in the status bar.
+        QVERIFY(f.form->windowTitle().contains(u"lista.txt"_s));
+        QCOMPARE(accessible(f.form.get())->text(QAccessible::Name), f.form->windowTitle());
+        QCOMPARE(f.panel(4), u"120 "_s);
+        QCOMPARE(accessible(statusPanel(*f.form, 3))->text(QAccessible::Name), f.panel(4));
+
+        // Saving clears the "modified" mark, as the eye and the reader both find.
+        typeInto(*f.form, 1, u"x"_s);
+        const QString modified = f.panel(2);
+        QCOMPARE(accessible(statusPanel(*f.form, 1))->text(QAccessible::Name), modified);
+        progress.seen.clear();
+        progress.heard.clear();
+        f.saveText(f.path(u"salvata.txt"_s));
+        QVERIFY(QFile::exists(f.path(u"salvata.txt"_s)));
+        QVERIFY(f.panel(2) != modified);
+        QCOMPARE(accessible(statusPanel(*f.form, 1))->text(QAccessible::Name), f.panel(2));
+
+        progress.seen.clear();
+        progress.heard.clear();
+        packAs(f, f.path(u"archivio.pak"_s));
+        QVERIFY(QFile::exists(f.path(u"archivio.pak"_s)));
+        QVERIFY2(heardAsSeen(), qPrintable(progress.seen.join(u'|')));
+        qApp->removeEventFilter(&progress);
+    }
 };
 
-QTEST_MAIN(TestEditorAccess)
+EDITOR_TEST_MAIN(TestEditorAccess)
 #include "tst_editor_access.moc"
