@@ -8,7 +8,7 @@ client library a screen reader uses. The viewer's pages and dialogs are
 reached by keys alone (xdotool), as a user without a mouse reaches them.
 
 Every control must carry a name and a role that says what it is, and every
-button must take the focus; the viewer's window must be a window named by its
+button and link must take the focus; the viewer's window must be a window named by its
 title whose description holds the day's aphorism.
 
 Exits 77 (skipped) only when a program or module it needs is missing.
@@ -309,7 +309,7 @@ class Tree:
                     found.append('%s: a combo box showing "%s" tied to no label' % (where, node.name))
             elif role in self.control_roles and not node.name.strip() and not any(self.labels(node)):
                 found.append("%s: a %s without a name" % (where, node.getRoleName()))
-            if role == self.atspi.ROLE_PUSH_BUTTON and not focusable:
+            if role in (self.atspi.ROLE_PUSH_BUTTON, self.atspi.ROLE_LINK) and not focusable:
                 found.append("%s: %s cannot take the focus" % (where, self.describe(node)))
         return found
 

@@ -7,10 +7,15 @@
 #include "popup_menu.h"
 #include "tiled_wallpaper.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEnterEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +43,13 @@ QColor pixelAt(QWidget* widget, const QPoint& at)
 class TestPlatformWidgets : public QObject
 {
     Q_OBJECT
+
+public slots:
+    // Where the desktop would open a link of the test's own scheme.
+    void openedByDesktop(const QUrl& url) { m_opened << url; }
+
+private:
+    QList<QUrl> m_opened;
 
 private slots:
     void init() { installFakeSeams(); }
@@ -122,6 +134,61 @@ private slots:
         label.setText(caption);
         label.setLink(link);
         QCOMPARE(label.target(), target);
+    }
+
+    // A link that leads somewhere is a stop of the Tab chain, opens by key and
+    // by a reader's press action, and is a link to screen readers; one without
+    // a caption or a target is plain text that the focus passes by.
+    void linkLabelIsWorkedByKeysAndReaders_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QUrl>("link");
+        QTest::addColumn<bool>("leads");
+        const QUrl somewhere(u"velaria-prova:guida"_s);
+        QTest::newRow("link") << u"Guida"_s << somewhere << true;
+        QTest::newRow("caption as link") << u"velaria-prova:sito"_s << QUrl() << true;
+        QTest::newRow("no caption") << u" "_s << somewhere << false;
+        QTest::newRow("mail to nobody") << u"email"_s << LinkLabel::mailtoLink(QString()) << false;
+    }
+
+    void linkLabelIsWorkedByKeysAndReaders()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QUrl, link);
+        QFETCH(bool, leads);
+        QDesktopServices::setUrlHandler(u"velaria-prova"_s, this, "openedByDesktop");
+        const auto unhandle = qScopeGuard([] { QDesktopServices::unsetUrlHandler(u"velaria-prova"_s); });
+        m_opened.clear();
+        QWidget page;
+        QLineEdit before(&page);
+        auto* label = new LinkLabel(&page);
+        label->setLink(link);
+        label->setText(caption);
+        label->setToolTip(u"Clicca qui"_s);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        before.setFocus();
+        QTest::keyClick(&before, Qt::Key_Tab);
+        QCOMPARE(label->hasFocus(), leads);
+
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(reader->role(), leads ? QAccessible::Link : QAccessible::StaticText);
+        if (!leads)
+            return;
+        QCOMPARE(reader->text(QAccessible::Name), caption);
+        QCOMPARE(reader->text(QAccessible::Description), u"Clicca qui"_s);
+        QSignalSpy clicked(label, &LinkLabel::clicked);
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(label, key);
+        QVERIFY(reader->actionInterface());
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicked.count(), 4);
+        QCOMPARE(m_opened, QList<QUrl>(4, label->target()));
+
+        // Its caption gone, the link lets the focus go on.
+        label->setText(QString());
+        QVERIFY(!label->hasFocus());
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
 
     void mailtoLinksKeepTheAddressWhole()

@@ -227,19 +227,24 @@ private slots:
     void theOkButtonsOfTheInformationAndHelpPagesAreReachedByTab_data()
     {
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("ok");
-        QTest::addRow("help") << u"Aiuto1"_s << u"Ok2Btn"_s;
-        QTest::addRow("information") << u"Informazioni1"_s << u"OK1Btn"_s;
+        QTest::addColumn<QStringList>("stops"); // what Tab reaches, in order, the page's OK last
+        QTest::addRow("help") << u"Aiuto1"_s << QStringList{u"Ok2Btn"_s};
+        // The link to the guide or the web site opens by key as by a click.
+        QTest::addRow("information") << u"Informazioni1"_s << QStringList{u"Url2"_s, u"OK1Btn"_s};
     }
 
     void theOkButtonsOfTheInformationAndHelpPagesAreReachedByTab()
     {
         QFETCH(QString, entry);
-        QFETCH(QString, ok);
+        QFETCH(QStringList, stops);
         auto form = startViewer();
         chooseFromMenu(*form, entry.toLatin1().constData());
-        type(Qt::Key_Tab);
-        QCOMPARE(focusName(), ok);
+        QStringList reached;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            type(Qt::Key_Tab);
+            reached << focusName();
+        }
+        QCOMPARE(reached, stops);
         type(Qt::Key_Return);
         QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
         // The window takes the focus back, so that its keys browse again.
@@ -267,12 +272,14 @@ private slots:
         QCOMPARE(form->currentPage(), int(ViewerWindow::SetupPage));
 
         QStringList visited;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             type(Qt::Key_Tab);
             visited << focusName();
         }
+        // EmL: the archive maker's e-mail link.
         QCOMPARE(visited,
-            QStringList({u"ArchiveBtn"_s, u"CB1"_s, u"CB2"_s, u"EdT"_s, u"CB3"_s, u"MidifileBtn"_s, u"OK0Btn"_s}));
+            QStringList(
+                {u"ArchiveBtn"_s, u"EmL"_s, u"CB1"_s, u"CB2"_s, u"EdT"_s, u"CB3"_s, u"MidifileBtn"_s, u"OK0Btn"_s}));
 
         // The file choosers open from the keyboard.
         type(Qt::Key_Tab, Qt::ShiftModifier);
