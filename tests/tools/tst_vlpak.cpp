@@ -7,8 +7,12 @@
 #include <ctime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -299,6 +303,91 @@ private slots:
         QCOMPARE(run({u"pack"_s, u"empty.txt"_s, u"empty.pak"_s}).status, 0);
         QCOMPARE(readBytes(path(u"empty.pak"_s)).size(), qsizetype(kEmptyArchiveSize));
         expectFailure(run({u"today"_s, u"empty.pak"_s}), "no entries");
+    }
+
+    // Every file of the folder, symbolic links as the bytes they lead to.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            files.insert(name, readBytes(path(name)));
+        return files;
+    }
+
+    // A command never writes over a file it reads, whatever name leads to it.
+    void outputsNeverReplaceInputs_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("pack onto its input") << QStringList{u"pack"_s, u"in.txt"_s, u"in.txt"_s};
+        QTest::newRow("pack onto a symbolic link to its input") << QStringList{u"pack"_s, u"in.txt"_s, u"link.txt"_s};
+        QTest::newRow("pack onto a hard link to its input") << QStringList{u"pack"_s, u"in.txt"_s, u"hard.txt"_s};
+        QTest::newRow("unpack onto its input") << QStringList{u"unpack"_s, u"a.pak"_s, u"./a.pak"_s};
+        QTest::newRow("import-fortune onto its input") << QStringList{u"import-fortune"_s, u"f"_s, u"f"_s};
+        QTest::newRow("import-fortune onto its first input")
+            << QStringList{u"import-fortune"_s, u"f"_s, u"g"_s, u"f"_s};
+        QTest::newRow("export-fortune onto its input") << QStringList{u"export-fortune"_s, u"a.pak"_s, u"a.pak"_s};
+        QTest::newRow("export-fortune's index onto its input") << QStringList{u"export-fortune"_s, u"a.dat"_s, u"a"_s};
+    }
+
+    void outputsNeverReplaceInputs()
+    {
+        QFETCH(QStringList, args);
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"a.pak"_s}).status, 0);
+        QVERIFY(QFile::copy(path(u"a.pak"_s), path(u"a.dat"_s)));
+        QVERIFY(QFile::link(u"in.txt"_s, path(u"link.txt"_s)));
+        QCOMPARE(::link(path(u"in.txt"_s).toLocal8Bit().constData(), path(u"hard.txt"_s).toLocal8Bit().constData()), 0);
+        writeBytes(path(u"f"_s), "Uno.\n%\nDue.\n");
+        writeBytes(path(u"g"_s), "Tre.\n");
+        const QMap<QString, QByteArray> before = snapshot();
+
+        const Result r = run(args);
+        expectFailure(r, "also an input");
+        QCOMPARE(snapshot(), before);
+        QVERIFY(QFileInfo(path(u"link.txt"_s)).isSymLink());
+        struct stat in = {};
+        QCOMPARE(::stat(path(u"in.txt"_s).toLocal8Bit().constData(), &in), 0);
+        QCOMPARE(in.st_nlink, nlink_t(2));
+    }
+
+    // An archive where text is expected (arguments swapped) is read as nothing and replaced by nothing.
+    void archivesAreNotTakenForText_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("pack") << QStringList{u"pack"_s, u"a.pak"_s, u"in.txt"_s};
+        QTest::newRow("import-fortune") << QStringList{u"import-fortune"_s, u"a.pak"_s, u"in.txt"_s};
+        QTest::newRow("import-fortune, second input")
+            << QStringList{u"import-fortune"_s, u"f"_s, u"a.pak"_s, u"new.pak"_s};
+    }
+
+    void archivesAreNotTakenForText()
+    {
+        QFETCH(QStringList, args);
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"a.pak"_s}).status, 0);
+        writeBytes(path(u"f"_s), "Uno.\n%\nDue.\n");
+        const QMap<QString, QByteArray> before = snapshot();
+        expectFailure(run(args), "a.pak: an archive, not a text file");
+        QCOMPARE(snapshot(), before);
+    }
+
+    // Output that cannot be written (a full disk) is a failure, not a success.
+    void outputErrorsFail_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("info") << QStringList{u"info"_s, u"a.pak"_s};
+        QTest::newRow("today") << QStringList{u"today"_s, u"--date=2024-03-01"_s, u"a.pak"_s};
+        QTest::newRow("unpack to standard output") << QStringList{u"unpack"_s, u"a.pak"_s, u"-"_s};
+        QTest::newRow("help") << QStringList{u"--help"_s};
+    }
+
+    void outputErrorsFail()
+    {
+        QFETCH(QStringList, args);
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"a.pak"_s}).status, 0);
+        VlpakSetup setup;
+        setup.outputFails = true;
+        const Result r = run(args, {}, setup);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QByteArray("vlpak: cannot write to standard output\n"));
     }
 
     void utf8InputWithoutWindows1252IsRefused()

@@ -3,6 +3,7 @@
 
 #include "archive_file.h"
 #include "cp1252.h"
+#include "file_access.h"
 #include "fortune_format.h"
 #include "vlpak_runner.h"
 
@@ -73,8 +74,10 @@ class TestVlpakFortune : public QObject
 private slots:
     void init()
     {
-        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files))
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files)) {
+            QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner);
             QFile::remove(path(name));
+        }
     }
 
     void importCountsAndNamesWhatItSkips()
@@ -130,6 +133,78 @@ private slots:
                        "Mentre si rimanda, la vita passa.\n    -- Seneca, Lettere\n%\n"));
         QCOMPARE(readBytes(path(u"out.dat"_s)),
             QByteArray::fromStdString(MakeStrfileIndex(std::string_view(text.constData(), std::size_t(text.size())))));
+    }
+
+    // Nothing to import is a failure that writes nothing, and leaves an old output whole.
+    void importOfNoEntryWritesNothing()
+    {
+        writeBytes(path(u"vuoto"_s), "%\n%\n    -- Solo autore\n");
+        writeBytes(path(u"out.pak"_s), "old");
+        const Result r = run({u"import-fortune"_s, u"vuoto"_s, u"out.pak"_s});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.endsWith("vlpak: no entry to import; nothing written\n"), r.err.constData());
+        QCOMPARE(readBytes(path(u"out.pak"_s)), QByteArray("old"));
+        QCOMPARE(run({u"import-fortune"_s, u"vuoto"_s, u"new.pak"_s}).status, 1);
+        QVERIFY(!QFile::exists(path(u"new.pak"_s)));
+    }
+
+    // Why a collection cannot be read, in the library's own words.
+    void importNamesWhyAnInputCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("missing") << u"none"_s << QByteArray("vlpak: Cannot open file none\n");
+        QTest::newRow("folder") << u"cartella"_s << QByteArray("vlpak: Cannot open file cartella\n");
+        QTest::newRow("device") << u"/dev/zero"_s << QByteArray("vlpak: Cannot open file /dev/zero\n");
+        QTest::newRow("too large") << u"enorme"_s << QByteArray("vlpak: File troppo grande: enorme");
+    }
+
+    void importNamesWhyAnInputCannotBeRead()
+    {
+        QFETCH(QString, input);
+        QFETCH(QByteArray, message);
+        QVERIFY(QDir(m_dir.path()).mkpath(u"cartella"_s));
+        QFile huge(path(u"enorme"_s));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(kMaxFortuneFileBytes) + 1));
+        huge.close();
+        const Result r = run({u"import-fortune"_s, input, u"out.pak"_s});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(message), r.err.constData());
+        QVERIFY(!QFile::exists(path(u"out.pak"_s)));
+        QDir(path(u"cartella"_s)).removeRecursively();
+    }
+
+    // A text and its index are replaced together or not at all: either one that
+    // cannot be written leaves both as they were.
+    void exportReplacesTextAndIndexTogether_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<bool>("oldIndex");
+        QTest::newRow("text read-only") << u"out"_s << true;
+        QTest::newRow("text read-only, no index before") << u"out"_s << false;
+        QTest::newRow("index read-only") << u"out.dat"_s << true;
+    }
+
+    void exportReplacesTextAndIndexTogether()
+    {
+        QFETCH(QString, readOnly);
+        QFETCH(bool, oldIndex);
+        writeBytes(path(u"primo"_s), kFirst);
+        QCOMPARE(run({u"import-fortune"_s, u"primo"_s, u"a.pak"_s}).status, 0);
+        writeBytes(path(u"out"_s), "Vecchio.\n%\n");
+        if (oldIndex)
+            writeBytes(path(u"out.dat"_s), "old index");
+        QVERIFY(QFile::setPermissions(path(readOnly), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+        const Result r = run({u"export-fortune"_s, u"a.pak"_s, u"out"_s});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("Cannot create file"), r.err.constData());
+        QCOMPARE(readBytes(path(u"out"_s)), QByteArray("Vecchio.\n%\n"));
+        QCOMPARE(QFile::exists(path(u"out.dat"_s)), oldIndex);
+        if (oldIndex)
+            QCOMPARE(readBytes(path(u"out.dat"_s)), QByteArray("old index"));
+        QFile::setPermissions(path(readOnly), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void exportOfAProtectedArchiveNeedsItsPassword()

@@ -95,6 +95,22 @@ private slots:
         QCOMPARE(run({u"unpack"_s, u"--password-stdin"_s, u"out.pak"_s, u"out.txt"_s}, "Segreto\n").status, 0);
         QCOMPARE(readBytes(path(u"out.txt"_s)), QByteArray("Chi va piano va sano e va lontano.\tProverbio\r\n"));
     }
+
+    // Standard output on a full disk: the process says so and fails.
+    void outputToAFullDiskFails_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("info") << QStringList{u"info"_s, u"out.pak"_s};
+        QTest::newRow("today") << QStringList{u"today"_s, u"out.pak"_s};
+    }
+
+    void outputToAFullDiskFails()
+    {
+        QFETCH(QStringList, args);
+        const VlpakResult r = runVlpakProcess(m_dir.path(), args, {}, u"/dev/full"_s);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith("vlpak: ") && r.err.contains("cannot write to standard output"), r.err.constData());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVlpakTerminal)

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTest>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -51,6 +52,16 @@ struct VlpakSetup
     std::optional<std::string> typedPassword; // none: no terminal to ask on
     std::optional<std::string> sourceDateEpoch;
     std::function<double()> now = CurrentDateTime;
+    bool outputFails = false; // standard output refuses every byte, as a full disk does
+};
+
+// An output stream on a device that takes nothing.
+class RefusingBuffer : public std::streambuf
+{
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    int sync() override { return -1; }
 };
 
 // Runs one vlpak command line in-process with `folder` as the current folder;
@@ -62,9 +73,12 @@ inline VlpakResult runVlpak(
         return {};
     std::istringstream in(input.toStdString());
     std::ostringstream out;
+    RefusingBuffer refusing;
+    std::ostream refusingOut(&refusing);
     std::ostringstream err;
     ScriptedPrompt prompt(setup.typedPassword);
-    const vlpak::Context context{in, out, err, prompt, setup.now, setup.sourceDateEpoch};
+    const vlpak::Context context{
+        in, setup.outputFails ? refusingOut : out, err, prompt, setup.now, setup.sourceDateEpoch};
     std::vector<std::string> words;
     for (const QString& arg : args)
         words.push_back(arg.toStdString());
@@ -73,12 +87,16 @@ inline VlpakResult runVlpak(
 }
 
 // Runs the built vlpak in `folder` without a controlling terminal, so a password
-// prompt can never wait for input; `input` is its standard input.
-inline VlpakResult runVlpakProcess(const QString& folder, const QStringList& args, const QByteArray& input = {})
+// prompt can never wait for input; `input` is its standard input. With
+// `outputFile` standard output goes there (and reads back empty).
+inline VlpakResult runVlpakProcess(
+    const QString& folder, const QStringList& args, const QByteArray& input = {}, const QString& outputFile = {})
 {
     QProcess p;
     p.setChildProcessModifier([] { ::setsid(); });
     p.setWorkingDirectory(folder);
+    if (!outputFile.isEmpty())
+        p.setStandardOutputFile(outputFile);
     p.start(QStringLiteral(VELARIA_BIN_DIR "/vlpak"), args);
     if (!p.waitForStarted())
         return {};

@@ -7,13 +7,17 @@
 #include "cp1252.h"
 #include "day_of_year.h"
 #include "errors.h"
+#include "file_access.h"
 #include "scrambler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <istream>
+#include <optional>
+#include <sys/stat.h>
 
 namespace vlpak {
 namespace {
@@ -150,9 +154,62 @@ void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool pass
     openArchive(list, path, [&] { return passwordFromInput ? readPasswordFromInput(context) : askPassword(context); });
 }
 
+void refuseArchiveAsText(const std::string& path)
+{
+    if (StartsWithArchiveSignature(path))
+        fail(path + ": an archive, not a text file (are the arguments in the right order?); nothing written");
+}
+
+void refuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs)
+{
+    // Links followed: a symbolic or hard link to an input is that input.
+    struct stat target = {};
+    if (::stat(output.c_str(), &target) != 0)
+        return;
+    for (const std::string& input : inputs) {
+        struct stat source = {};
+        if (::stat(input.c_str(), &source) == 0 && source.st_dev == target.st_dev && source.st_ino == target.st_ino)
+            fail(output + ": also an input of this command (" + input + "); nothing written", 2);
+    }
+}
+
 void writeOutput(const std::string& path, const std::string& bytes)
 {
     writeFileAtomically(path, [&](TStream& stream) { stream.WriteBuffer(bytes.data(), bytes.size()); });
+}
+
+void writeOutputPair(
+    const std::string& first, const std::string& firstBytes, const std::string& second, const std::string& secondBytes)
+{
+    // Both targets must be writable kinds before either is touched.
+    RefuseNonRegularTarget(first);
+    RefuseNonRegularTarget(second);
+    // What `first` held, to put back; it is the smaller of the two (an index).
+    std::optional<std::string> previous;
+    struct stat existing = {};
+    if (::stat(first.c_str(), &existing) == 0) {
+        const std::vector<std::uint8_t> bytes = ReadRegularFile(first, kMaxFortuneFileBytes);
+        previous.emplace(bytes.begin(), bytes.end());
+    }
+    writeOutput(first, firstBytes);
+    try {
+        writeOutput(second, secondBytes);
+    } catch (const Exception& e) {
+        try {
+            if (previous) {
+                writeOutput(first, *previous);
+            } else {
+                std::error_code ec;
+                const std::filesystem::path written = std::filesystem::canonical(first, ec);
+                std::filesystem::remove(ec ? std::filesystem::path(first) : written, ec);
+                if (ec)
+                    throw EFCreateError(first);
+            }
+        } catch (const Exception&) {
+            fail(std::string(e.what()) + "; and " + first + " could not be put back as it was");
+        }
+        fail(std::string(e.what()) + "; " + first + " left as it was");
+    }
 }
 
 } // namespace vlpak

@@ -7,6 +7,7 @@
 #include "command.h"
 
 #include <string>
+#include <vector>
 
 namespace vlpak {
 
@@ -32,7 +33,21 @@ void loadArchive(TVlList& list, const std::string& path);
 // one) on the prompt or reading it from the input stream.
 void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool passwordFromInput, const Context& context);
 
+// For commands that read text: an archive given where text is expected (two
+// arguments swapped, say) is refused before anything is read or written.
+void refuseArchiveAsText(const std::string& path);
+
+// No command writes over what it reads: an output that is one of `inputs`
+// (the same file, whatever link or name leads to it) is refused.
+void refuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs);
+
 // Writes `bytes` to `path` atomically.
 void writeOutput(const std::string& path, const std::string& bytes);
+
+// Writes two files that only make sense together (a text and its index): both
+// are replaced, or neither. `first` is written first, and put back as it was
+// should `second` fail.
+void writeOutputPair(
+    const std::string& first, const std::string& firstBytes, const std::string& second, const std::string& secondBytes);
 
 } // namespace vlpak

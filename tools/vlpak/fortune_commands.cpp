@@ -19,25 +19,32 @@ int ImportFortuneCommand::execute(const std::vector<std::string>& words, const C
     if (args.positional.size() < 2)
         fail("wrong number of arguments (see vlpak --help)", 2);
     const std::string& out = args.positional.back();
+    const std::vector<std::string> inputs(args.positional.begin(), args.positional.end() - 1);
+    refuseOutputOverInput(out, inputs);
+    for (const std::string& in : inputs)
+        refuseArchiveAsText(in);
 
     const HeaderRec header = headerFromOptions(args, context);
 
     std::vector<PlainEntry> entries;
     std::size_t skipped = 0;
     std::string skipList;
-    for (std::size_t f = 0; f + 1 < args.positional.size(); ++f) {
-        const std::string& in = args.positional[f];
+    for (const std::string& in : inputs) {
         FortuneText text;
         try {
             text = ReadFortuneFile(in);
-        } catch (const EStreamError&) {
-            fail(in + ": the file cannot be read");
+        } catch (const EReadError& e) {
+            fail(in + ": " + e.what());
         }
         for (const FortuneSkip& skip : text.skipped)
             skipList += in + ":" + std::to_string(skip.line)
                 + ": skipped: " + FortuneSkipText(skip.reason, TextLanguage::English) + '\n';
         skipped += text.skipped.size();
         std::move(text.entries.begin(), text.entries.end(), std::back_inserter(entries));
+    }
+    if (entries.empty()) {
+        context.err << skipList;
+        fail("no entry to import; nothing written");
     }
     if (entries.size() > kMaxFortuneEntries)
         fail(
@@ -56,6 +63,9 @@ int ExportFortuneCommand::execute(const std::vector<std::string>& words, const C
     requireArguments(args, 2);
     const std::string& in = args.positional[0];
     const std::string& out = args.positional[1];
+    const std::string index = out + ".dat";
+    refuseOutputOverInput(out, {in});
+    refuseOutputOverInput(index, {in});
 
     TVlList list;
     loadArchiveAskingPassword(list, in, args.passwordStdin, context);
@@ -72,9 +82,8 @@ int ExportFortuneCommand::execute(const std::vector<std::string>& words, const C
     } catch (const EArchiveError& e) {
         fail(in + ": " + e.what() + ", which a fortune file cannot hold");
     }
-    // The index goes second: `fortune` reads it to find the entries in the text.
-    writeOutput(out, text);
-    writeOutput(out + ".dat", MakeStrfileIndex(text));
+    // A text with another text's index would have `fortune` print fragments.
+    writeOutputPair(index, MakeStrfileIndex(text), out, text);
     if (withoutText > 0)
         context.err << "vlpak: " << withoutText << " entries without text left out\n" << std::flush;
     return 0;

@@ -18,6 +18,8 @@ int PackCommand::execute(const std::vector<std::string>& words, const Context& c
     requireArguments(args, 2);
     const std::string& in = args.positional[0];
     const std::string& out = args.positional[1];
+    refuseOutputOverInput(out, {in});
+    refuseArchiveAsText(in);
 
     const HeaderRec header = headerFromOptions(args, context);
 
@@ -63,6 +65,8 @@ int UnpackCommand::execute(const std::vector<std::string>& words, const Context&
     requireArguments(args, 2);
     const std::string& in = args.positional[0];
     const std::string& out = args.positional[1];
+    if (out != "-")
+        refuseOutputOverInput(out, {in});
 
     TVlList list;
     loadArchiveAskingPassword(list, in, args.passwordStdin, context);

@@ -29,15 +29,21 @@ int run(const std::vector<std::string>& arguments, const Context& context)
     const std::string command = arguments.empty() ? std::string() : arguments.front();
     try {
         RegisterArchiveClasses();
-        if (const Command* found = findCommand(command))
-            return found->execute({arguments.begin() + 1, arguments.end()}, context);
-        if (command == "--help" || command == "-h" || command == "help") {
+        int status = 0;
+        if (const Command* found = findCommand(command)) {
+            status = found->execute({arguments.begin() + 1, arguments.end()}, context);
+        } else if (command == "--help" || command == "-h" || command == "help") {
             context.out << kUsage;
-            return 0;
+        } else {
+            fail(command.empty() ? std::string("no command given (see vlpak --help)")
+                                 : "unknown command " + command + " (see vlpak --help)",
+                2);
         }
-        fail(command.empty() ? std::string("no command given (see vlpak --help)")
-                             : "unknown command " + command + " (see vlpak --help)",
-            2);
+        // What was printed must have arrived (a full disk, a closed pipe).
+        context.out.flush();
+        if (!context.out)
+            fail("cannot write to standard output");
+        return status;
     } catch (const Failure& f) {
         context.err << "vlpak: " << f.message << '\n';
         return f.status;
