@@ -31,24 +31,30 @@ bool isFile(const std::string& path)
     return fs::is_regular_file(path, ec);
 }
 
-std::string homeFolder(const EnvironmentLookup& environment)
+bool isAbsolute(const std::string& path)
+{
+    return !path.empty() && path.front() == '/';
+}
+
+// With its closing separator; empty when neither HOME nor the password database names an absolute folder.
+std::string homeFolder(const EnvironmentLookup& environment, const AccountHomeLookup& accountHome)
 {
     std::string home = environment("HOME");
-    if (home.empty()) {
-        if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
-            home = user->pw_dir;
-    }
-    return home;
+    if (!isAbsolute(home))
+        home = accountHome();
+    return isAbsolute(home) ? AddBackslash(home) : std::string();
 }
 
 // An XDG base folder: the variable when it holds an absolute path (relative
-// ones are invalid and ignored), else HOME followed by the usual default.
-std::string xdgFolder(const EnvironmentLookup& environment, const char* variable, const char* underHome)
+// ones are invalid and ignored), else the home folder followed by the usual default.
+std::string xdgFolder(const EnvironmentLookup& environment, const AccountHomeLookup& accountHome, const char* variable,
+    const char* underHome)
 {
     const std::string value = environment(variable);
-    if (!value.empty() && value.front() == '/')
+    if (isAbsolute(value))
         return AddBackslash(value);
-    return AddBackslash(AddBackslash(homeFolder(environment)) + underHome);
+    const std::string home = homeFolder(environment, accountHome);
+    return home.empty() ? std::string() : AddBackslash(home + underHome);
 }
 
 // ".../bin/" with ".../share/velaria/" beside it gives ".../"; anything else "".
@@ -66,7 +72,24 @@ std::string installPrefix(const std::string& programFolder)
 
 } // namespace
 
-ProgramPlaces ProgramPlacesFor(const std::string& programPath, const EnvironmentLookup& environment)
+std::string SystemAccountHome()
+{
+    const passwd* user = getpwuid(getuid());
+    return user && user->pw_dir ? std::string(user->pw_dir) : std::string();
+}
+
+std::string UserConfigFolder(const EnvironmentLookup& environment, const AccountHomeLookup& accountHome)
+{
+    return xdgFolder(environment, accountHome, "XDG_CONFIG_HOME", ".config");
+}
+
+std::string UserDataFolder(const EnvironmentLookup& environment, const AccountHomeLookup& accountHome)
+{
+    return xdgFolder(environment, accountHome, "XDG_DATA_HOME", ".local/share");
+}
+
+ProgramPlaces ProgramPlacesFor(
+    const std::string& programPath, const EnvironmentLookup& environment, const AccountHomeLookup& accountHome)
 {
     ProgramPlaces places;
     places.programFolder = ExtractFilePath(programPath);
@@ -85,12 +108,15 @@ ProgramPlaces ProgramPlacesFor(const std::string& programPath, const Environment
 
     places.installed = true;
     const std::string shared = prefix + "share/velaria/";
-    places.settingsFile
-        = xdgFolder(environment, "XDG_CONFIG_HOME", ".config") + "velaria/" + ExtractFileName(portableSettings);
+    const std::string config = UserConfigFolder(environment, accountHome);
+    if (!config.empty())
+        places.settingsFile = config + "velaria/" + ExtractFileName(portableSettings);
     places.dataFolder = shared;
-    places.skinFolders
-        = {xdgFolder(environment, "XDG_DATA_HOME", ".local/share") + "velaria/skins/", shared + "skins/"};
-    places.documentsFolder = AddBackslash(homeFolder(environment));
+    if (const std::string data = UserDataFolder(environment, accountHome); !data.empty())
+        places.skinFolders.push_back(data + "velaria/skins/");
+    places.skinFolders.push_back(shared + "skins/");
+    const std::string home = homeFolder(environment, accountHome);
+    places.documentsFolder = home.empty() ? std::string("/") : home;
     places.guideFile = prefix + "share/doc/velaria/index.html";
     places.englishGuideFile = prefix + "share/doc/velaria/index.en.html";
     return places;
@@ -123,7 +149,7 @@ ProgramPlaces RunningProgramPlaces()
 
 void MakeSettingsFolder(const ProgramPlaces& places)
 {
-    if (!places.installed)
+    if (!places.installed || places.settingsFile.empty())
         return;
     std::error_code ec;
     const fs::path folder = fs::path(places.settingsFile).parent_path();

@@ -35,11 +35,27 @@ struct ProgramPlaces
 // Reads an environment variable; empty when unset.
 using EnvironmentLookup = std::function<std::string(const char* name)>;
 std::string SystemEnvironment(const char* name);
+// The home folder the password database gives the user; empty when there is none.
+using AccountHomeLookup = std::function<std::string()>;
+std::string SystemAccountHome();
+
+// The user's folders by the XDG rules, with their closing separator:
+// $XDG_CONFIG_HOME (or $XDG_DATA_HOME) when it holds an absolute path (a
+// relative one is invalid and counts as unset), else the usual place under the
+// home folder ($HOME when absolute, else the password database's). Empty when
+// there is no home folder either: then nothing is kept for the user, rather
+// than written somewhere relative to whatever the current folder is.
+std::string UserConfigFolder(
+    const EnvironmentLookup& environment = SystemEnvironment, const AccountHomeLookup& accountHome = SystemAccountHome);
+std::string UserDataFolder(
+    const EnvironmentLookup& environment = SystemEnvironment, const AccountHomeLookup& accountHome = SystemAccountHome);
 
 // The places of the program file at `programPath`, with the XDG variables
 // (and HOME) read through `environment`. Looks at the file system, changes nothing.
-ProgramPlaces ProgramPlacesFor(
-    const std::string& programPath, const EnvironmentLookup& environment = SystemEnvironment);
+// An installed program without a home folder has no settings file (empty
+// settingsFile): it runs on the defaults and keeps nothing.
+ProgramPlaces ProgramPlacesFor(const std::string& programPath, const EnvironmentLookup& environment = SystemEnvironment,
+    const AccountHomeLookup& accountHome = SystemAccountHome);
 
 // The user guide for a session whose languages, most preferred first, are
 // `uiLanguages` (BCP 47 names such as "en-GB" or "it"): the English guide when

@@ -10,10 +10,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 bool g_asking = true;
+
+// Runs before QApplication is made: the platform plugin reads these folders too.
+int& withXdgRulesApplied(int& argc)
+{
+    ignoreRelativeXdgFolders();
+    return argc;
+}
+
 } // namespace
 
+void ignoreRelativeXdgFolders()
+{
+    for (const char* name :
+        {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+        if (qEnvironmentVariableIsSet(name) && !qEnvironmentVariable(name).startsWith(u'/'))
+            qunsetenv(name);
+    }
+    for (const char* name : {"XDG_CONFIG_DIRS", "XDG_DATA_DIRS"}) {
+        if (!qEnvironmentVariableIsSet(name))
+            continue;
+        QStringList kept = qEnvironmentVariable(name).split(u':', Qt::SkipEmptyParts);
+        kept.removeIf([](const QString& folder) { return !folder.startsWith(u'/'); });
+        if (kept.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, kept.join(u':').toLocal8Bit());
+    }
+}
+
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QApplication(withXdgRulesApplied(argc), argv)
 { }
 
 bool Application::notify(QObject* receiver, QEvent* event)

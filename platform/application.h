@@ -31,5 +31,14 @@ public:
     static bool runGuarded(const std::function<void()>& step);
 };
 
+// By the XDG rules a relative path in XDG_CONFIG_HOME, XDG_DATA_HOME,
+// XDG_CACHE_HOME, XDG_STATE_HOME or XDG_RUNTIME_DIR is invalid and the variable
+// counts as unset, and relative entries of XDG_CONFIG_DIRS and XDG_DATA_DIRS
+// are skipped. Qt would take them relative to the current folder, so the
+// environment is mended once, before anything reads it (Application does so
+// before Qt starts), and no folder or file of the user's lands wherever the
+// program happened to be started.
+void ignoreRelativeXdgFolders();
+
 // Installs the look-alike substitutes for the Windows fonts the windows are designed with.
 void installFontSubstitutions();

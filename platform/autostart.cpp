@@ -3,12 +3,13 @@
 #include "atomic_file.h"
 #include "byte_stream.h"
 #include "errors.h"
+#include "file_access.h"
+#include "program_places.h"
 #include "qt_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -56,30 +57,37 @@ QString quoteExecArgument(const QString& argument)
 
 QString autostartFolder()
 {
-    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (config.isEmpty())
-        config = QDir::homePath() + u"/.config"_s;
-    return config + u"/autostart"_s;
+    const std::string config = UserConfigFolder();
+    return config.empty() ? QString() : fromNative(config) + u"autostart"_s;
 }
 
 QString autostartFilePath(const QString& name)
 {
-    return autostartFolder() + u'/' + name + u".desktop"_s;
+    const QString folder = autostartFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + name + u".desktop"_s;
 }
 
 bool autostartEntryExists(const QString& name)
 {
-    return QFile::exists(autostartFilePath(name));
+    const QString path = autostartFilePath(name);
+    return !path.isEmpty() && QFile::exists(path);
 }
 
 bool autostartEntryEnabled(const QString& name)
 {
-    QFile file(autostartFilePath(name));
-    // Desktop files are small; a huge one is no entry of ours.
-    constexpr qint64 kLongestEntry = 64 * 1024;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLongestEntry)
+    const QString path = autostartFilePath(name);
+    if (path.isEmpty())
         return false;
-    return autostartTextEnabled(file.read(kLongestEntry));
+    // Desktop files are small; a huge one is no entry of ours, and a FIFO or a
+    // device in its place must not hold the window up.
+    constexpr std::uint64_t kLongestEntry = 64 * 1024;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadRegularFile(toNative(path), kLongestEntry);
+    } catch (const EStreamError&) {
+        return false;
+    }
+    return autostartTextEnabled(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
 bool autostartTextEnabled(const QByteArray& text)
@@ -134,7 +142,8 @@ void writeAutostartEntry(const AutostartEntry& entry)
 {
     const QByteArray bytes = autostartFileText(entry).toUtf8();
     try {
-        if (!QDir().mkpath(autostartFolder()))
+        const QString folder = autostartFolder();
+        if (folder.isEmpty() || !QDir().mkpath(folder))
             throw Exception("Write error.");
         writeFileAtomically(toNative(autostartFilePath(entry.name)),
             [&bytes](TStream& stream) { stream.WriteBuffer(bytes.constData(), std::size_t(bytes.size())); });
@@ -145,5 +154,6 @@ void writeAutostartEntry(const AutostartEntry& entry)
 
 void removeAutostartEntry(const QString& name)
 {
-    QFile::remove(autostartFilePath(name));
+    if (const QString path = autostartFilePath(name); !path.isEmpty())
+        QFile::remove(path);
 }

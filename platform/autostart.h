@@ -1,8 +1,10 @@
 #pragma once
 
 // The program's entry in the user's XDG autostart folder
-// ($XDG_CONFIG_HOME/autostart, ~/.config/autostart by default): a desktop file
-// that starts the program at login. The file's existence is the option's state.
+// ($XDG_CONFIG_HOME/autostart, ~/.config/autostart by default, as
+// UserConfigFolder decides): a desktop file that starts the program at login.
+// The file's existence is the option's state. Without a configuration folder
+// (no home folder) there is no entry, and none can be made.
 
 #include <QString>
 
@@ -15,6 +17,7 @@ struct AutostartEntry
     QString icon; // icon theme name or picture file path (may be empty)
 };
 
+// Both empty when the user has no configuration folder.
 QString autostartFolder();
 QString autostartFilePath(const QString& name);
 bool autostartEntryExists(const QString& name);

@@ -12,6 +12,9 @@ using namespace Qt::StringLiterals;
 using Environment = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Environment)
 
+// Not a variable: in a table's environment, the home the password database gives.
+const QString kAccountHome = QStringLiteral("(password database)");
+
 // Where each program keeps its files, decided by what lies around the program
 // file. Paths in the table are relative to a temporary root; "~" is HOME.
 class TestProgramPlaces : public QObject
@@ -69,6 +72,20 @@ private slots:
             << installedLayout << u"usr/bin/velaria"_s << Environment{{u"HOME"_s, QString()}} << true
             << u"@/.config/velaria/velaria.INI"_s << u"usr/share/velaria/"_s
             << QStringList{u"@/.local/share/velaria/skins/"_s, u"usr/share/velaria/skins/"_s} << u"@/"_s;
+        QTest::newRow("relative HOME: the password database's home")
+            << installedLayout << u"usr/bin/velaria"_s << Environment{{u"HOME"_s, u"home"_s}} << true
+            << u"@/.config/velaria/velaria.INI"_s << u"usr/share/velaria/"_s
+            << QStringList{u"@/.local/share/velaria/skins/"_s, u"usr/share/velaria/skins/"_s} << u"@/"_s;
+        // No home anywhere: nothing is kept for the user, and nothing relative is named.
+        QTest::newRow("no home folder at all")
+            << installedLayout << u"usr/bin/velaria"_s
+            << Environment{{u"HOME"_s, QString()}, {u"XDG_CONFIG_HOME"_s, u"conf"_s}, {kAccountHome, QString()}} << true
+            << QString() << u"usr/share/velaria/"_s << QStringList{u"usr/share/velaria/skins/"_s} << u"/"_s;
+        QTest::newRow("no home folder, an absolute XDG_CONFIG_HOME")
+            << installedLayout << u"usr/bin/velaria"_s
+            << Environment{{u"HOME"_s, QString()}, {u"XDG_CONFIG_HOME"_s, u"~/conf"_s}, {kAccountHome, u"rel"_s}}
+            << true << u"~/conf/velaria/velaria.INI"_s << u"usr/share/velaria/"_s
+            << QStringList{u"usr/share/velaria/skins/"_s} << u"/"_s;
         QTest::newRow("build tree") << QStringList{u"build/bin/velaria"_s, u"build/share/velaria/"_s,
             u"build/CMakeCache.txt"_s}
                                     << u"build/bin/velaria"_s << xdg << false << u"build/bin/velaria.INI"_s
@@ -91,6 +108,8 @@ private slots:
         const passwd* user = getpwuid(getuid());
         const QString passwordHome = user ? QString::fromLocal8Bit(user->pw_dir) : QString();
         const auto at = [&](const QString& relative) -> QString {
+            if (relative.isEmpty() || relative.startsWith(u'/'))
+                return relative;
             if (relative.startsWith(u'~'))
                 return root + u"home"_s + relative.mid(1);
             if (relative.startsWith(u'@'))
@@ -109,7 +128,12 @@ private slots:
             return (value.startsWith(u'~') ? at(value) : value).toStdString();
         };
 
-        const ProgramPlaces places = ProgramPlacesFor(at(program).toStdString(), lookup);
+        const auto accountHome = [&]() -> std::string {
+            return environment.contains(kAccountHome) ? environment.value(kAccountHome).toStdString()
+                                                      : SystemAccountHome();
+        };
+
+        const ProgramPlaces places = ProgramPlacesFor(at(program).toStdString(), lookup, accountHome);
         QCOMPARE(places.installed, installed);
         QCOMPARE(QString::fromStdString(places.programFolder), QFileInfo(at(program)).path() + u'/');
         QCOMPARE(QString::fromStdString(places.settingsFile), at(settings));
@@ -127,7 +151,7 @@ private slots:
         QCOMPARE(QString::fromStdString(places.englishGuideFile),
             installed ? root + u"usr/share/doc/velaria/index.en.html"_s : at(data) + u"doc/index.en.html"_s);
         // Deciding creates nothing (the real home may hold settings already).
-        if (installed && !settings.startsWith(u'@'))
+        if (installed && !settings.startsWith(u'@') && !settings.isEmpty())
             QVERIFY(!QFileInfo::exists(QFileInfo(QString::fromStdString(places.settingsFile)).path()));
     }
 
