@@ -4,8 +4,22 @@
 #include "common_utils.h"
 #include "qt_text.h"
 
+#include <utility>
+
+namespace {
+
+// Shown when an installed viewer finds no home folder to keep its settings in.
+const char* const kNoSettingsFolder
+    = "Impossibile salvare le impostazioni: non c'è una cartella personale in cui conservarle.";
+
+} // namespace
+
 ViewerSession::ViewerSession(const std::string& programFile)
-    : m_places(ProgramPlacesFor(programFile))
+    : ViewerSession(ProgramPlacesFor(programFile))
+{ }
+
+ViewerSession::ViewerSession(ProgramPlaces places)
+    : m_places(std::move(places))
     , m_stored(std::string())
 {
     QStringList skinFolders;
@@ -20,15 +34,27 @@ void ViewerSession::loadSettings(std::int32_t randomEffect, EffectSettings& effe
     readViewerSettings(m_stored, m_places.dataFolder, randomEffect, m_settings, effect);
 }
 
-void ViewerSession::saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more) const
+void ViewerSession::saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more)
 {
+    // The settings page, the appearance dialog and the exit each save: a file
+    // that cannot be written is said once, not at every one of them.
+    if (m_places.settingsFile.empty()) {
+        if (!std::exchange(m_saveFailureReported, true))
+            throw Exception(kNoSettingsFolder);
+        return;
+    }
     // Read afresh: the file may have been changed since the start.
     MakeSettingsFolder(m_places);
     IniFile ini(m_places.settingsFile);
     if (more)
         more(ini);
     writeViewerSettings(ini, m_settings, effect);
-    ini.UpdateFile();
+    try {
+        ini.UpdateFile();
+    } catch (const EIniFileException&) {
+        if (!std::exchange(m_saveFailureReported, true))
+            throw;
+    }
 }
 
 void ViewerSession::openArchive(int year, int month, int day)

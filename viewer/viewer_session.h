@@ -22,6 +22,7 @@ public:
     // `programFile` is the full path of the program (native bytes); where the
     // settings, the default archive and music and the skins are follows from it.
     explicit ViewerSession(const std::string& programFile);
+    explicit ViewerSession(ProgramPlaces places);
 
     const ProgramPlaces& places() const { return m_places; }
     const std::string& programFolder() const { return m_places.programFolder; }
@@ -36,8 +37,10 @@ public:
     const IniFile& storedSettings() const { return m_stored; }
     // Stores what `more` writes (the window's placement), then the settings and
     // `effect`, and saves the file once, making an installed program's settings
-    // folder first. Throws EIniFileException.
-    void saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more = {}) const;
+    // folder first. Throws EIniFileException the first time the file cannot be
+    // written, and Exception (in Italian) the first time there is no settings file
+    // to write (no home folder); later failures of the run are silent.
+    void saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more = {});
 
     // Reads the chosen archive whatever its password, keeping its header, its
     // demo flag and the entry for the given date, and (when it has entries) the
@@ -67,4 +70,5 @@ private:
     std::int32_t m_dayIndex = -1;
     std::unique_ptr<TVlList> m_archive;
     SkinRec m_skin;
+    bool m_saveFailureReported = false;
 };

@@ -185,7 +185,9 @@ void ViewerWindow::startUp()
     // The first step that fails shows its error and ends the sequence; the
     // window opens all the same with what the earlier steps set.
     Application::runGuarded([this] {
+        m_keepStoredPlacement = true;
         loadSettings();
+        m_keepStoredPlacement = false;
         RestoreWindowPlacement(this, m_session.storedSettings(), placementSection(), placementKey(), 0);
         m_placementRestored = true;
 
@@ -238,8 +240,10 @@ void ViewerWindow::saveSettings()
     effect.effect = m_frame->effect();
     effect.blockSize = m_frame->boxWidth();
     // The window's placement and the settings go to the disk in one write.
-    m_session.saveSettings(
-        effect, [this](IniFile& ini) { SaveWindowPlacement(this, ini, placementSection(), placementKey()); });
+    m_session.saveSettings(effect, [this](IniFile& ini) {
+        if (!m_keepStoredPlacement)
+            SaveWindowPlacement(this, ini, placementSection(), placementKey());
+    });
 }
 
 void ViewerWindow::chooseStartupSkin()

@@ -154,6 +154,10 @@ private:
     std::function<void()> m_systemMove;
     bool m_shown = false;
     bool m_placementRestored = false;
+    // Set while the start-up has not reached the stored placement (a skin that
+    // failed ends it before): the window stands wherever it was made then, and
+    // the exit keeps the stored placement rather than writing that one.
+    bool m_keepStoredPlacement = false;
     bool m_systemMoveRunning = false;
     std::optional<QPoint> m_pendingPosition;
     bool m_closingDone = false;

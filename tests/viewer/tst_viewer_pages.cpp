@@ -2,6 +2,7 @@
 // through the real window. Timers are fired by the test at the moments the
 // timelines name, after checking that they run with the right interval.
 
+#include "appearance_dialog.h"
 #include "fx_image.h"
 #include "link_label.h"
 #include "picture_button.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -414,6 +416,35 @@ private slots:
         QVERIFY(m_dialogs->errors.isEmpty());
         form->close();
         QCOMPARE(m_dialogs->errors, QStringList{u"Unable to write to "_s + m_folder->settingsFile()});
+    }
+
+    // A settings file that cannot be written is said once in a run: not again at
+    // the next OK of the appearance dialog or of the settings page, nor at the exit.
+    void aReadOnlySettingsFileIsReportedOncePerRun()
+    {
+        auto form = startViewer(false, false, 60);
+        const QString settings = m_folder->settingsFile();
+        QVERIFY(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        for (int i = 0; i < 2; ++i) {
+            QTimer::singleShot(0, form.get(), [] {
+                if (auto* dialog = qobject_cast<AppearanceDialog*>(QApplication::activeModalWidget()))
+                    ctl<QPushButton>(*dialog, "Button1")->click();
+            });
+            ctl<QAction>(*form, "Aspetto1")->trigger();
+            ctl<QAction>(*form, "Impostazioni1")->trigger();
+            QTest::mouseClick(ctl<PictureButton>(*form, "OK0Btn"), Qt::LeftButton);
+            QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
+        }
+        form->close();
+        QCOMPARE(m_dialogs->errors, QStringList{u"Unable to write to "_s + settings});
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void aClickOnTheAphorismDoesNothing()

@@ -3,6 +3,7 @@
 
 #include "fx_image.h"
 #include "viewer_fixture.h"
+#include "viewer_session.h"
 #include "viewer_window.h"
 
 #include <QTest>
@@ -30,6 +31,30 @@ private:
 private slots:
     void initTestCase() { isolateUserFolders(m_home); }
     void init() { m_dialogs = installFakeSeams(QDateTime(QDate(2024, 3, 5), QTime(9, 0)), 17); }
+
+    // An installed viewer whose user has no home folder has no settings file: it
+    // runs on the defaults, says once that nothing is kept, and writes nowhere.
+    void withoutAHomeFolderNothingIsKeptAndThatIsSaidOnce()
+    {
+        ProgramFolder folder;
+        ProgramPlaces places = ProgramPlacesFor(folder.programFile().toStdString());
+        places.installed = true;
+        places.settingsFile.clear();
+        ViewerSession session(places);
+        EffectSettings effect;
+        session.loadSettings(3, effect);
+        QCOMPARE(session.settings().AutoCloseSeconds, 120);
+        QCOMPARE(effect.effect, 3);
+        try {
+            session.saveSettings(effect);
+            QFAIL("no message");
+        } catch (const std::exception& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                u"Impossibile salvare le impostazioni: non c'è una cartella personale in cui conservarle."_s);
+        }
+        session.saveSettings(effect);
+        QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files), QStringList());
+    }
 
     void withoutAFileEveryDefaultIsWritten()
     {

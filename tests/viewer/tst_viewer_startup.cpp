@@ -269,6 +269,22 @@ private slots:
         QCOMPARE(form->settings().AutoCloseSeconds, 33);
     }
 
+    // A skin that fails ends the start-up before the window is placed: the exit
+    // keeps the stored placement instead of writing where the window was made.
+    void aSkinThatFailsAtStartKeepsTheStoredPlacement()
+    {
+        ProgramFolder folder;
+        folder.writeSettings("[Generale]\nPosizione=0 100 200 50 60\n[Impostazioni]\nSfondo=Nessuno\n");
+        auto form = makeForm(folder);
+        QCOMPARE(m_dialogs->errors.size(), 1);
+        form->close();
+        QCOMPARE(m_dialogs->errors.size(), 1);
+        QCOMPARE(IniFile(folder.settingsFile().toStdString()).ReadString("Generale", "Posizione", ""),
+            std::string("0 100 200 50 60"));
+        QCOMPARE(folder.setting("Sfondo"), std::string("Nessuno"));
+        QCOMPARE(folder.setting("Chiudi automaticamente dopo"), std::string("120"));
+    }
+
     void withoutAStoredPlacementTheWindowIsCentred()
     {
         ProgramFolder folder;
