@@ -12,10 +12,14 @@
 #include "rule_texts.h"
 #include "seams.h"
 
+#include <cstdio>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -195,14 +199,39 @@ void EditorCommands::tellFortuneSkips(
     Seams::dialogs().information(m_owner, applicationTitle(), text);
 }
 
+QString EditorCommands::proposedTextName() const
+{
+    // The archive's own name would have the save replace the archive by a text file.
+    const QString name = m_document.name();
+    const QString path = fromNative(AddBackslash(toNative(m_document.folder()))) + name;
+    if (name.isEmpty()
+        || (extensionOf(name).compare(u".pak"_s, Qt::CaseInsensitive) != 0
+            && !StartsWithArchiveSignature(toNative(path))))
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return (dot <= 0 ? name : name.left(dot)) + u".txt"_s;
+}
+
 void EditorCommands::saveText()
 {
     const QString chosen = Seams::dialogs().saveFileName(
-        m_owner, kSaveAsCaption, m_document.name(), m_document.folder(), qtFileFilter(kTextFileType), u"txt"_s, true);
+        m_owner, kSaveAsCaption, proposedTextName(), m_document.folder(), qtFileFilter(kTextFileType), u"txt"_s, true);
     if (chosen.isEmpty())
         return;
-    m_document.saveTextFile(chosen);
+    if (StartsWithArchiveSignature(toNative(chosen))) {
+        const QString name = fromNative(ExtractFileName(toNative(chosen)));
+        if (!Seams::dialogs().questionDefaultNo(
+                m_owner, kConfirmTitle, name + u" è un archivio velaria: sostituirlo con un file di testo?"_s))
+            return;
+    }
+    const int changedRows = m_document.saveTextFile(chosen);
     setModified(false);
+    if (changedRows > 0) {
+        const QString text = changedRows == 1
+            ? u"1 riga conteneva caratteri di controllo, sostituiti da spazi."_s
+            : u"%1 righe contenevano caratteri di controllo, sostituiti da spazi."_s.arg(changedRows);
+        Seams::dialogs().information(m_owner, applicationTitle(), text);
+    }
 }
 
 void EditorCommands::editText(int row, const QString& text)
@@ -245,6 +274,8 @@ void EditorCommands::sortBy(int column)
 
 bool EditorCommands::mayClose()
 {
+    if (m_terminating)
+        return true;
     // Unsaved changes are never dropped without a word: the user says whether they go.
     if (m_document.isModified() && !m_discardAgreed && !m_endingUnasked && !askDiscard())
         return false;
@@ -254,9 +285,21 @@ bool EditorCommands::mayClose()
     return true;
 }
 
-void EditorCommands::keepChangesAside()
+std::optional<QString> EditorCommands::keepChangesAside()
 {
-    m_recoveryWritten = Application::runGuarded([this] { m_document.writeRecoveryFile(m_paths.recoveryFile()); });
+    // The lock tells an editor started meanwhile that this file's run is not over.
+    if (!m_recoveryLock) {
+        m_recoveryLock = std::make_unique<QLockFile>(m_paths.recoveryLockFile());
+        m_recoveryLock->setStaleLockTime(0);
+        m_recoveryLock->tryLock(0);
+    }
+    try {
+        m_document.writeRecoveryFile(m_paths.recoveryFile());
+        m_recoveryWritten = true;
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
 }
 
 bool EditorCommands::sessionMayEnd(bool mayAsk)
@@ -268,38 +311,88 @@ bool EditorCommands::sessionMayEnd(bool mayAsk)
         return m_discardAgreed;
     }
     // No one to ask: the changes are kept aside and offered at the next start.
-    keepChangesAside();
+    if (const std::optional<QString> failure = keepChangesAside()) {
+        // They could not be: the editor stays, and says so once the session
+        // manager has its answer.
+        const QString text = u"Le modifiche non salvate non possono essere conservate in %1:\n%2\n\n"
+                             "L'editor resta aperto: salvarle prima di uscire."_s.arg(
+                                 QDir::toNativeSeparators(m_paths.recoveryFile()), *failure);
+        QTimer::singleShot(0, this, [this, text] { Seams::dialogs().warning(m_owner, applicationTitle(), text); });
+        return false;
+    }
     m_endingUnasked = true;
     return true;
 }
 
 void EditorCommands::endWithoutAsking()
 {
-    if (m_document.isModified())
-        keepChangesAside();
+    m_terminating = true;
+    if (m_document.isModified()) {
+        // Nobody is there to read a box: the reason goes to standard error.
+        if (const std::optional<QString> failure = keepChangesAside())
+            std::fprintf(stderr, "%s: %s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                qPrintable(u"le modifiche non salvate non possono essere conservate in "_s + m_paths.recoveryFile()),
+                qPrintable(*failure));
+    }
     m_endingUnasked = true;
 }
 
 void EditorCommands::offerRecovery()
 {
-    const QString path = m_paths.recoveryFile();
-    if (!QFileInfo::exists(path))
-        return;
-    if (!Seams::dialogs().question(m_owner, kConfirmTitle, kRecoveryQuestion)) {
-        QFile::remove(path);
-        return;
+    const QStringList files = m_paths.recoveryFilesToOffer();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& path = files.at(i);
+        const bool wanted = Seams::dialogs().question(m_owner, kConfirmTitle, kRecoveryQuestion);
+        // Ended while asking: the question had no answer, so the changes wait for the next start.
+        if (m_terminating)
+            return;
+        if (!wanted) {
+            removeRecoveryFile(path);
+            continue;
+        }
+        if (recover(path)) {
+            // One document at a time: the others wait for the next start.
+            if (const qsizetype others = files.size() - i - 1; others > 0)
+                Seams::dialogs().information(m_owner, applicationTitle(),
+                    others == 1 ? u"Sono conservate anche le modifiche non salvate di un'altra sessione "
+                                  "dell'editor: saranno proposte al prossimo avvio."_s
+                                : u"Sono conservate anche le modifiche non salvate di altre %1 sessioni "
+                                  "dell'editor: saranno proposte al prossimo avvio."_s.arg(others));
+            return;
+        }
     }
-    Application::runGuarded([this, &path] {
+}
+
+bool EditorCommands::recover(const QString& path)
+{
+    return Application::runGuarded([this, &path] {
         LoadResult result;
+        int damagedRows = 0;
         {
             const ProgressRun progress(*this);
-            result = m_document.loadTextFile(path, progress.report());
+            result = m_document.loadRecoveryFile(path, progress.report(), damagedRows);
         }
         // What was recovered belongs to no file yet and is not saved anywhere.
         m_document.nameUntitled(m_paths.programFolder);
         setModified(false);
         emit documentReplaced(Replacement::Loaded, result.count);
         setModified(true);
-        QFile::remove(path);
+        if (m_terminating)
+            return; // the file keeps the changes until they are offered again
+        removeRecoveryFile(path);
+        if (damagedRows > 0)
+            Seams::dialogs().information(m_owner, applicationTitle(),
+                damagedRows == 1
+                    ? u"1 riga delle modifiche recuperate conteneva caratteri illeggibili, sostituiti da \"?\"."_s
+                    : u"%1 righe delle modifiche recuperate contenevano caratteri illeggibili, sostituiti da \"?\"."_s
+                          .arg(damagedRows));
     });
+}
+
+void EditorCommands::removeRecoveryFile(const QString& path)
+{
+    QFile::remove(path);
+    const QString lock = m_paths.lockFileOf(path);
+    if (!lock.isEmpty() && lock != m_paths.recoveryLockFile())
+        QFile::remove(lock);
 }

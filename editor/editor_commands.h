@@ -10,11 +10,13 @@
 #include "editor_paths.h"
 #include "progress_window.h"
 
+#include <memory>
 #include <optional>
 #include <QObject>
 #include <QString>
 #include <vector>
 
+class QLockFile;
 class QWidget;
 
 class EditorCommands : public QObject
@@ -102,13 +104,19 @@ private:
     void setModified(bool modified);
     // The discard question; true when the user lets the changes go.
     bool askDiscard();
-    void keepChangesAside();
+    // Writes the changes to this run's recovery file; the reason when it could not.
+    std::optional<QString> keepChangesAside();
+    // Loads a recovery file offered at start; false when it could not be read (the box said why).
+    bool recover(const QString& path);
+    void removeRecoveryFile(const QString& path);
     std::optional<QString> askPassword();
     // Load's steps after the file has been chosen.
     void loadFile(const QString& path, FileKind kind);
     void tellLeftOut(const LoadResult& result, bool archive);
     void tellFortuneSkips(const std::vector<FortuneSkip>& skipped, const LoadResult& result, const QString& path);
     QString proposedArchiveName() const;
+    // The document's name, with ".txt" in place of the extension when its file is an archive.
+    QString proposedTextName() const;
 
     EditorPaths m_paths;
     QWidget* m_owner;
@@ -118,4 +126,6 @@ private:
     bool m_discardAgreed = false; // the user agreed to lose the changes when the session ends
     bool m_endingUnasked = false; // the changes are in the recovery file; closing asks nothing
     bool m_recoveryWritten = false; // by this run
+    bool m_terminating = false; // a termination signal came: the program ends, asking nothing
+    std::unique_ptr<QLockFile> m_recoveryLock; // held from the first write of the recovery file
 };

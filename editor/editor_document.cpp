@@ -6,7 +6,9 @@
 #include "common_utils.h"
 #include "cp1252.h"
 #include "day_of_year.h"
+#include "file_access.h"
 #include "qt_text.h"
+#include "recovery_file.h"
 #include "text_format.h"
 
 #include <algorithm>
@@ -201,15 +203,44 @@ void EditorDocument::loadNothing(const QString& path)
     adopt(std::move(empty));
 }
 
-void EditorDocument::saveTextFile(const QString& path)
+namespace {
+
+// True when `field` held a character below the space, now a space each.
+bool blankControls(std::string& field)
 {
-    const std::string bytes = FormatTextLines(filledEntries());
+    bool changed = false;
+    for (char& c : field) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            c = ' ';
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+int EditorDocument::saveTextFile(const QString& path)
+{
+    // A TAB, CR, LF or NUL inside an entry would split it or end the file there when
+    // read back: in the file every control character becomes a space. The document
+    // keeps them, so an archive packed later still holds the entries as they are.
+    std::vector<PlainEntry> entries = filledEntries();
+    int changedRows = 0;
+    for (PlainEntry& entry : entries) {
+        const bool inText = blankControls(entry.text);
+        const bool inAuthor = blankControls(entry.author);
+        if (inText || inAuthor)
+            ++changedRows;
+    }
+    const std::string bytes = FormatTextLines(entries);
     writeFileAtomically(toNative(path), [&bytes](TStream& stream) {
         if (!bytes.empty())
             stream.WriteBuffer(bytes.data(), bytes.size());
     });
     setFile(path);
     m_modified = false;
+    return changedRows;
 }
 
 void EditorDocument::packArchive(
@@ -225,25 +256,40 @@ void EditorDocument::packArchive(
 
 void EditorDocument::writeRecoveryFile(const QString& path) const
 {
-    int used = 0;
+    std::vector<RecoveredRow> rows;
     for (int row = 0; row < SlotCount; ++row) {
-        if (!slot(row).Text.empty() || !slot(row).Author.empty())
-            used = row + 1;
-    }
-    // UTF-8, so that reading it back can never take it for another code page.
-    std::string out;
-    for (int row = 0; row < used; ++row) {
         const TVelarium& entry = slot(row);
-        out += Cp1252ToUtf8(entry.Text.str());
-        // A line without a TAB reads as a text with no author.
-        if (!entry.Author.empty())
-            out += '\t' + Cp1252ToUtf8(entry.Author.str());
-        out += "\r\n";
+        if (!entry.Text.empty() || !entry.Author.empty())
+            rows.push_back({row, entry.Text.str(), entry.Author.str()});
     }
-    writeFileAtomically(toNative(path), [&out](TStream& stream) {
-        if (!out.empty())
-            stream.WriteBuffer(out.data(), out.size());
-    });
+    const std::string out = FormatRecoveryRows(rows);
+    writeFileAtomically(toNative(path), [&out](TStream& stream) { stream.WriteBuffer(out.data(), out.size()); });
+}
+
+LoadResult EditorDocument::loadRecoveryFile(const QString& path, const ProgressReport& progress, int& damagedRows)
+{
+    const std::vector<std::uint8_t> bytes = ReadRegularFile(toNative(path), FileKind::Recovery);
+    const RecoveredRows read
+        = ParseRecoveryRows(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), SlotCount);
+    const int count = int(read.rows.size());
+
+    EditorDocument loaded;
+    loaded.m_name = m_name;
+    loaded.m_folder = m_folder;
+    int used = 0;
+    for (int i = 0; i < count; ++i) {
+        progress(loadingMessage(i, count));
+        const RecoveredRow& row = read.rows[std::size_t(i)];
+        TVelarium& slot = loaded.slot(row.row);
+        slot.Text.assign(row.text);
+        slot.Author.assign(row.author);
+        if (!row.author.empty())
+            loaded.m_authors.add(slotString(row.author));
+        used = std::max(used, row.row + 1);
+    }
+    adopt(std::move(loaded));
+    damagedRows = read.damagedRows;
+    return {true, false, used, used, false};
 }
 
 void EditorDocument::resetSlots()

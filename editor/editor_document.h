@@ -98,14 +98,20 @@ public:
     // A file of neither kind: the document is emptied and named after it.
     void loadNothing(const QString& path);
     // Writes the filled slots as a text file; only then the file becomes the document's.
-    void saveTextFile(const QString& path);
+    // Control characters (TAB, CR, LF, NUL, ...) go into the file as spaces; the
+    // result is the number of rows that held one.
+    int saveTextFile(const QString& path);
     // Packs the filled slots (trimmed, scrambled) into an archive with `header`,
     // stamped `packedAt`; once written, the archive is the document's file and
     // `header` its header.
     void packArchive(const QString& path, const HeaderRec& header, double packedAt, const ProgressReport& progress);
-    // Every row up to the last one used, empty rows included, as a text file, so a
-    // recovered document keeps its rows where they were.
+    // Every used row with its number, whatever its characters (recovery_file.h), so a
+    // recovered document is the one that was kept, rows in place.
     void writeRecoveryFile(const QString& path) const;
+    // Reads a recovery file of either form; name and folder stay. `damagedRows`
+    // receives the number of rows with characters that could not be read back
+    // (replaced by '?') or lines that were skipped. Throws when the file cannot be read.
+    LoadResult loadRecoveryFile(const QString& path, const ProgressReport& progress, int& damagedRows);
 
     // Empties the content (slots, author list, modified state); name, folder and header stay.
     void reset();

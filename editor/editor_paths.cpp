@@ -4,8 +4,11 @@
 #include "program_places.h"
 #include "qt_text.h"
 
+#include <algorithm>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -30,10 +33,81 @@ EditorPaths EditorPaths::forPlaces(const ProgramPlaces& places)
     return {start, fromNative(places.settingsFile), fromNative(places.dataFolder)};
 }
 
-QString EditorPaths::recoveryFile() const
+namespace {
+
+QString recoveryPrefix(const QString& settingsFile)
 {
     const QFileInfo settings(settingsFile);
-    return settings.dir().filePath(settings.completeBaseName() + u".recupero.txt"_s);
+    return settings.dir().filePath(settings.completeBaseName() + u".recupero."_s);
+}
+
+// The process number in a recovery file's name, 0 for the older name.
+qint64 processOf(const QString& recoveryFile)
+{
+    const QStringList parts = QFileInfo(recoveryFile).fileName().split(u'.');
+    return parts.size() >= 4 ? parts.at(parts.size() - 2).toLongLong() : 0;
+}
+
+// Whether the editor that wrote this file still runs: it holds the lock, which a
+// run that ended (even killed) no longer does; a process number used again by
+// another program does not count.
+bool stillRunning(const QString& lockFile)
+{
+    if (!QFileInfo::exists(lockFile))
+        return false;
+    QLockFile probe(lockFile);
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0))
+        return false; // a stale lock, now removed with the probe
+    return probe.error() == QLockFile::LockFailedError;
+}
+
+} // namespace
+
+QString EditorPaths::recoveryFile() const
+{
+    return recoveryPrefix(settingsFile) + QString::number(QCoreApplication::applicationPid()) + u".txt"_s;
+}
+
+QString EditorPaths::recoveryLockFile() const
+{
+    return lockFileOf(recoveryFile());
+}
+
+QString EditorPaths::lockFileOf(const QString& recoveryFile) const
+{
+    const qint64 process = processOf(recoveryFile);
+    return process > 0 ? recoveryPrefix(settingsFile) + QString::number(process) + u".lock"_s : QString();
+}
+
+QStringList EditorPaths::recoveryFilesToOffer() const
+{
+    const QFileInfo settings(settingsFile);
+    const QString base = settings.completeBaseName() + u".recupero."_s;
+    const qint64 ownProcess = QCoreApplication::applicationPid();
+    QFileInfoList found;
+    const QFileInfo older(settings.dir().filePath(base + u"txt"_s));
+    if (older.exists())
+        found << older;
+    const QFileInfoList candidates
+        = settings.dir().entryInfoList({base + u"*.txt"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& candidate : candidates) {
+        const QString number = candidate.fileName().mid(base.size()).chopped(4);
+        bool isNumber = false;
+        const qint64 process = number.toLongLong(&isNumber);
+        if (!isNumber || process <= 0 || number != QString::number(process))
+            continue;
+        // This run's own number on a file at start is a run that ended with the number before.
+        if (process != ownProcess && stillRunning(lockFileOf(candidate.filePath())))
+            continue;
+        found << candidate;
+    }
+    std::stable_sort(found.begin(), found.end(),
+        [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
+    QStringList files;
+    for (const QFileInfo& file : found)
+        files << file.filePath();
+    return files;
 }
 
 EditorPaths EditorPaths::inFolder(const QString& folder)

@@ -4,6 +4,7 @@
 // file dialogs and of New) and its settings file.
 
 #include <QString>
+#include <QStringList>
 
 struct ProgramPlaces;
 
@@ -25,6 +26,16 @@ struct EditorPaths
     static EditorPaths forPlaces(const ProgramPlaces& places);
     // A given folder, with the settings file the program would have there.
     static EditorPaths inFolder(const QString& folder);
-    // Where the changes of a session that ended unasked are kept, beside the settings.
+    // Where this run keeps its changes when it ends unasked, beside the settings: one
+    // file per running editor (its process number in the name), so two editors
+    // never write over each other's.
     QString recoveryFile() const;
+    // Where this run's lock on its recovery file lies while it runs.
+    QString recoveryLockFile() const;
+    // The recovery files left by runs that ended, oldest first: this form of name
+    // and the single file of older versions. A file whose editor still runs (it
+    // holds its lock) is not among them.
+    QStringList recoveryFilesToOffer() const;
+    // The lock beside a recovery file of this form of name (empty for the older one).
+    QString lockFileOf(const QString& recoveryFile) const;
 };

@@ -11,6 +11,7 @@
 #include "text_input.h"
 #include "window_placement.h"
 
+#include <cstdio>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -146,6 +147,16 @@ void EditorWindow::closeEvent(QCloseEvent* event)
 void EditorWindow::endWithoutAsking()
 {
     m_commands.endWithoutAsking();
+    // Nobody is there to read a box: a settings file that cannot be written is
+    // reported on standard error.
+    if (!m_settingsSaved) {
+        m_settingsSaved = true;
+        try {
+            saveSettings();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), error.what());
+        }
+    }
     close();
 }
 

@@ -33,11 +33,25 @@ int main(int argc, char** argv)
         if (mayAsk)
             manager.release();
     });
+    // A termination signal ends the program within moments whatever is open: the
+    // box or dialog of the moment is closed, nothing more is asked (errors go to
+    // standard error), and every event loop is left, the modal ones included.
+    bool terminated = false;
     TerminationSignals terminations;
-    QObject::connect(&terminations, &TerminationSignals::terminationRequested, &form, &EditorWindow::endWithoutAsking);
+    QObject::connect(&terminations, &TerminationSignals::terminationRequested, &form, [&form, &terminated] {
+        if (terminated)
+            return;
+        terminated = true;
+        Application::stopAsking();
+        form.endWithoutAsking();
+        QCoreApplication::exit(0);
+    });
     terminations.arm();
     form.show();
     form.offerRecovery();
+    // Ended during the start-up question: there is no event loop to leave yet.
+    if (terminated)
+        return 0;
     // A file named on the command line (as the desktop's "open with" passes it)
     // opens once the window stands, so a password box has it as its owner.
     const QStringList arguments = QCoreApplication::arguments();

@@ -19,11 +19,19 @@ class RealDialogs final : public Dialogs
 public:
     bool question(QWidget* parent, const QString& title, const QString& text) override
     {
+        return ask(parent, title, text, true);
+    }
+    bool questionDefaultNo(QWidget* parent, const QString& title, const QString& text) override
+    {
+        return ask(parent, title, text, false);
+    }
+    static bool ask(QWidget* parent, const QString& title, const QString& text, bool yesByDefault)
+    {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
         QPushButton* yes = box.addButton(u"&Sì"_s, QMessageBox::YesRole);
         QPushButton* no = box.addButton(u"&No"_s, QMessageBox::NoRole);
         box.setEscapeButton(no);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(yesByDefault ? yes : no);
         box.exec();
         return box.clickedButton() == yes;
     }

@@ -22,6 +22,12 @@ public:
 
     // Yes/No confirmation; Escape answers No. True for Yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The same with No as the default button, for a step that would destroy
+    // something. Doubles that do not tell the two apart see it as question().
+    virtual bool questionDefaultNo(QWidget* parent, const QString& title, const QString& text)
+    {
+        return question(parent, title, text);
+    }
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;

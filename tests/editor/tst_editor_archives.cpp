@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -686,6 +688,94 @@ private slots:
         const std::string expected = cp1252Bytes(opened);
         QCOMPARE(readArchive(f.path(u"copia.pak"_s))->ArchiveHeader.FileName.str(), expected);
         QVERIFY(expected.find("Et\xE0 \x80.pak") != std::string::npos);
+    }
+
+    // Save as text after an archive proposes a text file's name beside it, never
+    // the archive itself.
+    void saveAsTextAfterAnArchiveProposesATextName_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("archive") << u"raccolta.pak"_s << u"raccolta.txt"_s;
+        QTest::newRow("upper-case extension") << u"RACCOLTA.PAK"_s << u"RACCOLTA.txt"_s;
+        QTest::newRow("renamed archive") << u"raccolta.bin"_s << u"raccolta.txt"_s;
+        QTest::newRow("archive without extension") << u"raccolta"_s << u"raccolta.txt"_s;
+    }
+    void saveAsTextAfterAnArchiveProposesATextName()
+    {
+        QFETCH(QString, archive);
+        QFETCH(QString, proposed);
+        EditorFixture f;
+        writeArchive(f.path(archive), archiveOf({{"uno", "A"}}));
+        const QByteArray before = readBytes(f.path(archive));
+        f.form->openFile(f.path(archive));
+        QCOMPARE(f.text(0), u"uno"_s);
+        f.dialogs.saveAnswers << QString();
+        click(ctl<QToolButton>(*f.form, "SaveBtn"));
+        QCOMPARE(f.dialogs.saveRequests.size(), 1);
+        QCOMPARE(f.dialogs.saveRequests.constFirst().fileName, proposed);
+        QCOMPARE(f.dialogs.saveRequests.constFirst().directory, f.folder());
+        QCOMPARE(readBytes(f.path(archive)), before);
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+
+    // A chosen file that is an archive (whatever its name) is replaced only on a
+    // "Sì" to a question of its own; "No" writes nothing.
+    void saveAsTextOverAnArchiveAsksFirst_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("archive, No") << u"raccolta.pak"_s << true << QList<bool>{false} << false;
+        QTest::newRow("archive with a text name, No") << u"lista.txt"_s << true << QList<bool>{false} << false;
+        QTest::newRow("archive, Yes") << u"raccolta.pak"_s << true << QList<bool>{true} << true;
+        QTest::newRow("text file") << u"lista.txt"_s << false << QList<bool>{} << true;
+    }
+    void saveAsTextOverAnArchiveAsksFirst()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, archive);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, replaced);
+        EditorFixture f;
+        const QString path = f.path(target);
+        if (archive)
+            writeArchive(path, archiveOf({{"uno", "A"}}, "Segreto"));
+        else
+            writeBytes(path, "vecchio\tV\r\n");
+        const QByteArray before = readBytes(path);
+        typeInto(*f.form, 0, u"nuovo"_s);
+        f.dialogs.questionAnswers = answers;
+        f.saveText(path);
+
+        QCOMPARE(f.dialogs.questions(),
+            archive ? QStringList{target + u" è un archivio velaria: sostituirlo con un file di testo?"_s}
+                    : QStringList());
+        QCOMPARE(readBytes(path), replaced ? QByteArray("nuovo\t\r\n") : before);
+        QCOMPARE(f.form->document().isModified(), !replaced);
+        QCOMPARE(f.form->document().name(), replaced ? target : QString());
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{target});
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+
+    // That question is answered No by Enter: a slip of the hand keeps the archive.
+    void replacingAnArchiveIsNotTheDefaultAnswer()
+    {
+        const auto restore = qScopeGuard([] { Seams::setDialogs(nullptr); });
+        Seams::setDialogs(nullptr);
+        QString defaultButton;
+        QTimer::singleShot(0, qApp, [&defaultButton] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+            if (box->isVisible())
+                box->reject();
+        });
+        QVERIFY(!Seams::dialogs().questionDefaultNo(nullptr, u"Conferma"_s, u"raccolta.pak è un archivio"_s));
+        QCOMPARE(defaultButton, u"&No"_s);
     }
 
     void worksWithTheCommandLineTool()

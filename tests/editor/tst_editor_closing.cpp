@@ -78,7 +78,7 @@ private slots:
         QVERIFY(f.form->sessionMayEnd(false));
         QVERIFY(f.form->close());
         QCOMPARE(f.dialogs.messages.size(), 0);
-        QCOMPARE(readBytes(f.form->paths().recoveryFile()), QByteArray("\r\nseconda\r\n"));
+        QCOMPARE(readBytes(f.form->paths().recoveryFile()), QByteArray("#vledit recupero 2\n2\tseconda\t\n"));
     }
 
     // SIGTERM ends the editor through its closing steps; the changes wait in the
@@ -180,6 +180,90 @@ private slots:
         QVERIFY(!f.form->isVisible());
         QVERIFY(!QFileInfo::exists(f.form->paths().recoveryFile()));
         QCOMPARE(f.dialogs.messages.size(), 0);
+    }
+
+    // The session ends without a question but the changes cannot be kept aside:
+    // the end is refused, the window stays and says why, and the changes stay.
+    void unwritableRecoveryKeepsTheEditorOpen()
+    {
+        EditorFixture f;
+        const QString recovery = f.form->paths().recoveryFile();
+        QVERIFY(QDir().mkpath(recovery)); // a folder where the file would go
+        typeInto(*f.form, 0, u"da non perdere"_s);
+        QVERIFY(!f.form->sessionMayEnd(false));
+        QTRY_COMPARE(f.dialogs.warnings().size(), 1);
+        const QString warning = f.dialogs.warnings().constFirst();
+        QVERIFY2(warning.contains(recovery) && warning.contains(u"Cannot create file"_s), qPrintable(warning));
+        QVERIFY(f.form->isVisible());
+        QVERIFY(f.form->document().isModified());
+        QCOMPARE(f.text(0), u"da non perdere"_s);
+        // Closing still asks: the changes were not given up.
+        f.dialogs.questionAnswers << false;
+        QVERIFY(!f.form->close());
+        QCOMPARE(f.dialogs.questions(), QStringList{kDiscard});
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+
+    // On a signal nobody is there to answer: whatever fails goes to standard
+    // error, never into a box, and the window closes.
+    void terminationOpensNoBoxEvenWhenWritingFails()
+    {
+        EditorFixture f;
+        QVERIFY(QDir().mkpath(f.form->paths().recoveryFile()));
+        const QString settings = f.form->paths().settingsFile;
+        writeBytes(settings, "[Setup]\r\n");
+        QVERIFY(QFile::setPermissions(settings, QFile::ReadOwner));
+        typeInto(*f.form, 0, u"modifica"_s);
+        f.form->endWithoutAsking();
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.dialogs.messages.size(), 0);
+        QCOMPARE(readBytes(settings), QByteArray("[Setup]\r\n"));
+    }
+
+    // A signal while the start-up question is open: the question had no answer,
+    // so the kept changes stay for the next start.
+    void terminationDuringTheRecoveryQuestionKeepsTheFile()
+    {
+        EditorFixture f;
+        TerminationSignals terminations;
+        connect(
+            &terminations, &TerminationSignals::terminationRequested, f.form.get(), &EditorWindow::endWithoutAsking);
+        terminations.arm();
+        const QString recovery = f.path(u"vledit.recupero.1001.txt"_s);
+        writeBytes(recovery, "#vledit recupero 2\n1\tconservata\t\n");
+        f.dialogs.onQuestion = [&f](const QString&) {
+            ::raise(SIGTERM);
+            (void)QTest::qWaitFor([&f] { return !f.form->isVisible(); });
+            return false; // the box closed unanswered
+        };
+        f.form->offerRecovery();
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.dialogs.questions().size(), 1);
+        QCOMPARE(readBytes(recovery), QByteArray("#vledit recupero 2\n1\tconservata\t\n"));
+        QCOMPARE(f.text(0), QString());
+    }
+
+    // A signal while a file is being read (the progress window up): the changes
+    // made before are kept, and nothing asks.
+    void terminationDuringALoadKeepsTheChanges()
+    {
+        EditorFixture f;
+        TerminationSignals terminations;
+        connect(
+            &terminations, &TerminationSignals::terminationRequested, f.form.get(), &EditorWindow::endWithoutAsking);
+        terminations.arm();
+        writeBytes(f.path(u"lista.txt"_s), "uno\tA\r\ndue\tB\r\n");
+        typeInto(*f.form, 0, u"mia"_s);
+        // Raised at the discard question, read when the progress window is first drawn.
+        f.dialogs.onQuestion = [](const QString&) {
+            ::raise(SIGTERM);
+            return true;
+        };
+        f.load(f.path(u"lista.txt"_s));
+        QTRY_VERIFY(!f.form->isVisible());
+        QCOMPARE(f.dialogs.questions(), QStringList{kDiscard});
+        QCOMPARE(readBytes(f.form->paths().recoveryFile()), QByteArray("#vledit recupero 2\n1\tmia\t\n"));
+        QCOMPARE(f.dialogs.messages.size(), 1);
     }
 
     void unwritableSettingsGiveOneErrorBox()

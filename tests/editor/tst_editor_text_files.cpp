@@ -235,6 +235,36 @@ private slots:
         QCOMPARE(f.text(1), u"ultima"_s);
     }
 
+    // Text files split entries at TABs and line ends and stop at a NUL: in the file
+    // every control character becomes a space, and a message counts the rows. The
+    // document keeps its entries as they were.
+    void saveReplacesControlCharactersBySpaces()
+    {
+        EditorFixture f;
+        f.setSlot(0, "pulita", "A");
+        f.setSlot(1, "con\ttab", "B");
+        f.setSlot(2, "righe\r\ndue", "C");
+        f.setSlot(4, QByteArray("nul\0dentro", 10), QByteArray("au\x01tore\x1f", 8));
+        f.setSlot(5, "ultima", "a\tcapo\n");
+        f.saveText(f.path(u"out.txt"_s));
+        QCOMPARE(readBytes(f.path(u"out.txt"_s)),
+            QByteArray("pulita\tA\r\ncon tab\tB\r\nrighe  due\tC\r\nnul dentro\tau tore \r\nultima\ta capo \r\n"));
+        QCOMPARE(f.dialogs.informations(),
+            QStringList{u"4 righe contenevano caratteri di controllo, sostituiti da spazi."_s});
+        QCOMPARE(f.form->document().slot(1).Text.str(), std::string("con\ttab"));
+        QVERIFY(!f.form->document().isModified());
+
+        f.load(f.path(u"out.txt"_s));
+        QCOMPARE(f.form->document().CountFilled(), 5);
+        QCOMPARE(f.text(3), u"nul dentro"_s);
+
+        f.setSlot(0, "una\tsola", "");
+        f.saveText(f.path(u"out.txt"_s));
+        QCOMPARE(
+            f.dialogs.informations().constLast(), u"1 riga conteneva caratteri di controllo, sostituiti da spazi."_s);
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+
     void savingAnEmptyDocumentWritesNothing()
     {
         EditorFixture f;

@@ -1,0 +1,204 @@
+// The recovery file gives back exactly what every slot held, reads the older
+// form, survives damage, and each running editor keeps its own.
+
+#include "editor_fixture.h"
+#include "recovery_file.h"
+
+#include <QDir>
+#include <QLockFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kRecoveryQuestionEnd = u"Recuperarle? (Rispondendo No andranno perse.)"_s;
+
+std::string allBytes(int from, int to)
+{
+    std::string bytes;
+    for (int b = from; b < to; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+void setTimes(const QString& path, int secondsAgo)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+class TestEditorRecovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every byte a slot can hold, in text and author, and the rows where they were.
+    void everySlotComesBackExactly()
+    {
+        EditorDocument kept;
+        const std::vector<std::pair<int, std::pair<std::string, std::string>>> rows{
+            {0, {"tab\there, cr\rlf\nnul" + std::string(1, '\0') + "end", "au\tthor\r\n"}},
+            {2, {allBytes(1, 128), allBytes(0, 32)}},
+            {3, {allBytes(128, 256), "\\\\t not a tab\\"}},
+            {7, {"", "author only"}},
+            {4999, {"  spaces kept  ", " "}},
+        };
+        for (const auto& [row, fields] : rows) {
+            kept.slot(row).Text.assign(fields.first);
+            kept.slot(row).Author.assign(fields.second);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"r.txt"_s);
+        kept.writeRecoveryFile(path);
+
+        EditorDocument back;
+        int damaged = -1;
+        const LoadResult result = back.loadRecoveryFile(
+            path, [](const QString&) {}, damaged);
+        QCOMPARE(damaged, 0);
+        QCOMPARE(result.count, 5000);
+        for (int row = 0; row < SlotCount; ++row) {
+            QCOMPARE(back.slot(row).Text.str(), kept.slot(row).Text.str());
+            QCOMPARE(back.slot(row).Author.str(), kept.slot(row).Author.str());
+        }
+    }
+
+    // A damaged file gives back all it can: a bad character becomes '?', a line
+    // that is no row is skipped, and each such row is counted.
+    void damageIsReplacedAndTheRestRecovered_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("texts"); // rows 1 to 4
+        QTest::addColumn<int>("damaged");
+        const QByteArray head = "#vledit recupero 2\n";
+        QTest::newRow("sound") << head + "1\tuno\tA\n3\tPerch\xc3\xa8 \\\\ \\t\tB\n"
+                               << QStringList{u"uno"_s, {}, u"Perchè \\ \t"_s, {}} << 0;
+        QTest::newRow("character outside Windows-1252") << head + "1\tspunta \xe2\x9c\x93\tA\n2\tdue\tB\n"
+                                                        << QStringList{u"spunta ?"_s, u"due"_s, {}, {}} << 1;
+        QTest::newRow("broken UTF-8") << head + "2\tcattivo \xc3\tA\n4\tquattro\t\n"
+                                      << QStringList{{}, u"cattivo ?"_s, {}, u"quattro"_s} << 1;
+        QTest::newRow("unknown escape") << head + "1\ta\\qb\\x4\t\n2\tdue\t\n"
+                                        << QStringList{u"a?b?4"_s, u"due"_s, {}, {}} << 1;
+        QTest::newRow("lines that are no row") << head + "x\tno\t\n0\tzero\t\n9999\tfuori\t\n1\tuno\n2\tdue\t\n"
+                                               << QStringList{{}, u"due"_s, {}, {}} << 4;
+        QTest::newRow("CR LF line ends") << head.chopped(1) + "\r\n1\tuno\tA\r\n2\tdue\tB\r\n"
+                                         << QStringList{u"uno"_s, u"due"_s, {}, {}} << 0;
+        // The older form: rows as UTF-8 text lines, one line per row.
+        QTest::newRow("older form") << QByteArray("\r\nseconda\tB\r\nterza\r\n")
+                                    << QStringList{{}, u"seconda"_s, u"terza"_s, {}} << 0;
+        QTest::newRow("older form, one bad character")
+            << QByteArray("prima \xe2\x9c\x93\tA\r\nseconda\tB\r\nterza \xe2\x82\xac\r\n")
+            << QStringList{u"prima ?"_s, u"seconda"_s, u"terza €"_s, {}} << 1;
+    }
+    void damageIsReplacedAndTheRestRecovered()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, texts);
+        QFETCH(int, damaged);
+        const RecoveredRows read
+            = ParseRecoveryRows(std::string_view(file.constData(), std::size_t(file.size())), 5000);
+        QStringList got(4);
+        for (const RecoveredRow& row : read.rows) {
+            if (row.row < 4)
+                got[row.row] = fromCp1252(row.text);
+        }
+        QCOMPARE(got, texts);
+        QCOMPARE(read.damagedRows, damaged);
+    }
+
+    // Through the window: a damaged file is recovered as far as it goes, and the
+    // user is told.
+    void damagedRecoveryIsRecoveredWithANote()
+    {
+        EditorFixture f;
+        writeBytes(f.form->paths().recoveryFile(), "#vledit recupero 2\n1\tbuono\tA\n2\tcattivo \xe2\x9c\x93\tB\n");
+        f.dialogs.questionAnswers << true;
+        f.form->offerRecovery();
+        QCOMPARE(f.text(0), u"buono"_s);
+        QCOMPARE(f.text(1), u"cattivo ?"_s);
+        QCOMPARE(f.dialogs.informations(),
+            QStringList{u"1 riga delle modifiche recuperate conteneva caratteri illeggibili, sostituiti da \"?\"."_s});
+        QVERIFY(!QFileInfo::exists(f.form->paths().recoveryFile()));
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+
+    // This run's recovery file carries its process number, so two editors never
+    // share one; a lock held while it runs keeps another editor from offering it.
+    void eachEditorKeepsItsOwnRecoveryFile()
+    {
+        EditorFixture f;
+        const QString own = f.form->paths().recoveryFile();
+        QCOMPARE(QFileInfo(own).fileName(), u"vledit.recupero.%1.txt"_s.arg(QCoreApplication::applicationPid()));
+        const QString other = f.path(u"vledit.recupero.1.txt"_s);
+        writeBytes(other, "#vledit recupero 2\n1\taltro editor\t\n");
+        typeInto(*f.form, 0, u"mio"_s);
+        QVERIFY(f.form->sessionMayEnd(false));
+        QCOMPARE(readBytes(other), QByteArray("#vledit recupero 2\n1\taltro editor\t\n"));
+        QCOMPARE(readBytes(own), QByteArray("#vledit recupero 2\n1\tmio\t\n"));
+        // While this run goes on, its lock says so.
+        QVERIFY(QFileInfo::exists(f.form->paths().recoveryLockFile()));
+    }
+
+    void onlyFilesOfEndedEditorsAreOffered()
+    {
+        QTemporaryDir dir;
+        const EditorPaths paths = EditorPaths::inFolder(dir.path());
+        const auto file = [&dir](const QString& name) { return dir.filePath(name); };
+        writeBytes(file(u"vledit.recupero.txt"_s), "vecchia forma\r\n");
+        writeBytes(file(u"vledit.recupero.1001.txt"_s), "#vledit recupero 2\n");
+        writeBytes(file(u"vledit.recupero.1002.txt"_s), "#vledit recupero 2\n");
+        writeBytes(file(u"vledit.recupero.1003.txt"_s), "#vledit recupero 2\n");
+        writeBytes(file(u"vledit.recupero.abc.txt"_s), "#vledit recupero 2\n");
+        writeBytes(file(u"altro.recupero.1004.txt"_s), "#vledit recupero 2\n");
+        setTimes(file(u"vledit.recupero.txt"_s), 300);
+        setTimes(file(u"vledit.recupero.1003.txt"_s), 200);
+        setTimes(file(u"vledit.recupero.1001.txt"_s), 100);
+        // 1002's editor runs (here: this process holds its lock); 1001's ended
+        // without letting go of its lock file (killed): that lock is stale.
+        QLockFile running(file(u"vledit.recupero.1002.lock"_s));
+        QVERIFY(running.tryLock(0));
+        writeBytes(file(u"vledit.recupero.1001.lock"_s), "999999999\nvledit\n\n");
+
+        QCOMPARE(paths.recoveryFilesToOffer(),
+            (QStringList{file(u"vledit.recupero.txt"_s), file(u"vledit.recupero.1003.txt"_s),
+                file(u"vledit.recupero.1001.txt"_s)}));
+        running.unlock();
+        QCOMPARE(paths.recoveryFilesToOffer().size(), 4);
+    }
+
+    // Several files: each is offered until one is taken; the rest wait for the
+    // next start, and the user is told they are there.
+    void severalRecoveryFilesAreOfferedInTurn()
+    {
+        EditorFixture f;
+        const QString first = f.path(u"vledit.recupero.txt"_s);
+        const QString second = f.path(u"vledit.recupero.1002.txt"_s);
+        const QString third = f.path(u"vledit.recupero.1003.txt"_s);
+        writeBytes(first, "vecchia forma\tV\r\n");
+        writeBytes(second, "#vledit recupero 2\n2\tseconda\tS\n");
+        writeBytes(third, "#vledit recupero 2\n1\tterza\tT\n");
+        setTimes(first, 300);
+        setTimes(second, 200);
+        setTimes(third, 100);
+        f.dialogs.questionAnswers << false << true;
+        f.form->offerRecovery();
+        QCOMPARE(f.dialogs.questions().size(), 2);
+        QVERIFY(f.dialogs.questions().constLast().endsWith(kRecoveryQuestionEnd));
+        QVERIFY(!QFileInfo::exists(first));
+        QVERIFY(!QFileInfo::exists(second));
+        QVERIFY(QFileInfo::exists(third));
+        QCOMPARE(f.text(1), u"seconda"_s);
+        QCOMPARE(f.author(1), u"S"_s);
+        QVERIFY(f.form->document().isModified());
+        QCOMPARE(f.dialogs.informations(),
+            QStringList{u"Sono conservate anche le modifiche non salvate di un'altra sessione dell'editor: saranno "
+                        "proposte al prossimo avvio."_s});
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+};
+
+EDITOR_TEST_MAIN(TestEditorRecovery)
+#include "tst_editor_recovery.moc"
