@@ -144,6 +144,9 @@ void EditorCommands::loadFile(const QString& chosen, FileKind kind)
             break;
         }
     }
+    // Ended while the file was read: the program is closing, and nobody reads a box.
+    if (m_terminating)
+        return;
     if (result.wrongPassword)
         Seams::dialogs().information(m_owner, applicationTitle(), u"La password inserita è errata!"_s);
     if (!result.done)
@@ -226,7 +229,7 @@ void EditorCommands::saveText()
     }
     const int changedRows = m_document.saveTextFile(chosen);
     setModified(false);
-    if (changedRows > 0) {
+    if (changedRows > 0 && !m_terminating) {
         const QString text = changedRows == 1
             ? u"1 riga conteneva caratteri di controllo, sostituiti da spazi."_s
             : u"%1 righe contenevano caratteri di controllo, sostituiti da spazi."_s.arg(changedRows);

@@ -244,7 +244,7 @@ private slots:
     }
 
     // A signal while a file is being read (the progress window up): the changes
-    // made before are kept, and nothing asks.
+    // made before are kept, and nothing asks or tells.
     void terminationDuringALoadKeepsTheChanges()
     {
         EditorFixture f;
@@ -252,7 +252,8 @@ private slots:
         connect(
             &terminations, &TerminationSignals::terminationRequested, f.form.get(), &EditorWindow::endWithoutAsking);
         terminations.arm();
-        writeBytes(f.path(u"lista.txt"_s), "uno\tA\r\ndue\tB\r\n");
+        // More lines than slots: the box that would say so is not shown either.
+        writeBytes(f.path(u"lista.txt"_s), QByteArray("riga\tA\r\n").repeated(SlotCount + 1));
         typeInto(*f.form, 0, u"mia"_s);
         // Raised at the discard question, read when the progress window is first drawn.
         f.dialogs.onQuestion = [](const QString&) {
