@@ -7,31 +7,30 @@
 
 using namespace Qt::StringLiterals;
 
-const QList<EditorKey>& editorKeys()
+QList<EditorKey> editorKeys()
 {
-    static const QList<EditorKey> keys{
-        {u"Ctrl+N"_s, u"Nuovo: un elenco vuoto"_s},
-        {u"Ctrl+O"_s, u"Carica un file di testo o un archivio"_s},
-        {u"Ctrl+S"_s, u"Salva l'elenco come file di testo"_s},
-        {u"Ctrl+Maiusc+S"_s, u"Salva l'elenco in un archivio"_s},
-        {u"Ctrl+F"_s, u"Cerca nell'elenco"_s},
-        {u"Ctrl+1, Ctrl+2"_s, u"Ordina per velarium, per autore (di nuovo: al contrario)"_s},
-        {u"Canc"_s, u"Elimina la voce selezionata (nell'elenco)"_s},
-        {u"Frecce, Pag\u2191, Pag\u2193, Home, Fine"_s, u"Scorrono l'elenco e mostrano la voce"_s},
-        {u"Invio"_s, u"Dall'elenco al testo della voce"_s},
-        {u"Esc"_s, u"Dal testo o dall'autore all'elenco"_s},
-        {u"Tab, Maiusc+Tab"_s, u"Al campo seguente, al precedente"_s},
-        {u"Alt+lettera sottolineata"_s, u"Al pulsante o al campo di quella lettera"_s},
-        {u"F1"_s, u"Questo aiuto"_s},
+    return {
+        {u"Ctrl+N"_s, KeysHelp::tr("Nuovo: un elenco vuoto")},
+        {u"Ctrl+O"_s, KeysHelp::tr("Carica un file di testo o un archivio")},
+        {u"Ctrl+S"_s, KeysHelp::tr("Salva l'elenco come file di testo")},
+        {KeysHelp::tr("Ctrl+Maiusc+S"), KeysHelp::tr("Salva l'elenco in un archivio")},
+        {u"Ctrl+F"_s, KeysHelp::tr("Cerca nell'elenco")},
+        {u"Ctrl+1, Ctrl+2"_s, KeysHelp::tr("Ordina per velarium, per autore (di nuovo: al contrario)")},
+        {KeysHelp::tr("Canc"), KeysHelp::tr("Elimina la voce selezionata (nell'elenco)")},
+        {KeysHelp::tr("Frecce, Pag↑, Pag↓, Home, Fine"), KeysHelp::tr("Scorrono l'elenco e mostrano la voce")},
+        {KeysHelp::tr("Invio"), KeysHelp::tr("Dall'elenco al testo della voce")},
+        {u"Esc"_s, KeysHelp::tr("Dal testo o dall'autore all'elenco")},
+        {KeysHelp::tr("Tab, Maiusc+Tab"), KeysHelp::tr("Al campo seguente, al precedente")},
+        {KeysHelp::tr("Alt+lettera sottolineata"), KeysHelp::tr("Al pulsante o al campo di quella lettera")},
+        {u"F1"_s, KeysHelp::tr("Questo aiuto")},
     };
-    return keys;
 }
 
 KeysHelp::KeysHelp(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(u"KeysHelp"_s);
-    setWindowTitle(u"Tasti dell'editor"_s);
+    setWindowTitle(tr("Tasti dell'editor"));
 
     auto* column = new QVBoxLayout(this);
     auto* table = new QGridLayout;
@@ -48,7 +47,7 @@ KeysHelp::KeysHelp(QWidget* parent)
     }
     column->addLayout(table);
 
-    auto* close = new QPushButton(u"Chiudi"_s, this);
+    auto* close = new QPushButton(tr("Chiudi"), this);
     close->setObjectName(u"CloseBtn"_s);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

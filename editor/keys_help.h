@@ -9,12 +9,13 @@
 
 struct EditorKey
 {
-    QString keys; // as printed on an Italian keyboard
+    QString keys; // as printed on the user's keyboard
     QString meaning;
 };
 
-// The keys of the editor, in the order the help window lists them.
-const QList<EditorKey>& editorKeys();
+// The keys of the editor, in the order the help window lists them, in the
+// user's language.
+QList<EditorKey> editorKeys();
 
 class KeysHelp : public QDialog
 {

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(EditorIdentity::kApplicationName);
     QGuiApplication::setDesktopFileName(EditorIdentity::kDesktopEntry);
     installFontSubstitutions();
-    installItalianQtTranslations(app);
+    installProgramTranslations(app, sessionProgramLanguage());
     QLocale::setDefault(programLocaleFor(QLocale::system()));
     RegisterArchiveClasses();
 

@@ -17,6 +17,17 @@ bool installItalianQtTranslations(QCoreApplication& app, const QString& folder)
     return true;
 }
 
+void installProgramTranslations(QCoreApplication& app, ProgramLanguage language)
+{
+    if (language == ProgramLanguage::Italian) {
+        installItalianQtTranslations(app);
+        return;
+    }
+    auto* translator = new QTranslator(&app);
+    if (!loadProgramCatalogue(*translator, language) || !QCoreApplication::installTranslator(translator))
+        delete translator;
+}
+
 QLocale programLocaleFor(const QLocale& system)
 {
     return system.language() == QLocale::C ? QLocale(QLocale::Italian, QLocale::Italy) : system;

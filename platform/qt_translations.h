@@ -1,7 +1,9 @@
 #pragma once
 
-// Qt's own texts (file dialogs, context menus, standard buttons) in Italian,
-// like the rest of the user interface, whatever the user's locale.
+// The language of the user interface: the product's own texts and Qt's (file
+// dialogs, context menus, standard buttons) speak the same language.
+
+#include "program_language.h"
 
 #include <QLocale>
 #include <QString>
@@ -11,6 +13,11 @@ class QCoreApplication;
 // Installs Qt's Italian catalogue on `app`; false when it is not installed
 // (the programs then run with Qt's English texts). Call before making windows.
 bool installItalianQtTranslations(QCoreApplication& app, const QString& folder = QString());
+
+// Installs the catalogues for `language` on `app`: for Italian, Qt's Italian
+// texts (the product's are written in Italian); for English, the product's
+// English catalogue (Qt's texts are English already). Call before making windows.
+void installProgramTranslations(QCoreApplication& app, ProgramLanguage language);
 
 // The locale for dates and sorting: the user's own, except where the system
 // names none (the C/POSIX locale of a bare session), where it is Italian like

@@ -161,7 +161,7 @@ int runViewer(int argc, char** argv, const ViewerRunOptions& run)
     noDisplay.release();
     nameViewerApplication();
     installFontSubstitutions();
-    installItalianQtTranslations(app);
+    installProgramTranslations(app, sessionProgramLanguage());
     QLocale::setDefault(programLocaleFor(QLocale::system()));
 
     SingleInstance instance(ViewerTexts::kTitle);

@@ -1,5 +1,6 @@
-// Qt's own texts in Italian: the context menu of an edit box and the file
-// dialog, as the user sees them once the catalogue is installed.
+// The language of the user interface: which one a session gets, the product's
+// English catalogue, and Qt's own texts in Italian (the context menu of an edit
+// box and the file dialog) once that catalogue is installed.
 
 #include "qt_translations.h"
 
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +37,64 @@ class TestQtTranslations : public QObject
     Q_OBJECT
 
 private slots:
+    // Italian for Italian, C/POSIX and languages without a translation; the
+    // first language of the list that the product speaks wins.
+    void languageOfTheSession_data()
+    {
+        QTest::addColumn<QStringList>("uiLanguages");
+        QTest::addColumn<ProgramLanguage>("language");
+        QTest::newRow("Italian") << QStringList{u"it-IT"_s, u"it"_s} << ProgramLanguage::Italian;
+        QTest::newRow("Swiss Italian") << QStringList{u"it-CH"_s} << ProgramLanguage::Italian;
+        QTest::newRow("C/POSIX") << QStringList{u"C"_s} << ProgramLanguage::Italian;
+        QTest::newRow("none") << QStringList{} << ProgramLanguage::Italian;
+        QTest::newRow("American") << QStringList{u"en-US"_s, u"en"_s} << ProgramLanguage::English;
+        QTest::newRow("British") << QStringList{u"en-GB"_s} << ProgramLanguage::English;
+        QTest::newRow("German only") << QStringList{u"de-DE"_s, u"de"_s} << ProgramLanguage::Italian;
+        QTest::newRow("German, then English") << QStringList{u"de"_s, u"en-US"_s} << ProgramLanguage::English;
+        QTest::newRow("German, then Italian, then English")
+            << QStringList{u"de"_s, u"it"_s, u"en"_s} << ProgramLanguage::Italian;
+    }
+    void languageOfTheSession()
+    {
+        QFETCH(QStringList, uiLanguages);
+        QFETCH(ProgramLanguage, language);
+        QCOMPARE(programLanguageFor(uiLanguages), language);
+    }
+
+    // The catalogue is built into the programs; Italian needs none.
+    void englishCatalogueIsBuiltIn()
+    {
+        QTranslator italian;
+        QVERIFY(!loadProgramCatalogue(italian, ProgramLanguage::Italian));
+        QTranslator english;
+        QVERIFY(loadProgramCatalogue(english, ProgramLanguage::English));
+        QVERIFY(!english.isEmpty());
+    }
+
+    // A sample of texts from every part of the product, as an English session
+    // reads them.
+    void englishTexts_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("italian");
+        QTest::addColumn<QString>("english");
+        const auto row = [](const char* context, const char* italian, const char* english) {
+            QTest::newRow(italian) << QString::fromUtf8(context) << QString::fromUtf8(italian)
+                                   << QString::fromUtf8(english);
+        };
+        row("KeysHelp", "Tasti dell'editor", "Editor keys");
+        row("KeysHelp", "Ctrl+Maiusc+S", "Ctrl+Shift+S");
+    }
+    void englishTexts()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, italian);
+        QFETCH(QString, english);
+        QTranslator catalogue;
+        QVERIFY(loadProgramCatalogue(catalogue, ProgramLanguage::English));
+        QCOMPARE(catalogue.translate(context.toUtf8().constData(), italian.toUtf8().constData()), english);
+    }
+
     // Without a catalogue nothing changes and the program runs on in English.
     void missingCatalogueLeavesEnglish()
     {
