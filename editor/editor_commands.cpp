@@ -25,8 +25,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kOpenFilter
-    = u"Tutti i tipi|*.txt;*.pak|"_s + kTextFileType + u'|' + kArchiveFileType + u"|File fortune|*"_s;
+// Built when asked for, so that it reads in the user's language.
+QString openFilter()
+{
+    return u"Tutti i tipi|*.txt;*.pak|"_s + kTextFileType.toString() + u'|' + kArchiveFileType.toString()
+        + u"|File fortune|*"_s;
+}
 // Fortune files have no extension of their own: the chosen filter says what the file is.
 const QString kFortuneFilter = u"File fortune (*)"_s;
 // A longer list of skipped entries would not fit a message box.
@@ -95,7 +99,7 @@ void EditorCommands::load()
     const QString start = m_document.folder() + m_lastOpenedName;
     QString filter;
     const QString chosen = Seams::dialogs().openFileNameAndFilter(
-        m_owner, u"Apri"_s, start, qtFileFilter(kOpenFilter), u"txt"_s, &filter, {m_paths.collectionFolder});
+        m_owner, u"Apri"_s, start, qtFileFilter(openFilter()), u"txt"_s, &filter, {m_paths.collectionFolder});
     if (chosen.isEmpty())
         return;
     m_lastOpenedName = fromNative(ExtractFileName(toNative(chosen)));

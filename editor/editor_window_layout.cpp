@@ -70,7 +70,7 @@ void EditorWindow::buildWindow()
     // The title strip names the memo, so its access key leads there.
     findChild<QLabel*>(u"TitleLabel"_s)->setBuddy(m_memo);
     // The label stands in another strip, where a screen reader does not look for it.
-    m_memo->setAccessibleName(u"Velarium"_s);
+    m_memo->setAccessibleName(tr("Velarium"));
     m_splitter->addWidget(buildListArea());
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -86,10 +86,10 @@ QWidget* EditorWindow::buildToolbar()
     m_toolbar->setPicture(toolbarTile());
     m_toolbar->setObjectName(u"Toolbar"_s);
     m_toolbar->setFixedHeight(34);
-    m_newButton = flatButton(m_toolbar, u"NewBtn"_s, u"&Nuovo"_s, newPicture(), {6, 5, 85, 25});
-    m_loadButton = flatButton(m_toolbar, u"LoadBtn"_s, u"Car&ica"_s, loadPicture(), {91, 5, 75, 25});
-    m_saveTextButton = flatButton(m_toolbar, u"SaveBtn"_s, u"&Salva (testo)"_s, saveTextPicture(), {166, 5, 95, 25});
-    m_packButton = flatButton(m_toolbar, u"PackBtn"_s, u"Salva a&rchivio"_s, packPicture(), {261, 5, 110, 25});
+    m_newButton = flatButton(m_toolbar, u"NewBtn"_s, tr("&Nuovo"), newPicture(), {6, 5, 85, 25});
+    m_loadButton = flatButton(m_toolbar, u"LoadBtn"_s, tr("Car&ica"), loadPicture(), {91, 5, 75, 25});
+    m_saveTextButton = flatButton(m_toolbar, u"SaveBtn"_s, tr("&Salva (testo)"), saveTextPicture(), {166, 5, 95, 25});
+    m_packButton = flatButton(m_toolbar, u"PackBtn"_s, tr("Salva a&rchivio"), packPicture(), {261, 5, 110, 25});
     connect(m_newButton, &QToolButton::clicked, &m_commands, &EditorCommands::newDocument);
     connect(m_loadButton, &QToolButton::clicked, &m_commands, &EditorCommands::load);
     connect(m_saveTextButton, &QToolButton::clicked, &m_commands, &EditorCommands::saveText);
@@ -101,16 +101,16 @@ QWidget* EditorWindow::buildFontStrip()
 {
     auto* strip = new QWidget(this);
     strip->setFixedHeight(26);
-    auto* fontLabel = new QLabel(u"&Carattere"_s, strip);
+    auto* fontLabel = new QLabel(tr("&Carattere"), strip);
     fontLabel->setGeometry(8, 2, 52, 22);
     m_fontBox = new RecentFontComboBox(strip);
     m_fontBox->setObjectName(u"FontCB"_s);
     m_fontBox->setGeometry(62, 2, 152, 22);
     fontLabel->setBuddy(m_fontBox);
-    m_fontBox->setAccessibleName(u"Carattere"_s);
+    m_fontBox->setAccessibleName(tr("Carattere"));
     if (QLineEdit* typed = m_fontBox->lineEdit())
-        typed->setAccessibleName(u"Carattere"_s);
-    auto* sizeLabel = new QLabel(u"&Dimensione"_s, strip);
+        typed->setAccessibleName(tr("Carattere"));
+    auto* sizeLabel = new QLabel(tr("&Dimensione"), strip);
     sizeLabel->setGeometry(226, 2, 60, 22);
     m_sizeBox = new QComboBox(strip);
     m_sizeBox->setObjectName(u"SizeCB"_s);
@@ -122,8 +122,8 @@ QWidget* EditorWindow::buildFontStrip()
         u"24"_s, u"28"_s, u"36"_s});
     m_sizeBox->setGeometry(290, 2, 64, 22);
     sizeLabel->setBuddy(m_sizeBox);
-    m_sizeBox->setAccessibleName(u"Dimensione"_s);
-    m_sizeBox->lineEdit()->setAccessibleName(u"Dimensione"_s);
+    m_sizeBox->setAccessibleName(tr("Dimensione"));
+    m_sizeBox->lineEdit()->setAccessibleName(tr("Dimensione"));
     connect(m_fontBox, &RecentFontComboBox::familyChosen, this, &EditorWindow::chooseMemoFamily);
     connect(m_sizeBox, &QComboBox::activated, this, &EditorWindow::chooseMemoSize);
     return strip;
@@ -133,7 +133,7 @@ QWidget* EditorWindow::buildTitleStrip()
 {
     auto* strip = new QWidget(this);
     strip->setFixedHeight(34);
-    auto* title = new QLabel(u"&Velarium"_s, strip);
+    auto* title = new QLabel(tr("&Velarium"), strip);
     title->setObjectName(u"TitleLabel"_s);
     title->setFont(boldNavy(title));
     title->setGeometry(8, 0, 200, 34);
@@ -168,7 +168,7 @@ QWidget* EditorWindow::buildMemoArea()
     authorStrip->setFixedHeight(30);
     auto* row = new QHBoxLayout(authorStrip);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* authorLabel = new QLabel(u"&Autore"_s, authorStrip);
+    auto* authorLabel = new QLabel(tr("&Autore"), authorStrip);
     authorLabel->setFont(boldNavy(authorLabel));
     row->addWidget(authorLabel);
     m_authorBox = new QComboBox(authorStrip);
@@ -183,8 +183,8 @@ QWidget* EditorWindow::buildMemoArea()
     m_authorBox->installEventFilter(this);
     m_authorBox->lineEdit()->installEventFilter(this);
     authorLabel->setBuddy(m_authorBox);
-    m_authorBox->setAccessibleName(u"Autore"_s);
-    m_authorBox->lineEdit()->setAccessibleName(u"Autore"_s);
+    m_authorBox->setAccessibleName(tr("Autore"));
+    m_authorBox->lineEdit()->setAccessibleName(tr("Autore"));
     row->addWidget(m_authorBox);
     row->addStretch(1);
     column->addWidget(authorStrip);
@@ -205,13 +205,13 @@ QWidget* EditorWindow::buildListArea()
 
     auto* buttons = new QWidget(area);
     buttons->setFixedHeight(30);
-    m_deleteButton = flatButton(buttons, u"DeleBtn"_s, u"&Elimina"_s, deletePicture(), {5, 3, 85, 25});
+    m_deleteButton = flatButton(buttons, u"DeleBtn"_s, tr("&Elimina"), deletePicture(), {5, 3, 85, 25});
     connect(m_deleteButton, &QToolButton::clicked, this, &EditorWindow::deleteRow);
     column->addWidget(buttons);
 
     m_list = new QTableView(area);
     m_list->setObjectName(u"LB"_s);
-    m_list->setAccessibleName(u"Elenco dei velaria"_s);
+    m_list->setAccessibleName(tr("Elenco dei velaria"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new SlotRowDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);
@@ -275,9 +275,9 @@ void EditorWindow::buildStatusBar()
         bool lowered;
         QString text;
     } panels[5] = {
-        {35, Qt::AlignRight, false, u"Stato"_s},
+        {35, Qt::AlignRight, false, tr("Stato")},
         {100, Qt::AlignRight, true, QString()}, // the modified state
-        {75, Qt::AlignRight, false, u"Velaria"_s},
+        {75, Qt::AlignRight, false, tr("Velaria")},
         {50, Qt::AlignRight, true, u"0 "_s},
         {50, Qt::AlignLeft, false, QString()},
     };

@@ -27,15 +27,15 @@ FindBar::FindBar(QWidget* window, Rows rows, QWidget* parent)
     setObjectName(u"FindBar"_s);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(5, 2, 5, 2);
-    auto* caption = new QLabel(u"Trova:"_s, this);
+    auto* caption = new QLabel(tr("Trova:"), this);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(u"FindEdit"_s);
     m_edit->setClearButtonEnabled(true);
     caption->setBuddy(m_edit);
-    m_edit->setAccessibleName(u"Trova"_s);
+    m_edit->setAccessibleName(tr("Trova"));
     // The clear button the box draws has no text of its own.
     for (QToolButton* clear : m_edit->findChildren<QToolButton*>())
-        clear->setAccessibleName(u"Cancella"_s);
+        clear->setAccessibleName(tr("Cancella"));
     m_status = new QLabel(this);
     m_status->setObjectName(u"FindStatus"_s);
     layout->addWidget(caption);
@@ -95,5 +95,5 @@ void FindBar::find(int start, int step)
             return;
         }
     }
-    m_status->setText(u"Non trovato"_s);
+    m_status->setText(tr("Non trovato"));
 }

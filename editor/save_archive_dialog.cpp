@@ -53,13 +53,13 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     // Each control keeps its design name as its object name, which tests find it by.
     setObjectName(u"SavePakDlg"_s);
     // "Crazione" is the caption as users have always seen it: the spelling stays.
-    setWindowTitle(u"Crazione archivio velaria"_s);
+    setWindowTitle(tr("Crazione archivio velaria"));
     setFixedSize(ClientWidth, ClientHeight);
     const QFont font = designFont();
     setFont(font);
 
     auto* intro
-        = new QLabel(u"Questa procedura consente la creazione di un archivio compatibile con Velaria 2000"_s, this);
+        = new QLabel(tr("Questa procedura consente la creazione di un archivio compatibile con Velaria 2000"), this);
     intro->setObjectName(u"Label5"_s);
     intro->setGeometry(17, 8, 402, 29);
     intro->setWordWrap(true);
@@ -78,7 +78,7 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     m_browseButton->setGeometry(391, 54, 25, 25);
     // Reached by Tab after the file box; a click leaves the focus where it was.
     m_browseButton->setFocusPolicy(Qt::TabFocus);
-    m_browseButton->setAccessibleName(u"Scegli il file"_s);
+    m_browseButton->setAccessibleName(tr("Scegli il file"));
     m_authorBox = box(this, u"AEd"_s, {123, 82, 300, 21});
     m_emailBox = box(this, u"EED"_s, {122, 109, 300, 21});
     m_passwordBox = box(this, u"PED"_s, {123, 136, 202, 21});
@@ -88,17 +88,17 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     for (QLineEdit* field : {m_authorBox, m_emailBox, m_passwordBox})
         field->setValidator(new EntryTextValidator({}, field));
 
-    rightLabel(this, u"Label4"_s, u"Nome del file"_s, 55)->setBuddy(m_fileBox);
-    rightLabel(this, u"Label1"_s, u"Archivio creato da"_s, 82)->setBuddy(m_authorBox);
-    rightLabel(this, u"Label2"_s, u"email autore"_s, 109)->setBuddy(m_emailBox);
-    rightLabel(this, u"Label3"_s, u"password"_s, 136)->setBuddy(m_passwordBox);
+    rightLabel(this, u"Label4"_s, tr("Nome del file"), 55)->setBuddy(m_fileBox);
+    rightLabel(this, u"Label1"_s, tr("Archivio creato da"), 82)->setBuddy(m_authorBox);
+    rightLabel(this, u"Label2"_s, tr("email autore"), 109)->setBuddy(m_emailBox);
+    rightLabel(this, u"Label3"_s, tr("password"), 136)->setBuddy(m_passwordBox);
 
-    m_saveButton = new QPushButton(confirmPicture(), u"Salva"_s, this);
+    m_saveButton = new QPushButton(confirmPicture(), tr("Salva"), this);
     m_saveButton->setObjectName(u"BitBtn1"_s);
     m_saveButton->setGeometry(268, 184, 75, 25);
     // Enter in any box saves.
     m_saveButton->setDefault(true);
-    m_cancelButton = new QPushButton(cancelPicture(), u"Annulla"_s, this);
+    m_cancelButton = new QPushButton(cancelPicture(), tr("Annulla"), this);
     m_cancelButton->setObjectName(u"BitBtn2"_s);
     m_cancelButton->setGeometry(351, 184, 75, 25);
 
@@ -135,7 +135,7 @@ void SaveArchiveDialog::chooseFile()
 {
     const QString folder = fromNative(ExtractFilePath(toNative(m_fileName)));
     const QString chosen = Seams::dialogs().saveFileName(
-        this, kSaveAsCaption, m_fileName, folder, qtFileFilter(u"Database velaria (*.pak)|*.pak"_s), u"pak"_s, true);
+        this, kSaveAsCaption, m_fileName, folder, qtFileFilter(kArchiveFileType), u"pak"_s, true);
     if (!chosen.isEmpty())
         m_fileBox->setText(chosen);
 }
@@ -144,7 +144,7 @@ void SaveArchiveDialog::confirm()
 {
     const QString path = m_fileBox->text();
     if (!path.isEmpty() && QFileInfo::exists(path)
-        && !Seams::dialogs().question(this, kConfirmTitle, u"Il file esiste già, lo sostituisco?"_s))
+        && !Seams::dialogs().question(this, kConfirmTitle, tr("Il file esiste già, lo sostituisco?")))
         return;
     m_fileName = path;
     m_header.AuthorName.assign(cp1252Bytes(m_authorBox->text()));

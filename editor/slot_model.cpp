@@ -49,13 +49,13 @@ QVariant SlotListModel::data(const QModelIndex& index, int role) const
         switch (index.column()) {
         case NumberColumn:
             if (text.isEmpty() && author.isEmpty())
-                return u"%1: vuoto"_s.arg(index.row() + 1);
+                return tr("%1: vuoto").arg(index.row() + 1);
             return author.isEmpty() ? u"%1: %2"_s.arg(index.row() + 1).arg(text)
                                     : u"%1: %2, %3"_s.arg(index.row() + 1).arg(text, author);
         case TextColumn:
-            return text.isEmpty() ? u"vuoto"_s : text;
+            return text.isEmpty() ? tr("vuoto") : text;
         case AuthorColumn:
-            return author.isEmpty() ? u"nessun autore"_s : author;
+            return author.isEmpty() ? tr("nessun autore") : author;
         }
         break;
     }
@@ -73,11 +73,11 @@ QVariant SlotListModel::headerData(int section, Qt::Orientation orientation, int
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case NumberColumn:
-        return u"N."_s;
+        return tr("N.");
     case TextColumn:
-        return u"Velarium"_s;
+        return tr("Velarium");
     case AuthorColumn:
-        return u"Autore"_s;
+        return tr("Autore");
     }
     return {};
 }

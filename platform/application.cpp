@@ -50,7 +50,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& error) {
         showException(error);
     } catch (...) {
-        showError(u"Errore sconosciuto"_s);
+        showError(tr("Errore sconosciuto"));
     }
     return false;
 }
@@ -86,7 +86,7 @@ bool Application::runGuarded(const std::function<void()>& step)
     } catch (const std::exception& error) {
         showException(error);
     } catch (...) {
-        showError(u"Errore sconosciuto"_s);
+        showError(tr("Errore sconosciuto"));
     }
     return false;
 }

@@ -28,8 +28,8 @@ public:
     static bool ask(QWidget* parent, const QString& title, const QString& text, bool yesByDefault)
     {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-        QPushButton* yes = box.addButton(u"&Sì"_s, QMessageBox::YesRole);
-        QPushButton* no = box.addButton(u"&No"_s, QMessageBox::NoRole);
+        QPushButton* yes = box.addButton(QCoreApplication::translate("Dialogs", "&Sì"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QCoreApplication::translate("Dialogs", "&No"), QMessageBox::NoRole);
         box.setEscapeButton(no);
         box.setDefaultButton(yesByDefault ? yes : no);
         box.exec();

@@ -2,6 +2,129 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="it_IT">
 <context>
+    <name>Application</name>
+    <message>
+        <source>Errore sconosciuto</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>&amp;Sì</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>EditorTexts</name>
+    <message>
+        <source>Conferma</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Salva con nome</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>File di testo (*.txt)|*.txt</source>
+        <translation>Text file (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>Database velaria (*.pak)|*.pak</source>
+        <translation>Velaria database (*.pak)|*.pak</translation>
+    </message>
+</context>
+<context>
+    <name>EditorWindow</name>
+    <message>
+        <source>Velarium</source>
+        <translation>Velarium</translation>
+    </message>
+    <message>
+        <source>&amp;Nuovo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Car&amp;ica</source>
+        <translation>&amp;Load</translation>
+    </message>
+    <message>
+        <source>&amp;Salva (testo)</source>
+        <translation>&amp;Save (text)</translation>
+    </message>
+    <message>
+        <source>Salva a&amp;rchivio</source>
+        <translation>Save a&amp;rchive</translation>
+    </message>
+    <message>
+        <source>&amp;Carattere</source>
+        <translation>&amp;Font</translation>
+    </message>
+    <message>
+        <source>Carattere</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>&amp;Dimensione</source>
+        <translation>Si&amp;ze</translation>
+    </message>
+    <message>
+        <source>Dimensione</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>&amp;Velarium</source>
+        <translation>&amp;Velarium</translation>
+    </message>
+    <message>
+        <source>&amp;Autore</source>
+        <translation>&amp;Author</translation>
+    </message>
+    <message>
+        <source>Autore</source>
+        <translation>Author</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Elenco dei velaria</source>
+        <translation>List of velaria</translation>
+    </message>
+    <message>
+        <source>Stato</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Velaria</source>
+        <translation>Velaria</translation>
+    </message>
+</context>
+<context>
+    <name>FindBar</name>
+    <message>
+        <source>Trova:</source>
+        <translation>Find:</translation>
+    </message>
+    <message>
+        <source>Trova</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Cancella</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Non trovato</source>
+        <translation>Not found</translation>
+    </message>
+</context>
+<context>
     <name>KeysHelp</name>
     <message>
         <source>Nuovo: un elenco vuoto</source>
@@ -86,6 +209,349 @@
     <message>
         <source>Chiudi</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>SaveArchiveDialog</name>
+    <message>
+        <source>Crazione archivio velaria</source>
+        <translation>Create a velaria archive</translation>
+    </message>
+    <message>
+        <source>Questa procedura consente la creazione di un archivio compatibile con Velaria 2000</source>
+        <translation>This makes an archive that Velaria 2000 can read</translation>
+    </message>
+    <message>
+        <source>Scegli il file</source>
+        <translation>Choose the file</translation>
+    </message>
+    <message>
+        <source>Nome del file</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Archivio creato da</source>
+        <translation>Archive made by</translation>
+    </message>
+    <message>
+        <source>email autore</source>
+        <translation>author&apos;s e-mail</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>password</translation>
+    </message>
+    <message>
+        <source>Salva</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Il file esiste già, lo sostituisco?</source>
+        <translation>The file already exists. Replace it?</translation>
+    </message>
+</context>
+<context>
+    <name>SlotListModel</name>
+    <message>
+        <source>%1: vuoto</source>
+        <translation>%1: empty</translation>
+    </message>
+    <message>
+        <source>vuoto</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>nessun autore</source>
+        <translation>no author</translation>
+    </message>
+    <message>
+        <source>N.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Velarium</source>
+        <translation>Velarium</translation>
+    </message>
+    <message>
+        <source>Autore</source>
+        <translation>Author</translation>
+    </message>
+</context>
+<context>
+    <name>ViewerTexts</name>
+    <message>
+        <source>Guida di Velaria 2000</source>
+        <translation>Velaria 2000 guide</translation>
+    </message>
+    <message>
+        <source>Se qualcosa può andar male lo farà.</source>
+        <translation>If anything can go wrong, it will.</translation>
+    </message>
+    <message>
+        <source> Legge di Murphy </source>
+        <translation> Murphy&apos;s law </translation>
+    </message>
+    <message>
+        <source>Ver. 1.0. per Linux</source>
+        <translation>Ver. 1.0 for Linux</translation>
+    </message>
+    <message>
+        <source>© 2000 Quorvan. Tutti i diritti riservati.</source>
+        <translation>© 2000 Quorvan. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>Un aforisma non coincide mai con la verità: o è una mezza verità o una verità e mezza. (Karl Kraus)</source>
+        <translation>An aphorism never coincides with the truth: it is either a half-truth or one and a half truths. (Karl Kraus)</translation>
+    </message>
+    <message>
+        <source>Velaria 2000 funziona con Linux. 
+Mostra un nuovo velarium ogni giorno.
+Nelle impostazioni è possibile definire l&apos;avvio automatico del programma all&apos;avvio della sessione, in tal modo verrà presentato l&apos;velarium del giorno ad  ogni avvio del sistema.
+E&apos; anche possibile impostare il programma in modo che si chiuda automaticamente dopo un certo numero di secondi.
+ 
+Per caricare un nuovo archivio di velaria selezionare la voce &quot;Usa archivio velaria&quot; dal menu Impostazioni.</source>
+        <translation>Velaria 2000 runs on Linux.
+It shows a new velarium every day.
+In the settings you can have the program start with your session, so that the velarium of the day greets you every time you log in.
+You can also have the program close by itself after a number of seconds.
+ 
+To load another archive of velaria, choose &quot;Use velaria archive&quot; on the Settings page.</translation>
+    </message>
+    <message>
+        <source>Impostazioni</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Usa archivio velaria :</source>
+        <translation>Use velaria archive:</translation>
+    </message>
+    <message>
+        <source>Archivio creato da :</source>
+        <translation>Archive made by:</translation>
+    </message>
+    <message>
+        <source>Email :</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>Clicca qui per spedire un&apos;email all&apos;autore</source>
+        <translation>Click here to send the author an e-mail</translation>
+    </message>
+    <message>
+        <source>Creato il :</source>
+        <translation>Made on:</translation>
+    </message>
+    <message>
+        <source>Mostra un velarium nuovo all&apos;avvio del sistema</source>
+        <translation>Show a new velarium when the session starts</translation>
+    </message>
+    <message>
+        <source>Chiudi automaticamente dopo</source>
+        <translation>Close by itself after</translation>
+    </message>
+    <message>
+        <source>secondi</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>Riproduci musica</source>
+        <translation>Play music</translation>
+    </message>
+    <message>
+        <source>Scelta archivio velaria</source>
+        <translation>Choose a velaria archive</translation>
+    </message>
+    <message>
+        <source>Database velaria (*.pak)|*.pak</source>
+        <translation>Velaria database (*.pak)|*.pak</translation>
+    </message>
+    <message>
+        <source>Scelta file audio</source>
+        <translation>Choose a sound file</translation>
+    </message>
+    <message>
+        <source>file midi (*.MID)|*.mid|file wav (*.WAV)|*.wav</source>
+        <translation>MIDI file (*.MID)|*.mid|WAV file (*.WAV)|*.wav</translation>
+    </message>
+    <message>
+        <source>Non è l&apos;aforisma di oggi</source>
+        <translation>Not today&apos;s aphorism</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Chiudi</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Per contattare l&apos;autore scrivere a :</source>
+        <translation>To contact the author, write to:</translation>
+    </message>
+    <message>
+        <source>Clicca qui per spedirmi un&apos;email</source>
+        <translation>Click here to send me an e-mail</translation>
+    </message>
+    <message>
+        <source>Per ottenere gli aggiornamenti fare riferimento a: </source>
+        <translation>For updates, see: </translation>
+    </message>
+    <message>
+        <source>Clicca qui per visitare il sito</source>
+        <translation>Click here to visit the website</translation>
+    </message>
+    <message>
+        <source>Aiuto</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Un altro</source>
+        <translation>Another</translation>
+    </message>
+    <message>
+        <source>Copia</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Aspetto</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>Vai al sito</source>
+        <translation>Go to website</translation>
+    </message>
+    <message>
+        <source>Informazioni</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Esci</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Aspetto programma</source>
+        <translation>Program appearance</translation>
+    </message>
+    <message>
+        <source>Effetto</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Sfondo casuale</source>
+        <translation>Random background</translation>
+    </message>
+    <message>
+        <source> Colori </source>
+        <translation> Colours </translation>
+    </message>
+    <message>
+        <source>Motivo:</source>
+        <translation>Theme:</translation>
+    </message>
+    <message>
+        <source>Effetto grafico</source>
+        <translation>Graphic effect</translation>
+    </message>
+    <message>
+        <source>Operante su blocchi di</source>
+        <translation>Working on blocks of</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Scegli l&apos;archivio velaria</source>
+        <translation>Choose the velaria archive</translation>
+    </message>
+    <message>
+        <source>Scegli il file audio</source>
+        <translation>Choose the sound file</translation>
+    </message>
+    <message>
+        <source>Secondi prima della chiusura automatica</source>
+        <translation>Seconds before closing by itself</translation>
+    </message>
+    <message>
+        <source>Pagine</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Cornice</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <source>Operante su blocchi di pixels</source>
+        <translation>Working on blocks of pixels</translation>
+    </message>
+    <message>
+        <source>della finestra</source>
+        <translation>of the window</translation>
+    </message>
+    <message>
+        <source>del menu</source>
+        <translation>of the menu</translation>
+    </message>
+    <message>
+        <source>%1: rosso %2, verde %3, blu %4</source>
+        <translation>%1: red %2, green %3, blue %4</translation>
+    </message>
+    <message>
+        <source>Sfondo</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Testo</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Bordo</source>
+        <translation>Border</translation>
+    </message>
+    <message>
+        <source>Testo menu</source>
+        <translation>Menu text</translation>
+    </message>
+    <message>
+        <source>Ombra</source>
+        <translation>Shadow</translation>
+    </message>
+    <message>
+        <source>Evidenziato</source>
+        <translation>Highlight</translation>
+    </message>
+    <message>
+        <source>Testo evidenziato</source>
+        <translation>Highlighted text</translation>
+    </message>
+    <message>
+        <source>Ombra linea</source>
+        <translation>Line shadow</translation>
+    </message>
+    <message>
+        <source>Sfumatura 1</source>
+        <translation>Gradient 1</translation>
+    </message>
+    <message>
+        <source>Sfumatura 2</source>
+        <translation>Gradient 2</translation>
+    </message>
+    <message>
+        <source>Test barra titolo</source>
+        <translation>Title bar text</translation>
     </message>
 </context>
 </TS>

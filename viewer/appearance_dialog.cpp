@@ -37,23 +37,23 @@ const QColor kNavy(0, 0, 128);
 // row labelled "Ombra linea" shows the disabled-text colour.
 struct ColourRow
 {
-    const char* label;
+    UiText label;
     std::int32_t SkinRec::*field;
 };
 
 constexpr std::array<ColourRow, 12> kColourRows = {{
-    {"Sfondo", &SkinRec::BackgroundColor},
-    {"Testo", &SkinRec::FontColor},
-    {"Bordo", &SkinRec::MenuBorder},
-    {"Sfondo", &SkinRec::MenuColor},
-    {"Testo menu", &SkinRec::MenuTextColor},
-    {"Ombra", &SkinRec::MenuShadowColor},
-    {"Evidenziato", &SkinRec::HighlightColor},
-    {"Testo evidenziato", &SkinRec::HighlightTextColor},
-    {"Ombra linea", &SkinRec::DisabledTextColor},
-    {"Sfumatura 1", &SkinRec::TitleColorBegin},
-    {"Sfumatura 2", &SkinRec::TitleColorEnd},
-    {"Test barra titolo", &SkinRec::TitleTextColor},
+    {UI_TEXT("ViewerTexts", "Sfondo"), &SkinRec::BackgroundColor},
+    {UI_TEXT("ViewerTexts", "Testo"), &SkinRec::FontColor},
+    {UI_TEXT("ViewerTexts", "Bordo"), &SkinRec::MenuBorder},
+    {UI_TEXT("ViewerTexts", "Sfondo"), &SkinRec::MenuColor},
+    {UI_TEXT("ViewerTexts", "Testo menu"), &SkinRec::MenuTextColor},
+    {UI_TEXT("ViewerTexts", "Ombra"), &SkinRec::MenuShadowColor},
+    {UI_TEXT("ViewerTexts", "Evidenziato"), &SkinRec::HighlightColor},
+    {UI_TEXT("ViewerTexts", "Testo evidenziato"), &SkinRec::HighlightTextColor},
+    {UI_TEXT("ViewerTexts", "Ombra linea"), &SkinRec::DisabledTextColor},
+    {UI_TEXT("ViewerTexts", "Sfumatura 1"), &SkinRec::TitleColorBegin},
+    {UI_TEXT("ViewerTexts", "Sfumatura 2"), &SkinRec::TitleColorEnd},
+    {UI_TEXT("ViewerTexts", "Test barra titolo"), &SkinRec::TitleTextColor},
 }};
 
 // The fields of the colour rows, in the rows' order.
@@ -129,7 +129,7 @@ void ColorSwatch::setRole(const QString& role)
 void ColorSwatch::updateName()
 {
     const QColor rgb = m_fill.toRgb();
-    setAccessibleName(kSwatchName.arg(m_role).arg(rgb.red()).arg(rgb.green()).arg(rgb.blue()));
+    setAccessibleName(kSwatchName.toString().arg(m_role).arg(rgb.red()).arg(rgb.green()).arg(rgb.blue()));
 }
 
 void ColorSwatch::paintEvent(QPaintEvent*)
@@ -214,13 +214,13 @@ void AppearanceDialog::buildAppearanceTab()
     bold.setBold(true);
     for (std::size_t i = 0; i < kColourRows.size(); ++i) {
         const int y = i < 2 ? 18 + 15 * static_cast<int>(i) : 73 + 15 * static_cast<int>(i - 2);
-        auto* l = new QLabel(QString::fromUtf8(kColourRows[i].label), colours);
+        auto* l = new QLabel(kColourRows[i].label, colours);
         l->setGeometry(5, y, 100, 14);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_swatches[i] = new ColorSwatch(colours);
         m_swatches[i]->setObjectName(u"S%1"_s.arg(i + 1));
         m_swatches[i]->move(110, y);
-        m_swatches[i]->setRole(l->text() + u' ' + (i < 2 ? kSwatchWindowSuffix : kSwatchMenuSuffix));
+        m_swatches[i]->setRole(l->text() + u' ' + (i < 2 ? kSwatchWindowSuffix : kSwatchMenuSuffix).toString());
         l->setBuddy(m_swatches[i]);
     }
     auto* menuHeading = new QLabel(kMenuTip, colours);

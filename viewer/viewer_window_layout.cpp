@@ -119,7 +119,7 @@ void ViewerWindow::buildMainPage(NotebookPage* page)
 
     m_mainLine = makeLine(page, u"TopLine1"_s, QRect(16, 28, 338, 1), kMaroon);
 
-    m_aphorism = makeLabel<WrapLabel>(page, u"L"_s, QRect(21, 42, 329, 195), u'"' + kBuiltInAphorism + u'"',
+    m_aphorism = makeLabel<WrapLabel>(page, u"L"_s, QRect(21, 42, 329, 195), u'"' + kBuiltInAphorism.toString() + u'"',
         pixelFont(u"Comic Sans MS"_s, 16), kMaroon, Qt::AlignHCenter);
     m_aphorism->setWordWrap(true);
 
@@ -137,8 +137,8 @@ void ViewerWindow::buildInformationPage(NotebookPage* page)
 
     m_programName = makeLabel(page, u"ProgL"_s, QRect(141, 24, 120, 24), kProgramName,
         pixelFont(u"MS Sans Serif"_s, 19, true), kMaroon, Qt::AlignLeft);
-    m_versionNotice = makeLabel(
-        page, u"L0"_s, QRect(141, 57, 174, 30), kVersionLine + u'\n' + kMakerNotice, textFont, kMaroon, Qt::AlignLeft);
+    m_versionNotice = makeLabel(page, u"L0"_s, QRect(141, 57, 174, 30),
+        kVersionLine.toString() + u'\n' + kMakerNotice.toString(), textFont, kMaroon, Qt::AlignLeft);
     m_quote = makeLabel<WrapLabel>(
         page, u"La"_s, QRect(29, 97, 316, 31), kAphorismQuote, textFont, kMaroon, Qt::AlignHCenter);
     m_quote->setWordWrap(true);

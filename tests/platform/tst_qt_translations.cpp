@@ -84,6 +84,14 @@ private slots:
         };
         row("KeysHelp", "Tasti dell'editor", "Editor keys");
         row("KeysHelp", "Ctrl+Maiusc+S", "Ctrl+Shift+S");
+        row("ViewerTexts", "Un altro", "Another");
+        row("ViewerTexts", "Impostazioni", "Settings");
+        row("ViewerTexts", "Non è l'aforisma di oggi", "Not today's aphorism");
+        row("ViewerTexts", "%1: rosso %2, verde %3, blu %4", "%1: red %2, green %3, blue %4");
+        row("EditorTexts", "Salva con nome", "Save as");
+        row("EditorWindow", "Salva a&rchivio", "Save a&rchive");
+        row("SaveArchiveDialog", "Crazione archivio velaria", "Create a velaria archive");
+        row("SlotListModel", "nessun autore", "no author");
     }
     void englishTexts()
     {
