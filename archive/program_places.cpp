@@ -1,6 +1,7 @@
 #include "program_places.h"
 
 #include "common_utils.h"
+#include "text_language.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -124,20 +125,7 @@ ProgramPlaces ProgramPlacesFor(
 
 const std::string& GuideFileFor(const ProgramPlaces& places, const std::vector<std::string>& uiLanguages)
 {
-    // The language is the name's first subtag: "en", "en-GB", "en_US".
-    const auto isLanguage = [](const std::string& name, const char* language) {
-        const std::size_t end = name.find_first_of("-_");
-        const std::string subtag = name.substr(0, end);
-        return subtag.size() == 2 && std::tolower(static_cast<unsigned char>(subtag[0])) == language[0]
-            && std::tolower(static_cast<unsigned char>(subtag[1])) == language[1];
-    };
-    for (const std::string& name : uiLanguages) {
-        if (isLanguage(name, "it"))
-            return places.guideFile;
-        if (isLanguage(name, "en"))
-            return places.englishGuideFile;
-    }
-    return places.guideFile;
+    return TextLanguageFor(uiLanguages) == TextLanguage::English ? places.englishGuideFile : places.guideFile;
 }
 
 ProgramPlaces RunningProgramPlaces()

@@ -4,10 +4,9 @@
 // program. The windows speak Italian; vlpak's messages are in English.
 
 #include "fortune_format.h"
+#include "text_language.h"
 
 #include <string>
-
-enum class TextLanguage { Italian, English };
 
 // Why rows cannot be packed, with both limits (kMaxPlainText, kMaxPlainAuthor);
 // each program adds which rows.

@@ -17,9 +17,9 @@ bool installItalianQtTranslations(QCoreApplication& app, const QString& folder)
     return true;
 }
 
-void installProgramTranslations(QCoreApplication& app, ProgramLanguage language)
+void installProgramTranslations(QCoreApplication& app, TextLanguage language)
 {
-    if (language == ProgramLanguage::Italian) {
+    if (language == TextLanguage::Italian) {
         installItalianQtTranslations(app);
         return;
     }

@@ -17,7 +17,7 @@ bool installItalianQtTranslations(QCoreApplication& app, const QString& folder =
 // Installs the catalogues for `language` on `app`: for Italian, Qt's Italian
 // texts (the product's are written in Italian); for English, the product's
 // English catalogue (Qt's texts are English already). Call before making windows.
-void installProgramTranslations(QCoreApplication& app, ProgramLanguage language);
+void installProgramTranslations(QCoreApplication& app, TextLanguage language);
 
 // The locale for dates and sorting: the user's own, except where the system
 // names none (the C/POSIX locale of a bare session), where it is Italian like

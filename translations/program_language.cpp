@@ -5,29 +5,25 @@
 
 using namespace Qt::StringLiterals;
 
-ProgramLanguage programLanguageFor(const QStringList& uiLanguages)
+TextLanguage programLanguageFor(const QStringList& uiLanguages)
 {
-    for (const QString& name : uiLanguages) {
-        const QLocale locale(name);
-        if (locale.language() == QLocale::Italian)
-            return ProgramLanguage::Italian;
-        if (locale.language() == QLocale::English)
-            return ProgramLanguage::English;
-    }
-    return ProgramLanguage::Italian;
+    std::vector<std::string> names;
+    for (const QString& name : uiLanguages)
+        names.push_back(name.toStdString());
+    return TextLanguageFor(names);
 }
 
-ProgramLanguage sessionProgramLanguage()
+TextLanguage sessionProgramLanguage()
 {
     return programLanguageFor(QLocale::system().uiLanguages());
 }
 
-bool loadProgramCatalogue(QTranslator& translator, ProgramLanguage language)
+bool loadProgramCatalogue(QTranslator& translator, TextLanguage language)
 {
     switch (language) {
-    case ProgramLanguage::Italian:
+    case TextLanguage::Italian:
         return false;
-    case ProgramLanguage::English:
+    case TextLanguage::English:
         return translator.load(u":/i18n/velaria_en.qm"_s);
     }
     return false;

@@ -1,22 +1,22 @@
 #pragma once
 
-// Which language the product speaks: Italian, its own, for an Italian session,
-// a session that names no language (C/POSIX) and any language it has no
-// translation for; English for an English session.
+// Which language the product speaks in this session (the rule itself is
+// TextLanguageFor, shared with the programs' other choices such as the guide),
+// and its catalogue for that language.
+
+#include "text_language.h"
 
 #include <QStringList>
 
 class QTranslator;
 
-enum class ProgramLanguage { Italian, English };
-
-// The first language of `uiLanguages` (most wanted first, as
-// QLocale::uiLanguages() gives them) that the product speaks; Italian when none.
-ProgramLanguage programLanguageFor(const QStringList& uiLanguages);
+// The language for `uiLanguages`, most wanted first, as QLocale::uiLanguages()
+// gives them.
+TextLanguage programLanguageFor(const QStringList& uiLanguages);
 
 // The language of this session (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
-ProgramLanguage sessionProgramLanguage();
+TextLanguage sessionProgramLanguage();
 
 // Loads the product's catalogue for `language` into `translator`; false for
 // Italian (the texts are written in it) or when the catalogue is missing.
-bool loadProgramCatalogue(QTranslator& translator, ProgramLanguage language);
+bool loadProgramCatalogue(QTranslator& translator, TextLanguage language);

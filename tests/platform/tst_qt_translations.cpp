@@ -37,37 +37,21 @@ class TestQtTranslations : public QObject
     Q_OBJECT
 
 private slots:
-    // Italian for Italian, C/POSIX and languages without a translation; the
-    // first language of the list that the product speaks wins.
-    void languageOfTheSession_data()
-    {
-        QTest::addColumn<QStringList>("uiLanguages");
-        QTest::addColumn<ProgramLanguage>("language");
-        QTest::newRow("Italian") << QStringList{u"it-IT"_s, u"it"_s} << ProgramLanguage::Italian;
-        QTest::newRow("Swiss Italian") << QStringList{u"it-CH"_s} << ProgramLanguage::Italian;
-        QTest::newRow("C/POSIX") << QStringList{u"C"_s} << ProgramLanguage::Italian;
-        QTest::newRow("none") << QStringList{} << ProgramLanguage::Italian;
-        QTest::newRow("American") << QStringList{u"en-US"_s, u"en"_s} << ProgramLanguage::English;
-        QTest::newRow("British") << QStringList{u"en-GB"_s} << ProgramLanguage::English;
-        QTest::newRow("German only") << QStringList{u"de-DE"_s, u"de"_s} << ProgramLanguage::Italian;
-        QTest::newRow("German, then English") << QStringList{u"de"_s, u"en-US"_s} << ProgramLanguage::English;
-        QTest::newRow("German, then Italian, then English")
-            << QStringList{u"de"_s, u"it"_s, u"en"_s} << ProgramLanguage::Italian;
-    }
+    // The session's own language list decides (the full rule is tested with
+    // the library's TextLanguageFor).
     void languageOfTheSession()
     {
-        QFETCH(QStringList, uiLanguages);
-        QFETCH(ProgramLanguage, language);
-        QCOMPARE(programLanguageFor(uiLanguages), language);
+        QCOMPARE(programLanguageFor({u"de"_s, u"en-US"_s}), TextLanguage::English);
+        QCOMPARE(programLanguageFor({u"C"_s}), TextLanguage::Italian);
     }
 
     // The catalogue is built into the programs; Italian needs none.
     void englishCatalogueIsBuiltIn()
     {
         QTranslator italian;
-        QVERIFY(!loadProgramCatalogue(italian, ProgramLanguage::Italian));
+        QVERIFY(!loadProgramCatalogue(italian, TextLanguage::Italian));
         QTranslator english;
-        QVERIFY(loadProgramCatalogue(english, ProgramLanguage::English));
+        QVERIFY(loadProgramCatalogue(english, TextLanguage::English));
         QVERIFY(!english.isEmpty());
     }
 
@@ -99,7 +83,7 @@ private slots:
         QFETCH(QString, italian);
         QFETCH(QString, english);
         QTranslator catalogue;
-        QVERIFY(loadProgramCatalogue(catalogue, ProgramLanguage::English));
+        QVERIFY(loadProgramCatalogue(catalogue, TextLanguage::English));
         QCOMPARE(catalogue.translate(context.toUtf8().constData(), italian.toUtf8().constData()), english);
     }
 

@@ -24,7 +24,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(loadProgramCatalogue(m_catalogue, ProgramLanguage::English));
+        QVERIFY(loadProgramCatalogue(m_catalogue, TextLanguage::English));
         QVERIFY(QCoreApplication::installTranslator(&m_catalogue));
     }
 
