@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@
 
 #define SDL_MAIN_HANDLED
 #include <dlfcn.h>
+#include <fluidsynth.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -42,6 +44,9 @@ struct Mixer
     decltype(&Mix_PlayMusic) playMusic = nullptr;
     decltype(&Mix_HaltMusic) haltMusic = nullptr;
     decltype(&Mix_PlayingMusic) playingMusic = nullptr;
+    decltype(&Mix_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&Mix_QuerySpec) querySpec = nullptr;
+    decltype(&Mix_HookMusic) hookMusic = nullptr;
     bool ok = false;
 };
 
@@ -66,7 +71,9 @@ Mixer openMixer()
         && bind(mixer, "Mix_OpenAudio", m.openAudio) && bind(mixer, "Mix_CloseAudio", m.closeAudio)
         && bind(sdl, "SDL_RWFromConstMem", m.fromMemory) && bind(mixer, "Mix_LoadMUSType_RW", m.loadMusic)
         && bind(mixer, "Mix_FreeMusic", m.freeMusic) && bind(mixer, "Mix_PlayMusic", m.playMusic)
-        && bind(mixer, "Mix_HaltMusic", m.haltMusic) && bind(mixer, "Mix_PlayingMusic", m.playingMusic);
+        && bind(mixer, "Mix_HaltMusic", m.haltMusic) && bind(mixer, "Mix_PlayingMusic", m.playingMusic)
+        && bind(mixer, "Mix_OpenAudioDevice", m.openAudioDevice) && bind(mixer, "Mix_QuerySpec", m.querySpec)
+        && bind(mixer, "Mix_HookMusic", m.hookMusic);
     return m;
 }
 
@@ -75,6 +82,85 @@ const Mixer& mixer()
 {
     static const Mixer m = openMixer();
     return m;
+}
+
+// MIDI is played by FluidSynth driven directly rather than through the
+// mixer's own MIDI player, which loads every sample of the sound font (most of
+// them never played) before the first note. Loaded on first use, after the
+// mixer, which already brings the library in.
+struct Synthesizer
+{
+    decltype(&new_fluid_settings) newSettings = nullptr;
+    decltype(&delete_fluid_settings) deleteSettings = nullptr;
+    decltype(&fluid_settings_setnum) setNumber = nullptr;
+    decltype(&fluid_settings_setint) setInteger = nullptr;
+    decltype(&new_fluid_synth) newSynth = nullptr;
+    decltype(&delete_fluid_synth) deleteSynth = nullptr;
+    decltype(&fluid_synth_sfload) loadSoundFont = nullptr;
+    decltype(&fluid_synth_write_s16) write = nullptr;
+    decltype(&new_fluid_player) newPlayer = nullptr;
+    decltype(&delete_fluid_player) deletePlayer = nullptr;
+    decltype(&fluid_player_add_mem) addSong = nullptr;
+    decltype(&fluid_player_set_loop) setLoop = nullptr;
+    decltype(&fluid_player_play) play = nullptr;
+    decltype(&fluid_player_get_status) status = nullptr;
+    bool ok = false;
+};
+
+Synthesizer openSynthesizer()
+{
+    Synthesizer s;
+    void* library = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_GLOBAL);
+    if (!library)
+        return s;
+    s.ok = bind(library, "new_fluid_settings", s.newSettings)
+        && bind(library, "delete_fluid_settings", s.deleteSettings)
+        && bind(library, "fluid_settings_setnum", s.setNumber) && bind(library, "fluid_settings_setint", s.setInteger)
+        && bind(library, "new_fluid_synth", s.newSynth) && bind(library, "delete_fluid_synth", s.deleteSynth)
+        && bind(library, "fluid_synth_sfload", s.loadSoundFont) && bind(library, "fluid_synth_write_s16", s.write)
+        && bind(library, "new_fluid_player", s.newPlayer) && bind(library, "delete_fluid_player", s.deletePlayer)
+        && bind(library, "fluid_player_add_mem", s.addSong) && bind(library, "fluid_player_set_loop", s.setLoop)
+        && bind(library, "fluid_player_play", s.play) && bind(library, "fluid_player_get_status", s.status);
+    return s;
+}
+
+const Synthesizer& synthesizer()
+{
+    static const Synthesizer s = openSynthesizer();
+    return s;
+}
+
+// The sound fonts to load: those named in SDL_SOUNDFONTS (separated by ';', as
+// the mixer reads them), else the system's General MIDI one.
+std::vector<std::string> soundFonts()
+{
+    std::vector<std::string> fonts;
+    const char* named = std::getenv("SDL_SOUNDFONTS");
+    if (named && *named) {
+        std::string list = named;
+        std::size_t from = 0;
+        while (from <= list.size()) {
+            const std::size_t end = std::min(list.find(';', from), list.size());
+            if (end > from)
+                fonts.push_back(list.substr(from, end - from));
+            from = end + 1;
+        }
+    } else if (::access(kSoundFont, R_OK) == 0) {
+        fonts.emplace_back(kSoundFont);
+    }
+    return fonts;
+}
+
+// The output the mixer's MIDI player gave: 16-bit stereo at the mixer's
+// default rate, with its full-volume gain (1.2, where FluidSynth's own
+// default is 0.2) and FluidSynth's default reverb and chorus.
+constexpr int kSynthRate = MIX_DEFAULT_FREQUENCY;
+constexpr double kSynthGain = 1.2;
+constexpr int kFrameBytes = 2 * int(sizeof(Sint16));
+
+bool isMidi(Mix_MusicType type, const std::vector<unsigned char>& bytes)
+{
+    return type == MUS_MID || (type == MUS_NONE && bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0);
 }
 
 // One audio device per process: loaders, including abandoned ones still
@@ -167,6 +253,14 @@ struct MusicPlayer::Session
     std::vector<unsigned char> bytes; // the mixer plays from these
     Mix_Music* music = nullptr;
     bool audioOpen = false;
+    // MIDI: the synthesizer and its song, fed to the device by the mixer's music hook.
+    fluid_settings_t* synthSettings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_player_t* song = nullptr;
+    bool hooked = false;
+    // Sound made before the hook was set (see openAndPlayMidi), played first.
+    std::vector<unsigned char> primed;
+    std::size_t primedPlayed = 0;
 
     bool isAbandoned()
     {
@@ -184,6 +278,24 @@ struct MusicPlayer::Session
     void release()
     {
         const Mixer& mix = mixer();
+        if (hooked) {
+            // Returns once the device's thread is out of the hook.
+            mix.hookMusic(nullptr, nullptr);
+            hooked = false;
+        }
+        if (song || synth || synthSettings) {
+            const Synthesizer& fluid = synthesizer();
+            if (song)
+                fluid.deletePlayer(song);
+            if (synth)
+                fluid.deleteSynth(synth);
+            if (synthSettings)
+                fluid.deleteSettings(synthSettings);
+            song = nullptr;
+            synth = nullptr;
+            synthSettings = nullptr;
+        }
+        primed = {};
         if (music) {
             mix.haltMusic();
             mix.freeMusic(music);
@@ -198,8 +310,22 @@ struct MusicPlayer::Session
         bytes = {};
     }
 
+    bool playing() const
+    {
+        if (song)
+            return synthesizer().status(song) == FLUID_PLAYER_PLAYING;
+        return mixer().playingMusic() != 0;
+    }
+
     void load(int fd, Mix_MusicType type);
     bool openAndPlay(Mix_MusicType type);
+    bool openAndPlayMidi();
+    // Runs on the device's thread.
+    void render(Uint8* stream, int length);
+    static void SDLCALL renderHook(void* session, Uint8* stream, int length)
+    {
+        static_cast<Session*>(session)->render(stream, length);
+    }
 };
 
 MusicPlayer::~MusicPlayer()
@@ -225,7 +351,7 @@ void MusicPlayer::Session::load(int fd, Mix_MusicType type)
     const std::lock_guard turn(deviceTurn());
     const bool readOk = !isAbandoned() && readMusicFile(fd, bytes);
     ::close(fd);
-    const bool playing = readOk && !isAbandoned() && openAndPlay(type);
+    const bool playing = readOk && !isAbandoned() && (isMidi(type, bytes) ? openAndPlayMidi() : openAndPlay(type));
 
     const std::lock_guard guard(lock);
     if (!playing || abandoned)
@@ -262,6 +388,78 @@ bool MusicPlayer::Session::openAndPlay(Mix_MusicType type)
     return music && !isAbandoned() && mix.playMusic(music, 1) == 0;
 }
 
+bool MusicPlayer::Session::openAndPlayMidi()
+{
+    const Mixer& mix = mixer();
+    if (!mix.ok || !synthesizer().ok)
+        return false;
+    const Synthesizer& fluid = synthesizer();
+    mix.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (mix.initSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    // Exactly the synthesizer's format: the device converts, if it must.
+    if (mix.openAudioDevice(kSynthRate, AUDIO_S16SYS, 2, 2048, nullptr, 0) != 0) {
+        mix.quitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    audioOpen = true;
+    int rate = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (!mix.querySpec(&rate, &format, &channels) || rate != kSynthRate || format != AUDIO_S16SYS || channels != 2)
+        return false;
+
+    synthSettings = fluid.newSettings();
+    if (!synthSettings)
+        return false;
+    fluid.setNumber(synthSettings, "synth.sample-rate", kSynthRate);
+    fluid.setNumber(synthSettings, "synth.gain", kSynthGain);
+    // Only the samples of the instruments the song selects are read.
+    fluid.setInteger(synthSettings, "synth.dynamic-sample-loading", 1);
+    synth = fluid.newSynth(synthSettings);
+    if (!synth)
+        return false;
+    bool fontLoaded = false;
+    for (const std::string& font : soundFonts())
+        fontLoaded = fluid.loadSoundFont(synth, font.c_str(), 1) != FLUID_FAILED || fontLoaded;
+    // Reading the sound font may take a while: the player may have gone meanwhile.
+    if (!fontLoaded || isAbandoned())
+        return false;
+    song = fluid.newPlayer(synth);
+    if (!song || fluid.addSong(song, bytes.data(), bytes.size()) != FLUID_OK)
+        return false;
+    bytes = {};
+    fluid.setLoop(song, 1);
+    if (fluid.play(song) != FLUID_OK)
+        return false;
+    // The song's first instruments are read as it starts: done here, for the
+    // first block of sound, rather than on the device's thread, which must not
+    // be held up.
+    primed.resize(2048 * kFrameBytes);
+    const int frames = int(primed.size()) / kFrameBytes;
+    if (fluid.write(synth, frames, primed.data(), 0, 2, primed.data(), 1, 2) != FLUID_OK)
+        return false;
+    if (isAbandoned())
+        return false;
+    mix.hookMusic(&Session::renderHook, this);
+    hooked = true;
+    return true;
+}
+
+void MusicPlayer::Session::render(Uint8* stream, int length)
+{
+    std::size_t done = 0;
+    const std::size_t wanted = std::size_t(std::max(length, 0));
+    if (primedPlayed < primed.size()) {
+        done = std::min(wanted, primed.size() - primedPlayed);
+        std::memcpy(stream, primed.data() + primedPlayed, done);
+        primedPlayed += done;
+    }
+    const int frames = int((wanted - done) / kFrameBytes);
+    if (frames > 0 && synthesizer().write(synth, frames, stream + done, 0, 2, stream + done, 1, 2) != FLUID_OK)
+        std::memset(stream + done, 0, wanted - done);
+}
+
 void MusicPlayer::stop()
 {
     const std::shared_ptr<Session> session = std::move(m_session);
@@ -285,5 +483,5 @@ bool MusicPlayer::startFinished() const
 
 bool MusicPlayer::isPlaying() const
 {
-    return m_session && m_session->current() == Session::Playing && mixer().playingMusic() != 0;
+    return m_session && m_session->current() == Session::Playing && m_session->playing();
 }

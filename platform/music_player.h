@@ -1,7 +1,9 @@
 #pragma once
 
-// Plays one MIDI or WAV file once, in the background, through SDL2_mixer.
-// Opening the audio device and loading the file (a MIDI file loads a whole
+// Plays one MIDI or WAV file once, in the background, through SDL2_mixer; a
+// MIDI file is played by FluidSynth, fed to the mixer's music hook, which
+// reads from the sound font only the instruments the song uses.
+// Opening the audio device and loading the file (and, for a MIDI file, the
 // sound font) happen on a helper thread, so the window never waits for them.
 // Every failure (no audio device, a missing or bad file) is silent: the
 // program simply runs without music.
