@@ -1,12 +1,14 @@
 #include "music_player.h"
 
 #include "qt_text.h"
+#include "sound_font_subset.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -104,6 +106,9 @@ struct Synthesizer
     decltype(&fluid_player_set_loop) setLoop = nullptr;
     decltype(&fluid_player_play) play = nullptr;
     decltype(&fluid_player_get_status) status = nullptr;
+    decltype(&new_fluid_defsfloader) newLoader = nullptr;
+    decltype(&fluid_sfloader_set_callbacks) setLoaderCallbacks = nullptr;
+    decltype(&fluid_synth_add_sfloader) addLoader = nullptr;
     bool ok = false;
 };
 
@@ -120,7 +125,15 @@ Synthesizer openSynthesizer()
         && bind(library, "fluid_synth_sfload", s.loadSoundFont) && bind(library, "fluid_synth_write_s16", s.write)
         && bind(library, "new_fluid_player", s.newPlayer) && bind(library, "delete_fluid_player", s.deletePlayer)
         && bind(library, "fluid_player_add_mem", s.addSong) && bind(library, "fluid_player_set_loop", s.setLoop)
-        && bind(library, "fluid_player_play", s.play) && bind(library, "fluid_player_get_status", s.status);
+        && bind(library, "fluid_player_play", s.play) && bind(library, "fluid_player_get_status", s.status)
+        && bind(library, "new_fluid_defsfloader", s.newLoader)
+        && bind(library, "fluid_sfloader_set_callbacks", s.setLoaderCallbacks)
+        && bind(library, "fluid_synth_add_sfloader", s.addLoader);
+    // A song that never plays percussion gets no drum kit: the synthesizer's
+    // warning that the percussion channel has none is no news.
+    decltype(&fluid_set_log_function) setLog = nullptr;
+    if (s.ok && bind(library, "fluid_set_log_function", setLog))
+        setLog(FLUID_WARN, nullptr, nullptr);
     return s;
 }
 
@@ -129,6 +142,91 @@ const Synthesizer& synthesizer()
     static const Synthesizer s = openSynthesizer();
     return s;
 }
+
+// The synthesizer reads a sound font through these callbacks, by its name:
+// a name with a subset registered is read as the subset, any other as the
+// file itself. It reads the file again whenever the song selects another
+// instrument, to load that instrument's samples.
+class SubsetFiles
+{
+public:
+    static SubsetFiles& instance()
+    {
+        static SubsetFiles files;
+        return files;
+    }
+    void add(const std::string& name, const std::shared_ptr<SoundFontSubset>& subset)
+    {
+        const std::lock_guard guard(m_lock);
+        m_subsets[name] = subset;
+    }
+    std::shared_ptr<SoundFontSubset> find(const std::string& name)
+    {
+        const std::lock_guard guard(m_lock);
+        const auto found = m_subsets.find(name);
+        return found == m_subsets.end() ? nullptr : found->second.lock();
+    }
+
+    struct Handle
+    {
+        std::shared_ptr<SoundFontSubset> subset;
+        FILE* file = nullptr;
+        std::int64_t position = 0;
+    };
+
+    static void* open(const char* name)
+    {
+        auto handle = std::make_unique<Handle>();
+        handle->subset = instance().find(name);
+        if (!handle->subset) {
+            handle->file = std::fopen(name, "rbe");
+            if (!handle->file)
+                return nullptr;
+        }
+        return handle.release();
+    }
+    static int read(void* buffer, fluid_long_long_t count, void* opened)
+    {
+        auto* handle = static_cast<Handle*>(opened);
+        if (handle->file)
+            return count >= 0 && std::fread(buffer, 1, std::size_t(count), handle->file) == std::size_t(count)
+                ? FLUID_OK
+                : FLUID_FAILED;
+        if (!handle->subset->read(handle->position, buffer, count))
+            return FLUID_FAILED;
+        handle->position += count;
+        return FLUID_OK;
+    }
+    static int seek(void* opened, fluid_long_long_t offset, int origin)
+    {
+        auto* handle = static_cast<Handle*>(opened);
+        if (handle->file)
+            return fseeko(handle->file, off_t(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
+        const std::int64_t base = origin == SEEK_SET ? 0
+            : origin == SEEK_CUR                     ? handle->position
+                                                     : handle->subset->size();
+        if (base + offset < 0 || base + offset > handle->subset->size())
+            return FLUID_FAILED;
+        handle->position = base + offset;
+        return FLUID_OK;
+    }
+    static fluid_long_long_t tell(void* opened)
+    {
+        auto* handle = static_cast<Handle*>(opened);
+        return handle->file ? fluid_long_long_t(ftello(handle->file)) : handle->position;
+    }
+    static int close(void* opened)
+    {
+        auto* handle = static_cast<Handle*>(opened);
+        const bool ok = !handle->file || std::fclose(handle->file) == 0;
+        delete handle;
+        return ok ? FLUID_OK : FLUID_FAILED;
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<std::string, std::weak_ptr<SoundFontSubset>> m_subsets;
+};
 
 // The sound fonts to load: those named in SDL_SOUNDFONTS (separated by ';', as
 // the mixer reads them), else the system's General MIDI one.
@@ -258,6 +356,8 @@ struct MusicPlayer::Session
     fluid_synth_t* synth = nullptr;
     fluid_player_t* song = nullptr;
     bool hooked = false;
+    // What the synthesizer reads of the sound fonts, for as long as it plays.
+    std::vector<std::shared_ptr<SoundFontSubset>> subsets;
     // Sound made before the hook was set (see openAndPlayMidi), played first.
     std::vector<unsigned char> primed;
     std::size_t primedPlayed = 0;
@@ -295,6 +395,7 @@ struct MusicPlayer::Session
             synth = nullptr;
             synthSettings = nullptr;
         }
+        subsets.clear();
         primed = {};
         if (music) {
             mix.haltMusic();
@@ -419,9 +520,26 @@ bool MusicPlayer::Session::openAndPlayMidi()
     synth = fluid.newSynth(synthSettings);
     if (!synth)
         return false;
+    // Only the instruments the song selects are read from the sound font;
+    // a song that cannot be read through gets the whole of it.
+    SongInstruments instruments;
+    const bool instrumentsKnown = instrumentsOfSong(bytes.data(), bytes.size(), instruments);
+    fluid_sfloader_t* loader = fluid.newLoader(synthSettings);
+    if (!loader)
+        return false;
+    fluid.setLoaderCallbacks(
+        loader, &SubsetFiles::open, &SubsetFiles::read, &SubsetFiles::seek, &SubsetFiles::tell, &SubsetFiles::close);
+    fluid.addLoader(synth, loader); // the synthesizer owns it from now on
     bool fontLoaded = false;
-    for (const std::string& font : soundFonts())
+    for (const std::string& font : soundFonts()) {
+        if (instrumentsKnown) {
+            if (std::shared_ptr<SoundFontSubset> subset = SoundFontSubset::make(font, instruments)) {
+                SubsetFiles::instance().add(font, subset);
+                subsets.push_back(subset);
+            }
+        }
         fontLoaded = fluid.loadSoundFont(synth, font.c_str(), 1) != FLUID_FAILED || fontLoaded;
+    }
     // Reading the sound font may take a while: the player may have gone meanwhile.
     if (!fontLoaded || isAbandoned())
         return false;
