@@ -66,6 +66,10 @@ bool stillRunning(const QString& lockFile)
 
 QString EditorPaths::recoveryFile() const
 {
+    // A user with no home has no settings file: nothing is kept aside, rather
+    // than written to whatever folder the editor was started from.
+    if (settingsFile.isEmpty())
+        return QString();
     return recoveryPrefix(settingsFile) + QString::number(QCoreApplication::applicationPid()) + u".txt"_s;
 }
 
@@ -82,6 +86,8 @@ QString EditorPaths::lockFileOf(const QString& recoveryFile) const
 
 QStringList EditorPaths::recoveryFilesToOffer() const
 {
+    if (settingsFile.isEmpty())
+        return {};
     const QFileInfo settings(settingsFile);
     const QString base = settings.completeBaseName() + u".recupero."_s;
     const qint64 ownProcess = QCoreApplication::applicationPid();

@@ -169,6 +169,23 @@ private slots:
         QCOMPARE(paths.recoveryFilesToOffer().size(), 4);
     }
 
+    // A user with no home has no settings file: no recovery file is written or
+    // offered relative to the folder the editor was started from.
+    void noSettingsFileMeansNoRecoveryFile()
+    {
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        writeBytes(dir.filePath(u".recupero.txt"_s), "vecchia forma\r\n");
+        writeBytes(dir.filePath(u".recupero.1001.txt"_s), "#vledit recupero 2\n");
+        const EditorPaths paths{dir.path() + u'/', QString(), dir.path() + u'/'};
+        const QString recovery = paths.recoveryFile();
+        const QStringList offered = paths.recoveryFilesToOffer();
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY2(recovery.isEmpty(), qPrintable(recovery));
+        QVERIFY2(offered.isEmpty(), qPrintable(offered.join(u' ')));
+    }
+
     // Several files: each is offered until one is taken; the rest wait for the
     // next start, and the user is told they are there.
     void severalRecoveryFilesAreOfferedInTurn()
