@@ -28,17 +28,19 @@ namespace {
 // Built when asked for, so that it reads in the user's language.
 QString openFilter()
 {
-    return u"Tutti i tipi|*.txt;*.pak|"_s + kTextFileType.toString() + u'|' + kArchiveFileType.toString()
-        + u"|File fortune|*"_s;
+    return EditorCommands::tr("Tutti i tipi|*.txt;*.pak|") + kTextFileType.toString() + u'|'
+        + kArchiveFileType.toString() + u'|' + EditorCommands::tr("File fortune|*");
 }
 // Fortune files have no extension of their own: the chosen filter says what the file is.
-const QString kFortuneFilter = u"File fortune (*)"_s;
+constexpr UiText kFortuneFilter = UI_TEXT("EditorCommands", "File fortune (*)");
 // A longer list of skipped entries would not fit a message box.
 constexpr int kListedSkips = 20;
 
-const QString kDiscardQuestion = u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s;
-const QString kRecoveryQuestion = u"L'ultima volta l'editor è stato chiuso con modifiche non salvate, che sono state "
-                                  "conservate. Recuperarle? (Rispondendo No andranno perse.)"_s;
+constexpr UiText kDiscardQuestion
+    = UI_TEXT("EditorCommands", "Il file non è stato salvato, le modifiche andranno perse, continuo?");
+constexpr UiText kRecoveryQuestion = UI_TEXT("EditorCommands",
+    "L'ultima volta l'editor è stato chiuso con modifiche non salvate, che sono state "
+    "conservate. Recuperarle? (Rispondendo No andranno perse.)");
 
 QString skipReason(FortuneSkipReason reason)
 {
@@ -106,10 +108,10 @@ void EditorCommands::load()
 
     const QString extension = extensionOf(m_lastOpenedName);
     loadFile(chosen,
-        filter == kFortuneFilter     ? FileKind::Fortune
-            : extension == u".pak"_s ? FileKind::Archive
-            : extension == u".txt"_s ? FileKind::Text
-                                     : FileKind::Other);
+        filter == kFortuneFilter.toString() ? FileKind::Fortune
+            : extension == u".pak"_s        ? FileKind::Archive
+            : extension == u".txt"_s        ? FileKind::Text
+                                            : FileKind::Other);
 }
 
 void EditorCommands::openFile(const QString& path)
@@ -152,7 +154,7 @@ void EditorCommands::loadFile(const QString& chosen, FileKind kind)
     if (m_terminating)
         return;
     if (result.wrongPassword)
-        Seams::dialogs().information(m_owner, applicationTitle(), u"La password inserita è errata!"_s);
+        Seams::dialogs().information(m_owner, applicationTitle(), tr("La password inserita è errata!"));
     if (!result.done)
         return;
     setModified(false);
@@ -167,7 +169,7 @@ std::optional<QString> EditorCommands::askPassword()
 {
     bool ok = false;
     const QString typed = Seams::dialogs().inputText(
-        m_owner, u"Archivio protetto da password"_s, u"Inserire la password"_s, QLineEdit::Password, 0, &ok);
+        m_owner, tr("Archivio protetto da password"), tr("Inserire la password"), QLineEdit::Password, 0, &ok);
     if (!ok)
         return std::nullopt;
     return typed;
@@ -176,11 +178,11 @@ std::optional<QString> EditorCommands::askPassword()
 void EditorCommands::tellLeftOut(const LoadResult& result, bool archive)
 {
     const QString text = archive
-        ? u"L'archivio contiene %1 voci: sono state caricate le prime %2, %3 non sono state caricate."_s
+        ? tr("L'archivio contiene %1 voci: sono state caricate le prime %2, %3 non sono state caricate.")
               .arg(result.total)
               .arg(SlotCount)
               .arg(result.total - SlotCount)
-        : u"Il file contiene più di %1 righe: sono state caricate le prime %1."_s.arg(SlotCount);
+        : tr("Il file contiene più di %1 righe: sono state caricate le prime %1.").arg(SlotCount);
     Seams::dialogs().information(m_owner, applicationTitle(), text);
 }
 
@@ -190,18 +192,19 @@ void EditorCommands::tellFortuneSkips(
     const QString name = fromNative(ExtractFileName(toNative(path)));
     QStringList skips;
     for (const FortuneSkip& skip : skipped)
-        skips << u"%1, riga %2: %3"_s.arg(name).arg(skip.line).arg(skipReason(skip.reason));
+        skips << tr("%1, riga %2: %3").arg(name).arg(skip.line).arg(skipReason(skip.reason));
     const int loaded = result.count;
     const int leftOut = result.total - loaded;
     if (skips.isEmpty() && leftOut == 0)
         return;
-    QString text = u"%1 voci caricate, %2 scartate."_s.arg(loaded).arg(skips.size());
+    QString text = tr("%1 voci caricate, %2 scartate.").arg(loaded).arg(skips.size());
     if (leftOut > 0)
-        text += u"\nIl file contiene %1 voci: le ultime %2 non sono state caricate."_s.arg(result.total).arg(leftOut);
+        text += u'\n'
+            + tr("Il file contiene %1 voci: le ultime %2 non sono state caricate.").arg(result.total).arg(leftOut);
     if (!skips.isEmpty()) {
-        text += u"\n\nVoci scartate (mai tagliate):\n"_s + skips.mid(0, kListedSkips).join(u'\n');
+        text += u"\n\n"_s + tr("Voci scartate (mai tagliate):") + u'\n' + skips.mid(0, kListedSkips).join(u'\n');
         if (skips.size() > kListedSkips)
-            text += u"\n... e altre %1"_s.arg(skips.size() - kListedSkips);
+            text += u'\n' + tr("... e altre %1").arg(skips.size() - kListedSkips);
     }
     Seams::dialogs().information(m_owner, applicationTitle(), text);
 }
@@ -228,15 +231,15 @@ void EditorCommands::saveText()
     if (StartsWithArchiveSignature(toNative(chosen))) {
         const QString name = fromNative(ExtractFileName(toNative(chosen)));
         if (!Seams::dialogs().questionDefaultNo(
-                m_owner, kConfirmTitle, name + u" è un archivio velaria: sostituirlo con un file di testo?"_s))
+                m_owner, kConfirmTitle, tr("%1 è un archivio velaria: sostituirlo con un file di testo?").arg(name)))
             return;
     }
     const int changedRows = m_document.saveTextFile(chosen);
     setModified(false);
     if (changedRows > 0 && !m_terminating) {
         const QString text = changedRows == 1
-            ? u"1 riga conteneva caratteri di controllo, sostituiti da spazi."_s
-            : u"%1 righe contenevano caratteri di controllo, sostituiti da spazi."_s.arg(changedRows);
+            ? tr("1 riga conteneva caratteri di controllo, sostituiti da spazi.")
+            : tr("%1 righe contenevano caratteri di controllo, sostituiti da spazi.").arg(changedRows);
         Seams::dialogs().information(m_owner, applicationTitle(), text);
     }
 }

@@ -9,6 +9,7 @@
 #include "slot_delegate.h"
 #include "slot_model.h"
 #include "text_input.h"
+#include "ui_text.h"
 #include "window_placement.h"
 
 #include <cstdio>
@@ -27,8 +28,8 @@ namespace {
 
 // The caption as users have always seen it: the spelling "Velaira" stays.
 const QString kCaption = u"Editor Velaira 2000"_s;
-const QString kModifiedText = u" Modificato "_s;
-const QString kUnmodifiedText = u" Non modificato "_s;
+constexpr UiText kModifiedText = UI_TEXT("EditorWindow", " Modificato ");
+constexpr UiText kUnmodifiedText = UI_TEXT("EditorWindow", " Non modificato ");
 
 // The fonts' section and keys in the settings file, which must stay as they are.
 constexpr char kFontSection[] = "Setup";
@@ -337,7 +338,7 @@ void EditorWindow::redrawList()
 
 void EditorWindow::refuseCharacters()
 {
-    m_statusPanels[4]->setText(u"Carattere non ammesso: i file Velaria non possono contenerlo"_s);
+    m_statusPanels[4]->setText(tr("Carattere non ammesso: i file Velaria non possono contenerlo"));
 }
 
 void EditorWindow::clearEditBoxes()

@@ -20,6 +20,81 @@
     </message>
 </context>
 <context>
+    <name>EditorCommands</name>
+    <message>
+        <source>Tutti i tipi|*.txt;*.pak|</source>
+        <translation>All types|*.txt;*.pak|</translation>
+    </message>
+    <message>
+        <source>File fortune|*</source>
+        <translation>Fortune file|*</translation>
+    </message>
+    <message>
+        <source>File fortune (*)</source>
+        <translation>Fortune file (*)</translation>
+    </message>
+    <message>
+        <source>Il file non è stato salvato, le modifiche andranno perse, continuo?</source>
+        <translation>The file has not been saved and the changes will be lost. Go on?</translation>
+    </message>
+    <message>
+        <source>L&apos;ultima volta l&apos;editor è stato chiuso con modifiche non salvate, che sono state conservate. Recuperarle? (Rispondendo No andranno perse.)</source>
+        <translation>Last time the editor was closed with unsaved changes, which were kept aside. Recover them? (Answering No discards them.)</translation>
+    </message>
+    <message>
+        <source>La password inserita è errata!</source>
+        <translation>The password you entered is wrong!</translation>
+    </message>
+    <message>
+        <source>Archivio protetto da password</source>
+        <translation>Password-protected archive</translation>
+    </message>
+    <message>
+        <source>Inserire la password</source>
+        <translation>Enter the password</translation>
+    </message>
+    <message>
+        <source>L&apos;archivio contiene %1 voci: sono state caricate le prime %2, %3 non sono state caricate.</source>
+        <translation>The archive holds %1 entries: the first %2 were loaded, %3 were not.</translation>
+    </message>
+    <message>
+        <source>Il file contiene più di %1 righe: sono state caricate le prime %1.</source>
+        <translation>The file has more than %1 lines: the first %1 were loaded.</translation>
+    </message>
+    <message>
+        <source>%1, riga %2: %3</source>
+        <translation>%1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 voci caricate, %2 scartate.</source>
+        <translation>%1 entries loaded, %2 skipped.</translation>
+    </message>
+    <message>
+        <source>Il file contiene %1 voci: le ultime %2 non sono state caricate.</source>
+        <translation>The file holds %1 entries: the last %2 were not loaded.</translation>
+    </message>
+    <message>
+        <source>Voci scartate (mai tagliate):</source>
+        <translation>Skipped entries (never cut short):</translation>
+    </message>
+    <message>
+        <source>... e altre %1</source>
+        <translation>... and %1 more</translation>
+    </message>
+    <message>
+        <source>%1 è un archivio velaria: sostituirlo con un file di testo?</source>
+        <translation>%1 is a velaria archive: replace it with a text file?</translation>
+    </message>
+    <message>
+        <source>1 riga conteneva caratteri di controllo, sostituiti da spazi.</source>
+        <translation>1 row held control characters, replaced by spaces.</translation>
+    </message>
+    <message>
+        <source>%1 righe contenevano caratteri di controllo, sostituiti da spazi.</source>
+        <translation>%1 rows held control characters, replaced by spaces.</translation>
+    </message>
+</context>
+<context>
     <name>EditorTexts</name>
     <message>
         <source>Conferma</source>
@@ -103,6 +178,18 @@
     <message>
         <source>Velaria</source>
         <translation>Velaria</translation>
+    </message>
+    <message>
+        <source> Modificato </source>
+        <translation> Modified </translation>
+    </message>
+    <message>
+        <source> Non modificato </source>
+        <translation> Not modified </translation>
+    </message>
+    <message>
+        <source>Carattere non ammesso: i file Velaria non possono contenerlo</source>
+        <translation>Character not allowed: Velaria files cannot hold it</translation>
     </message>
 </context>
 <context>

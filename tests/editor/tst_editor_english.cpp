@@ -32,6 +32,7 @@ private slots:
         QCOMPARE(ctl<QToolButton>(*f.form, "PackBtn")->text(), u"Save a&rchive"_s);
         QCOMPARE(ctl<QToolButton>(*f.form, "DeleBtn")->text(), u"&Delete"_s);
         QCOMPARE(statusPanel(*f.form, 0)->text(), u"State"_s);
+        QCOMPARE(statusPanel(*f.form, 1)->text(), u" Not modified "_s);
 
         // Alt+letter must still reach one control each.
         QSet<QChar> mnemonics;

@@ -76,6 +76,9 @@ private slots:
         row("EditorWindow", "Salva a&rchivio", "Save a&rchive");
         row("SaveArchiveDialog", "Crazione archivio velaria", "Create a velaria archive");
         row("SlotListModel", "nessun autore", "no author");
+        row("EditorCommands", "%1 è un archivio velaria: sostituirlo con un file di testo?",
+            "%1 is a velaria archive: replace it with a text file?");
+        row("EditorWindow", " Non modificato ", " Not modified ");
     }
     void englishTexts()
     {
