@@ -342,6 +342,13 @@
     </message>
 </context>
 <context>
+    <name>SkinCatalog</name>
+    <message>
+        <source>Cartella del motivo non trovata: %1</source>
+        <translation>Skin folder not found: %1</translation>
+    </message>
+</context>
+<context>
     <name>SlotListModel</name>
     <message>
         <source>%1: vuoto</source>
@@ -366,6 +373,13 @@
     <message>
         <source>Autore</source>
         <translation>Author</translation>
+    </message>
+</context>
+<context>
+    <name>ViewerSession</name>
+    <message>
+        <source>Impossibile salvare le impostazioni: non c&apos;è una cartella personale in cui conservarle.</source>
+        <translation>The settings cannot be saved: there is no home folder to keep them in.</translation>
     </message>
 </context>
 <context>

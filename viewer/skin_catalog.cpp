@@ -6,11 +6,21 @@
 #include <algorithm>
 #include <optional>
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
+
+std::string ESkinFolderError::describe(const std::string& path)
+{
+    std::string text = QCoreApplication::translate("SkinCatalog", "Cartella del motivo non trovata: %1").toStdString();
+    // The path is the system's own bytes: put in as they are, not through QString.
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, path);
+    return text;
+}
 
 namespace {
 

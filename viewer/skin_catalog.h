@@ -19,13 +19,17 @@
 #include <span>
 #include <string>
 
-// "Cannot find skin folder %s"
+// "Cartella del motivo non trovata: %1", in the user's language, the folder's
+// path in place of %1.
 class ESkinFolderError : public Exception
 {
 public:
     explicit ESkinFolderError(const std::string& path)
-        : Exception("Cannot find skin folder " + path)
+        : Exception(describe(path))
     { }
+
+private:
+    static std::string describe(const std::string& path);
 };
 
 class SkinCatalog

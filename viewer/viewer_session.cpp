@@ -4,13 +4,14 @@
 #include "common_utils.h"
 #include "qt_text.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 namespace {
 
 // Shown when an installed viewer finds no home folder to keep its settings in.
-const char* const kNoSettingsFolder
-    = "Impossibile salvare le impostazioni: non c'è una cartella personale in cui conservarle.";
+const char* const kNoSettingsFolder = QT_TRANSLATE_NOOP(
+    "ViewerSession", "Impossibile salvare le impostazioni: non c'è una cartella personale in cui conservarle.");
 
 } // namespace
 
@@ -40,7 +41,7 @@ void ViewerSession::saveSettings(const EffectSettings& effect, const std::functi
     // that cannot be written is said once, not at every one of them.
     if (m_places.settingsFile.empty()) {
         if (!std::exchange(m_saveFailureReported, true))
-            throw Exception(kNoSettingsFolder);
+            throw Exception(QCoreApplication::translate("ViewerSession", kNoSettingsFolder).toStdString());
         return;
     }
     // Read afresh: the file may have been changed since the start.

@@ -499,7 +499,7 @@ void TestApplySkin::startupWithMissingSkinFolder()
 {
     m_program->writeSettings("Sfondo=Nowhere\n");
     auto form = makeForm();
-    QCOMPARE(m_errors, QStringList{u"Cannot find skin folder "_s + m_program->path() + u"Nowhere"_s});
+    QCOMPARE(m_errors, QStringList{u"Cartella del motivo non trovata: "_s + m_program->path() + u"Nowhere"_s});
     // The creation sequence ended at its first step.
     QCOMPARE(form->currentPage(), int(ViewerWindow::SetupPage));
     QCOMPARE(ctl<QLabel>(*form, "Dt")->text(), u"Dt"_s);

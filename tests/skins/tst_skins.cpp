@@ -184,7 +184,7 @@ void TestSkins::skinsOfSeveralFoldersFirstFolderWins()
         folders.folderOf(u"gone"_s);
         QFAIL("a skin in no folder was found");
     } catch (const ESkinFolderError& e) {
-        QCOMPARE(QString::fromUtf8(e.what()), u"Cannot find skin folder "_s + user + u"gone"_s);
+        QCOMPARE(QString::fromUtf8(e.what()), u"Cartella del motivo non trovata: "_s + user + u"gone"_s);
     }
 }
 
