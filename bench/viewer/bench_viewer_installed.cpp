@@ -14,6 +14,7 @@
 // VELARIA_BENCH_DISPLAY names an X server with a window manager to use
 // instead of a fresh Xvfb.
 
+#include "paired_runs.h"
 #include "x_session.h"
 
 #include <algorithm>
@@ -33,14 +34,6 @@
 namespace {
 
 const QString kBareWindow = QStringLiteral(BARE_WINDOW);
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
-}
 
 double loadAverage()
 {
@@ -235,37 +228,20 @@ void BM_StartupToMappedWindow(benchmark::State& state)
     const QProcessEnvironment env = userEnvironment(home, setup.x.display(), {});
     auto bareRun = [&] { return runOnce(*setup.watcher, kBareWindow, env, 0); };
     auto viewerRun = [&] { return runOnce(*setup.watcher, setup.installed.viewer(), env, 0); };
-    // The first runs fill the file cache and the server's font and atom tables.
-    bareRun();
-    viewerRun();
-
     std::vector<double> bare, viewer;
-    bool viewerFirst = false;
-    for (auto _ : state) {
-        Run b, v;
-        if (viewerFirst) {
-            v = viewerRun();
-            b = bareRun();
-        } else {
-            b = bareRun();
-            v = viewerRun();
-        }
-        viewerFirst = !viewerFirst;
-        if (!b.ok || !v.ok) {
-            state.SkipWithError("a program showed no window");
-            return;
-        }
-        bare.push_back(b.mappedMs);
-        viewer.push_back(v.mappedMs);
-        state.SetIterationTime((b.mappedMs + v.mappedMs) / 1000);
-    }
-    state.counters["bare_ms"] = percentile(bare, 0.5);
-    state.counters["bare_p25"] = percentile(bare, 0.25);
-    state.counters["bare_p75"] = percentile(bare, 0.75);
-    state.counters["viewer_ms"] = percentile(viewer, 0.5);
-    state.counters["viewer_p25"] = percentile(viewer, 0.25);
-    state.counters["viewer_p75"] = percentile(viewer, 0.75);
-    state.counters["ratio"] = percentile(viewer, 0.5) / percentile(bare, 0.5);
+    const bool ran = paired::runPairs(
+        state, bareRun, viewerRun,
+        [&](const Run& b, const Run& v) {
+            bare.push_back(b.mappedMs);
+            viewer.push_back(v.mappedMs);
+            state.SetIterationTime((b.mappedMs + v.mappedMs) / 1000);
+        },
+        "a program showed no window");
+    if (!ran)
+        return;
+    paired::reportQuartiles(state, "bare", bare);
+    paired::reportQuartiles(state, "viewer", viewer);
+    state.counters["ratio"] = paired::percentile(viewer, 0.5) / paired::percentile(bare, 0.5);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = loadAverage();
 }
@@ -297,12 +273,12 @@ void BM_PeakMemory(benchmark::State& state)
         quiet.push_back(q.peakMiB);
         state.SetIterationTime(3.0 * kHoldMs / 1000);
     }
-    const double floor = percentile(bare, 0.5);
+    const double floor = paired::percentile(bare, 0.5);
     state.counters["bare_MiB"] = floor;
-    state.counters["music_MiB"] = percentile(music, 0.5);
-    state.counters["quiet_MiB"] = percentile(quiet, 0.5);
-    state.counters["music_ratio"] = percentile(music, 0.5) / floor;
-    state.counters["quiet_ratio"] = percentile(quiet, 0.5) / floor;
+    state.counters["music_MiB"] = paired::percentile(music, 0.5);
+    state.counters["quiet_MiB"] = paired::percentile(quiet, 0.5);
+    state.counters["music_ratio"] = paired::percentile(music, 0.5) / floor;
+    state.counters["quiet_ratio"] = paired::percentile(quiet, 0.5) / floor;
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = loadAverage();
 }

@@ -8,6 +8,7 @@
 // openbox; VELARIA_BENCH_DISPLAY names an X server with a window manager to
 // use instead.
 
+#include "paired_runs.h"
 #include "probe_support.h"
 #include "x_session.h"
 
@@ -20,14 +21,7 @@ namespace {
 
 using namespace probe;
 
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
-}
-
-// Pairs of runs, the order swapped from one pair to the next, so that a busy
-// machine and any warm-up weigh on both programs alike.
+// Pairs of runs (see paired_runs.h).
 void BM_ViewerOverBareOnX(benchmark::State& state)
 {
     const XSession x;
@@ -43,43 +37,26 @@ void BM_ViewerOverBareOnX(benchmark::State& state)
 
     auto bareRun = [&] { return runProbe(kBareProbe, {}, env); };
     auto viewerRun = [&] { return runProbe(kViewerProbe, {folder.dir.path()}, env); };
-    // The first runs fill the file cache and the X server's font and atom tables.
-    bareRun();
-    viewerRun();
-
     std::vector<double> bare, viewer, bareCpu, viewerCpu;
-    bool viewerFirst = false;
-    for (auto _ : state) {
-        Sample b, v;
-        if (viewerFirst) {
-            v = viewerRun();
-            b = bareRun();
-        } else {
-            b = bareRun();
-            v = viewerRun();
-        }
-        viewerFirst = !viewerFirst;
-        if (!b.ok || !v.ok) {
-            state.SkipWithError("a probe reported no frame");
-            return;
-        }
-        bare.push_back(b.seconds * 1000);
-        viewer.push_back(v.seconds * 1000);
-        bareCpu.push_back(b.cpuMs);
-        viewerCpu.push_back(v.cpuMs);
-        state.SetIterationTime(b.seconds + v.seconds);
-    }
-    state.counters["bare_ms"] = percentile(bare, 0.5);
-    state.counters["bare_p25"] = percentile(bare, 0.25);
-    state.counters["bare_p75"] = percentile(bare, 0.75);
-    state.counters["viewer_ms"] = percentile(viewer, 0.5);
-    state.counters["viewer_p25"] = percentile(viewer, 0.25);
-    state.counters["viewer_p75"] = percentile(viewer, 0.75);
-    state.counters["ratio"] = percentile(viewer, 0.5) / percentile(bare, 0.5);
+    const bool ran = paired::runPairs(
+        state, bareRun, viewerRun,
+        [&](const Sample& b, const Sample& v) {
+            bare.push_back(b.seconds * 1000);
+            viewer.push_back(v.seconds * 1000);
+            bareCpu.push_back(b.cpuMs);
+            viewerCpu.push_back(v.cpuMs);
+            state.SetIterationTime(b.seconds + v.seconds);
+        },
+        "a probe reported no frame");
+    if (!ran)
+        return;
+    paired::reportQuartiles(state, "bare", bare);
+    paired::reportQuartiles(state, "viewer", viewer);
+    state.counters["ratio"] = paired::percentile(viewer, 0.5) / paired::percentile(bare, 0.5);
     // Processor time is far less at the mercy of other loads than the clock.
-    state.counters["bare_cpu_ms"] = percentile(bareCpu, 0.5);
-    state.counters["viewer_cpu_ms"] = percentile(viewerCpu, 0.5);
-    state.counters["cpu_ratio"] = percentile(viewerCpu, 0.5) / percentile(bareCpu, 0.5);
+    state.counters["bare_cpu_ms"] = paired::percentile(bareCpu, 0.5);
+    state.counters["viewer_cpu_ms"] = paired::percentile(viewerCpu, 0.5);
+    state.counters["cpu_ratio"] = paired::percentile(viewerCpu, 0.5) / paired::percentile(bareCpu, 0.5);
 }
 
 } // namespace
