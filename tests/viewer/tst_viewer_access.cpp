@@ -44,15 +44,7 @@ private:
     std::unique_ptr<ViewerWindow> startViewer()
     {
         m_folder = std::make_unique<ProgramFolder>();
-        ArchiveFixture fixture;
-        fixture.entries = numberedEntries(3);
-        writeArchive(m_folder->archiveFile(), fixture);
-        m_folder->writeSettings("[Impostazioni]\nChiudi automaticamente=0\nRiproduci musica=0\n");
-        ViewerOptions options;
-        options.programFile = m_folder->programFile();
-        auto form = std::make_unique<ViewerWindow>(options);
-        form->show();
-        return form;
+        return startQuietViewer(*m_folder);
     }
 
     static QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }

@@ -30,15 +30,9 @@ private slots:
 
     void pagesAndMenuSpeakEnglish()
     {
-        ProgramFolder folder;
-        ArchiveFixture fixture;
-        fixture.entries = numberedEntries(3);
-        writeArchive(folder.archiveFile(), fixture);
-        folder.writeSettings("[Impostazioni]\nChiudi automaticamente=0\nRiproduci musica=0\n");
-        ViewerOptions options;
-        options.programFile = folder.programFile();
-        ViewerWindow form(options);
-        form.show();
+        const ProgramFolder folder;
+        const std::unique_ptr<ViewerWindow> shown = startQuietViewer(folder);
+        ViewerWindow& form = *shown;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         QCOMPARE(ctl<QAction>(form, "Unaltro1")->text(), u"Another"_s);

@@ -29,14 +29,7 @@ private:
     std::unique_ptr<ViewerWindow> startViewer()
     {
         m_folder = std::make_unique<ProgramFolder>();
-        ArchiveFixture fixture;
-        fixture.entries = numberedEntries(3);
-        writeArchive(m_folder->archiveFile(), fixture);
-        m_folder->writeSettings("[Impostazioni]\nChiudi automaticamente=0\nRiproduci musica=0\n");
-        ViewerOptions options;
-        options.programFile = m_folder->programFile();
-        auto form = std::make_unique<ViewerWindow>(options);
-        form->show();
+        auto form = startQuietViewer(*m_folder);
         if (!QTest::qWaitForWindowActive(form.get()))
             qFatal("the viewer's window never became active");
         return form;

@@ -9,7 +9,9 @@
 #include "ini_file.h"
 #include "tone_wav.h"
 #include "user_folders.h"
+#include "viewer_window.h"
 
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -78,3 +80,18 @@ struct ProgramFolder
         return IniFile(settingsFile().toStdString()).ReadString("Impostazioni", key, fallback);
     }
 };
+
+// A viewer that stays put for a test that drives it: three entries, no music,
+// no closing by itself. Shown; the caller waits for what it needs (exposed, active).
+inline std::unique_ptr<ViewerWindow> startQuietViewer(const ProgramFolder& folder)
+{
+    ArchiveFixture fixture;
+    fixture.entries = numberedEntries(3);
+    writeArchive(folder.archiveFile(), fixture);
+    folder.writeSettings("[Impostazioni]\nChiudi automaticamente=0\nRiproduci musica=0\n");
+    ViewerOptions options;
+    options.programFile = folder.programFile();
+    auto form = std::make_unique<ViewerWindow>(options);
+    form->show();
+    return form;
+}
