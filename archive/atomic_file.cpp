@@ -17,6 +17,23 @@
 
 namespace {
 
+// Repeats a read or a write until all `count` bytes are through: `step(done)`
+// moves what is left after the first `done` bytes. A call a signal interrupted
+// is made again; an error or the end of the file is a failure.
+template <typename Step> bool transferAll(std::size_t count, Step step)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = step(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 // Buffered writes straight to a descriptor, so the data can be synced before the rename.
 class DescriptorStream : public TStream
 {
@@ -55,18 +72,9 @@ public:
 private:
     bool writeAll(const char* data, std::size_t count)
     {
-        while (count > 0) {
-            const ssize_t n = ::write(m_fd, data, count);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_failed = true;
-                return false;
-            }
-            data += n;
-            count -= static_cast<std::size_t>(n);
-        }
-        return true;
+        if (!transferAll(count, [&](std::size_t done) { return ::write(m_fd, data + done, count - done); }))
+            m_failed = true;
+        return !m_failed;
     }
 
     int m_fd;
@@ -143,32 +151,14 @@ bool folderTakesNewNames(const std::string& folder)
 
 bool writeAllAt(int fd, const std::uint8_t* data, std::size_t count, off_t offset)
 {
-    while (count > 0) {
-        const ssize_t n = ::pwrite(fd, data, count, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        count -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
+    return transferAll(
+        count, [&](std::size_t done) { return ::pwrite(fd, data + done, count - done, offset + off_t(done)); });
 }
 
 bool readAllAt(int fd, std::uint8_t* data, std::size_t count, off_t offset)
 {
-    while (count > 0) {
-        const ssize_t n = ::pread(fd, data, count, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        count -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
+    return transferAll(
+        count, [&](std::size_t done) { return ::pread(fd, data + done, count - done, offset + off_t(done)); });
 }
 
 // The file itself takes the new content, so that its other names, its owner and its
