@@ -6,6 +6,7 @@
 #include "application.h"
 #include "archive_ops.h"
 #include "common_utils.h"
+#include "editor_identity.h"
 #include "editor_texts.h"
 #include "fortune_format.h"
 #include "qt_text.h"
@@ -49,7 +50,7 @@ QString skipReason(FortuneSkipReason reason)
 
 QString applicationTitle()
 {
-    return QCoreApplication::applicationName();
+    return EditorIdentity::kApplicationTitle;
 }
 
 // The extension of a file name from its last dot, dot included ("" without a dot).
@@ -101,7 +102,7 @@ void EditorCommands::load()
     const QString start = m_document.folder() + m_lastOpenedName;
     QString filter;
     const QString chosen = Seams::dialogs().openFileNameAndFilter(
-        m_owner, u"Apri"_s, start, qtFileFilter(openFilter()), u"txt"_s, &filter, {m_paths.collectionFolder});
+        m_owner, tr("Apri"), start, qtFileFilter(openFilter()), u"txt"_s, &filter, {m_paths.collectionFolder});
     if (chosen.isEmpty())
         return;
     m_lastOpenedName = fromNative(ExtractFileName(toNative(chosen)));
@@ -324,9 +325,9 @@ bool EditorCommands::sessionMayEnd(bool mayAsk)
     if (const std::optional<QString> failure = keepChangesAside()) {
         // They could not be: the editor stays, and says so once the session
         // manager has its answer.
-        const QString text = u"Le modifiche non salvate non possono essere conservate in %1:\n%2\n\n"
-                             "L'editor resta aperto: salvarle prima di uscire."_s.arg(
-                                 QDir::toNativeSeparators(m_paths.recoveryFile()), *failure);
+        const QString text = tr("Le modifiche non salvate non possono essere conservate in %1:\n%2\n\n"
+                                "L'editor resta aperto: salvarle prima di uscire.")
+                                 .arg(QDir::toNativeSeparators(m_paths.recoveryFile()), *failure);
         QTimer::singleShot(0, this, [this, text] { Seams::dialogs().warning(m_owner, applicationTitle(), text); });
         return false;
     }
@@ -341,7 +342,8 @@ void EditorCommands::endWithoutAsking()
         // Nobody is there to read a box: the reason goes to standard error.
         if (const std::optional<QString> failure = keepChangesAside())
             std::fprintf(stderr, "%s: %s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                qPrintable(u"le modifiche non salvate non possono essere conservate in "_s + m_paths.recoveryFile()),
+                qPrintable(
+                    tr("le modifiche non salvate non possono essere conservate in %1").arg(m_paths.recoveryFile())),
                 qPrintable(*failure));
     }
     m_endingUnasked = true;
@@ -364,10 +366,11 @@ void EditorCommands::offerRecovery()
             // One document at a time: the others wait for the next start.
             if (const qsizetype others = files.size() - i - 1; others > 0)
                 Seams::dialogs().information(m_owner, applicationTitle(),
-                    others == 1 ? u"Sono conservate anche le modifiche non salvate di un'altra sessione "
-                                  "dell'editor: saranno proposte al prossimo avvio."_s
-                                : u"Sono conservate anche le modifiche non salvate di altre %1 sessioni "
-                                  "dell'editor: saranno proposte al prossimo avvio."_s.arg(others));
+                    others == 1 ? tr("Sono conservate anche le modifiche non salvate di un'altra sessione "
+                                     "dell'editor: saranno proposte al prossimo avvio.")
+                                : tr("Sono conservate anche le modifiche non salvate di altre %1 sessioni "
+                                     "dell'editor: saranno proposte al prossimo avvio.")
+                                      .arg(others));
             return;
         }
     }
@@ -393,8 +396,8 @@ bool EditorCommands::recover(const QString& path)
         if (damagedRows > 0)
             Seams::dialogs().information(m_owner, applicationTitle(),
                 damagedRows == 1
-                    ? u"1 riga delle modifiche recuperate conteneva caratteri illeggibili, sostituiti da \"?\"."_s
-                    : u"%1 righe delle modifiche recuperate contenevano caratteri illeggibili, sostituiti da \"?\"."_s
+                    ? tr("1 riga delle modifiche recuperate conteneva caratteri illeggibili, sostituiti da \"?\".")
+                    : tr("%1 righe delle modifiche recuperate contenevano caratteri illeggibili, sostituiti da \"?\".")
                           .arg(damagedRows));
     });
 }

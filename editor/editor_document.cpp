@@ -10,11 +10,13 @@
 #include "qt_text.h"
 #include "recovery_file.h"
 #include "text_format.h"
+#include "ui_text.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 
@@ -23,7 +25,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The name of a document that belongs to no file yet (shown in the caption, proposed by Save).
-const QString kUntitledName = u"Senza nome.txt"_s;
+constexpr UiText kUntitledName = UI_TEXT("EditorDocument", "Senza nome.txt");
+constexpr UiText kLoadingText = UI_TEXT("EditorDocument", "Caricamento....");
 
 // Every Windows-1252 byte is one UTF-16 unit (the five undefined bytes keep
 // their C1 values), so a table of 256 units converts a byte string exactly.
@@ -173,7 +176,7 @@ LoadResult EditorDocument::openArchive(
                 = toCp1252(*typed, answer.bytes) ? PasswordAnswer::Kind::Typed : PasswordAnswer::Kind::NotStorable;
         return answer;
     };
-    options.progress = [&progress](ArchiveStep) { progress(u"Caricamento...."_s); };
+    options.progress = [&progress](ArchiveStep) { progress(kLoadingText); };
     TVlList list;
     const OpenOutcome outcome = OpenArchive(toNative(path), list, options);
     if (outcome != OpenOutcome::Opened)
@@ -248,7 +251,8 @@ void EditorDocument::packArchive(
 {
     // Written to a temporary file and renamed: a failure leaves the old archive as it was.
     PackArchive(toNative(path), header, rowsToPack(), packedAt, [&progress](ArchiveStep step) {
-        progress(step == ArchiveStep::WritingFile ? u"Scrittura file..."_s : u"Creazione file..."_s);
+        progress(step == ArchiveStep::WritingFile ? QCoreApplication::translate("EditorDocument", "Scrittura file...")
+                                                  : QCoreApplication::translate("EditorDocument", "Creazione file..."));
     });
     m_header = header;
     setFile(path);
@@ -402,7 +406,7 @@ QString loadingMessage(int index, int total)
 {
     const double percent = total > 0 ? double(index) / double(total) * 100.0 : 0.0;
     // nearbyint follows the default rounding mode: halves go to the even neighbour.
-    return u"Caricamento...."_s + QString::number(static_cast<long long>(std::nearbyint(percent))) + u'%';
+    return kLoadingText.toString() + QString::number(static_cast<long long>(std::nearbyint(percent))) + u'%';
 }
 
 QString describeRows(const std::vector<int>& rows, int shown)
@@ -410,15 +414,19 @@ QString describeRows(const std::vector<int>& rows, int shown)
     if (rows.empty())
         return {};
     if (rows.size() == 1)
-        return u"riga "_s + QString::number(rows.front());
+        return QCoreApplication::translate("EditorDocument", "riga %1").arg(rows.front());
     QStringList numbers;
     const std::size_t listed = std::min(rows.size(), std::size_t(std::max(shown, 1)));
     for (std::size_t i = 0; i < listed; ++i)
         numbers << QString::number(rows[i]);
-    QString text = u"righe "_s + numbers.join(u", "_s);
+    const QString list = numbers.join(u", "_s);
+    const auto total = qsizetype(rows.size());
     if (listed < rows.size())
-        text += u" e altre "_s + QString::number(rows.size() - listed);
-    return text + u" ("_s + QString::number(rows.size()) + u" in tutto)"_s;
+        return QCoreApplication::translate("EditorDocument", "righe %1 e altre %2 (%3 in tutto)")
+            .arg(list)
+            .arg(total - qsizetype(listed))
+            .arg(total);
+    return QCoreApplication::translate("EditorDocument", "righe %1 (%2 in tutto)").arg(list).arg(total);
 }
 
 double toDateTimeValue(const QDateTime& moment)

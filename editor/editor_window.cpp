@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The caption as users have always seen it: the spelling "Velaira" stays.
-const QString kCaption = u"Editor Velaira 2000"_s;
+constexpr UiText kCaption = UI_TEXT("EditorWindow", "Editor Velaira 2000");
 constexpr UiText kModifiedText = UI_TEXT("EditorWindow", " Modificato ");
 constexpr UiText kUnmodifiedText = UI_TEXT("EditorWindow", " Non modificato ");
 
@@ -328,7 +328,7 @@ void EditorWindow::showCount(int count)
 
 void EditorWindow::setDocumentCaption()
 {
-    setWindowTitle(kCaption + u" - "_s + document().name());
+    setWindowTitle(kCaption.toString() + u" - "_s + document().name());
 }
 
 void EditorWindow::redrawList()

@@ -38,7 +38,7 @@ void EditorWindow::buildKeyboard()
         connect(action, &QAction::triggered, receiver, run);
         owner->addAction(action);
     };
-    // `keyLabel` is the key as printed on an Italian keyboard.
+    // `keyLabel` is the key as printed on the user's keyboard.
     const auto button = [&](QToolButton* target, Qt::ShortcutContext context, const QList<QKeySequence>& keys,
                             const QString& keyLabel, const auto* receiver, auto run) {
         QWidget* owner = context == Qt::WidgetShortcut ? static_cast<QWidget*>(m_list) : this;
@@ -53,10 +53,10 @@ void EditorWindow::buildKeyboard()
     button(m_saveTextButton, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::Save), u"Ctrl+S"_s,
         &m_commands, &EditorCommands::saveText);
     // Not the platform's "Save as": packing writes another kind of file, and the key must be the same everywhere.
-    button(m_packButton, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, u"Ctrl+Maiusc+S"_s,
+    button(m_packButton, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, tr("Ctrl+Maiusc+S"),
         &m_commands, &EditorCommands::pack);
     // On the list only: in the memo and the author box Delete deletes a character.
-    button(m_deleteButton, Qt::WidgetShortcut, QKeySequence::keyBindings(QKeySequence::Delete), u"Canc"_s, this,
+    button(m_deleteButton, Qt::WidgetShortcut, QKeySequence::keyBindings(QKeySequence::Delete), tr("Canc"), this,
         &EditorWindow::deleteRow);
 
     // The header's columns, which the mouse sorts, by keyboard too.

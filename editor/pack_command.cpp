@@ -3,12 +3,12 @@
 #include "archive_ops.h"
 #include "common_utils.h"
 #include "editor_commands.h"
+#include "editor_identity.h"
 #include "qt_text.h"
 #include "rule_texts.h"
 #include "save_archive_dialog.h"
 #include "seams.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -21,9 +21,9 @@ void EditorCommands::pack()
     // before anything is asked or written.
     const std::vector<int> tooLong = m_document.rowsTooLongToPack();
     if (!tooLong.empty()) {
-        Seams::dialogs().warning(m_owner, QCoreApplication::applicationName(),
-            u"L'archivio non è stato creato: "_s + QString::fromStdString(TooLongToPackText(TextLanguage::Italian))
-                + u".\nAccorciare: %1."_s.arg(describeRows(tooLong)));
+        const QString reason = QString::fromStdString(TooLongToPackText(TextLanguage::Italian));
+        Seams::dialogs().warning(m_owner, EditorIdentity::kApplicationTitle,
+            tr("L'archivio non è stato creato: %1.\nAccorciare: %2.").arg(reason, describeRows(tooLong)));
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "display_guard.h"
 
+#include "program_language.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -7,6 +9,7 @@
 #include <QList>
 #include <QLoggingCategory>
 #include <QMessageLogger>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -55,7 +58,18 @@ DisplayGuard::~DisplayGuard()
 
 QString DisplayGuard::noDisplayText(const QString& program)
 {
-    const QString text = u"nessuno schermo grafico disponibile: il programma va avviato in una sessione grafica"_s;
+    // The application, which installs the catalogues, is not there yet: the
+    // line reads the session's catalogue itself.
+    static constexpr char kContext[] = "DisplayGuard";
+    static constexpr char kSource[] = QT_TRANSLATE_NOOP(
+        "DisplayGuard", "nessuno schermo grafico disponibile: il programma va avviato in una sessione grafica");
+    QTranslator catalogue;
+    QString text = QString::fromUtf8(kSource);
+    if (loadProgramCatalogue(catalogue, sessionProgramLanguage())) {
+        const QString translated = catalogue.translate(kContext, kSource);
+        if (!translated.isEmpty())
+            text = translated;
+    }
     return program.isEmpty() ? text : program + u": "_s + text;
 }
 

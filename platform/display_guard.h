@@ -2,10 +2,10 @@
 
 // Without a display Qt ends the program with an abort and an English note
 // about reinstalling it. While a DisplayGuard lives, what Qt prints is held
-// back; should the application fail to find a display, one Italian line on
-// standard error says so and the program ends with status 1, having done
-// nothing else. Once the application stands, release() passes the held
-// messages on.
+// back; should the application fail to find a display, one line on standard
+// error says so in the session's language, and the program ends with status
+// 1, having done nothing else. Once the application stands, release() passes
+// the held messages on.
 
 #include <QString>
 
@@ -20,6 +20,6 @@ public:
 
     void release();
 
-    // The line printed, for a program of that name.
+    // The line printed, for a program of that name, in the session's language.
     static QString noDisplayText(const QString& program);
 };

@@ -20,6 +20,13 @@
     </message>
 </context>
 <context>
+    <name>DisplayGuard</name>
+    <message>
+        <source>nessuno schermo grafico disponibile: il programma va avviato in una sessione grafica</source>
+        <translation>no graphical display available: the program must be started in a graphical session</translation>
+    </message>
+</context>
+<context>
     <name>EditorCommands</name>
     <message>
         <source>Tutti i tipi|*.txt;*.pak|</source>
@@ -92,6 +99,84 @@
     <message>
         <source>%1 righe contenevano caratteri di controllo, sostituiti da spazi.</source>
         <translation>%1 rows held control characters, replaced by spaces.</translation>
+    </message>
+    <message>
+        <source>Apri</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Le modifiche non salvate non possono essere conservate in %1:
+%2
+
+L&apos;editor resta aperto: salvarle prima di uscire.</source>
+        <translation>The unsaved changes cannot be kept aside in %1:
+%2
+
+The editor stays open: save them before quitting.</translation>
+    </message>
+    <message>
+        <source>le modifiche non salvate non possono essere conservate in %1</source>
+        <translation>the unsaved changes cannot be kept aside in %1</translation>
+    </message>
+    <message>
+        <source>Sono conservate anche le modifiche non salvate di un&apos;altra sessione dell&apos;editor: saranno proposte al prossimo avvio.</source>
+        <translation>The unsaved changes of another editor session are kept aside too: they will be offered when the editor starts again.</translation>
+    </message>
+    <message>
+        <source>Sono conservate anche le modifiche non salvate di altre %1 sessioni dell&apos;editor: saranno proposte al prossimo avvio.</source>
+        <translation>The unsaved changes of %1 other editor sessions are kept aside too: they will be offered when the editor starts again.</translation>
+    </message>
+    <message>
+        <source>1 riga delle modifiche recuperate conteneva caratteri illeggibili, sostituiti da &quot;?&quot;.</source>
+        <translation>1 row of the recovered changes held unreadable characters, replaced by &quot;?&quot;.</translation>
+    </message>
+    <message>
+        <source>%1 righe delle modifiche recuperate contenevano caratteri illeggibili, sostituiti da &quot;?&quot;.</source>
+        <translation>%1 rows of the recovered changes held unreadable characters, replaced by &quot;?&quot;.</translation>
+    </message>
+    <message>
+        <source>L&apos;archivio non è stato creato: %1.
+Accorciare: %2.</source>
+        <translation>The archive was not created: %1.
+Shorten: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>EditorDocument</name>
+    <message>
+        <source>Senza nome.txt</source>
+        <translation>Untitled.txt</translation>
+    </message>
+    <message>
+        <source>Caricamento....</source>
+        <translation>Loading... </translation>
+    </message>
+    <message>
+        <source>Scrittura file...</source>
+        <translation>Writing the file...</translation>
+    </message>
+    <message>
+        <source>Creazione file...</source>
+        <translation>Creating the file...</translation>
+    </message>
+    <message>
+        <source>riga %1</source>
+        <translation>row %1</translation>
+    </message>
+    <message>
+        <source>righe %1 e altre %2 (%3 in tutto)</source>
+        <translation>rows %1 and %2 more (%3 in all)</translation>
+    </message>
+    <message>
+        <source>righe %1 (%2 in tutto)</source>
+        <translation>rows %1 (%2 in all)</translation>
+    </message>
+</context>
+<context>
+    <name>EditorIdentity</name>
+    <message>
+        <source>Editor velaria</source>
+        <translation>Velaria Editor</translation>
     </message>
 </context>
 <context>
@@ -190,6 +275,18 @@
     <message>
         <source>Carattere non ammesso: i file Velaria non possono contenerlo</source>
         <translation>Character not allowed: Velaria files cannot hold it</translation>
+    </message>
+    <message>
+        <source>Editor Velaira 2000</source>
+        <translation>Velaria 2000 Editor</translation>
+    </message>
+    <message>
+        <source>Ctrl+Maiusc+S</source>
+        <translation>Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Canc</source>
+        <translation>Del</translation>
     </message>
 </context>
 <context>

@@ -123,6 +123,40 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"velaria"_s});
         QVERIFY(!QFile::exists(m_home.path() + u"/runtime/Velaria_2000.socket"_s));
     }
+
+    // The line comes before the application and its catalogues: it still
+    // speaks the session's language.
+    void theNoDisplayLineSpeaksTheSessionsLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("line");
+        const QString italian
+            = u"velaria: nessuno schermo grafico disponibile: il programma va avviato in una sessione grafica\n"_s;
+        QTest::newRow("Italian") << u"it_IT.UTF-8"_s << italian;
+        QTest::newRow("no language") << u"C"_s << italian;
+        QTest::newRow("English")
+            << u"en_US.UTF-8"_s
+            << u"velaria: no graphical display available: the program must be started in a graphical session\n"_s;
+    }
+
+    void theNoDisplayLineSpeaksTheSessionsLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, line);
+        QTemporaryDir folder;
+        QVERIFY(copyProgram(folder));
+        QProcessEnvironment env = isolatedProgramEnvironment();
+        for (const QString& name : {u"WAYLAND_DISPLAY"_s, u"DISPLAY"_s, u"LANGUAGE"_s, u"LC_ALL"_s, u"LC_MESSAGES"_s})
+            env.remove(name);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        env.insert(u"LANG"_s, lang);
+        QProcess viewer;
+        viewer.setProcessEnvironment(env);
+        viewer.start(folder.filePath(u"velaria"_s), {});
+        QVERIFY(viewer.waitForFinished(20000));
+        QCOMPARE(viewer.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(viewer.readAllStandardError()), line);
+    }
 };
 
 QTEST_MAIN(TestDesktopSession)
