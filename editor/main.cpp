@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(EditorIdentity::kDesktopEntry);
     installFontSubstitutions();
     installProgramTranslations(app, sessionProgramLanguage());
+    Application::setErrorTitle(EditorIdentity::kApplicationTitle);
     QLocale::setDefault(programLocaleFor(QLocale::system()));
     RegisterArchiveClasses();
 

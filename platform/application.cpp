@@ -11,6 +11,12 @@ using namespace Qt::StringLiterals;
 namespace {
 bool g_asking = true;
 
+QString& errorTitle()
+{
+    static QString title;
+    return title;
+}
+
 // Runs before QApplication is made: the platform plugin reads these folders too.
 int& withXdgRulesApplied(int& argc)
 {
@@ -62,13 +68,20 @@ void Application::showException(const std::exception& error)
     showError(QString::fromUtf8(error.what()));
 }
 
+void Application::setErrorTitle(const QString& title)
+{
+    errorTitle() = title;
+}
+
 void Application::showError(const QString& text)
 {
     if (!g_asking) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
         return;
     }
-    Seams::dialogs().error(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+    const QString& title = errorTitle();
+    Seams::dialogs().error(
+        QApplication::activeWindow(), title.isEmpty() ? QApplication::applicationDisplayName() : title, text);
 }
 
 void Application::stopAsking()

@@ -21,6 +21,10 @@ public:
     // the exception's text.
     static void showException(const std::exception& error);
     static void showError(const QString& text);
+    // The caption of that box, for a program whose title reads in the user's
+    // language while its application name, which names its files and its
+    // window class, does not change. The application name when not set.
+    static void setErrorTitle(const QString& title);
 
     // When the session ends nobody is left to answer a box: from then on
     // errors go to standard error, and the box open now, if any, is closed.

@@ -2,7 +2,9 @@
 // dialog and the commands' messages read the English catalogue, the shortcuts
 // they underline stay unique.
 
+#include "application.h"
 #include "editor_fixture.h"
+#include "editor_identity.h"
 #include "keys_help.h"
 #include "program_language.h"
 
@@ -104,6 +106,18 @@ private slots:
             QVERIFY2(!mnemonics.contains(key), qPrintable(text));
             mnemonics.insert(key);
         }
+    }
+
+    // The standard error box is titled in English; the application name, which
+    // names the window class and the user's files, stays as it is.
+    void errorBoxIsTitledInEnglish()
+    {
+        FakeDialogs* dialogs = installFakeSeams();
+        Application::setErrorTitle(EditorIdentity::kApplicationTitle);
+        Application::showError(u"x"_s);
+        Application::setErrorTitle({});
+        QCOMPARE(dialogs->errorTitles, QStringList{u"Velaria Editor"_s});
+        QCOMPARE(EditorIdentity::kApplicationName, u"Editor velaria"_s);
     }
 
     void keysWindowSpeaksEnglish()

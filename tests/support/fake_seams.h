@@ -16,13 +16,18 @@ class FakeDialogs : public Dialogs
 {
 public:
     QStringList errors;
+    QStringList errorTitles;
     QQueue<QString> openAnswers; // empty string = cancelled
     QStringList openCaptions;
     QStringList openFilters;
     QStringList openFolders;
 
     bool question(QWidget*, const QString&, const QString&) override { return false; }
-    void error(QWidget*, const QString&, const QString& text) override { errors << text; }
+    void error(QWidget*, const QString& title, const QString& text) override
+    {
+        errorTitles << title;
+        errors << text;
+    }
     void warning(QWidget*, const QString&, const QString& text) override { errors << text; }
     void information(QWidget*, const QString&, const QString&) override { }
     QString openFileName(
