@@ -21,8 +21,15 @@ namespace {
 
 EArchiveError lengthError(const char* field, unsigned length, std::size_t capacity)
 {
-    return EArchiveError(std::string("Archivio danneggiato: il campo ") + field + " dichiara " + std::to_string(length)
-        + " caratteri (massimo " + std::to_string(capacity) + ")");
+    return EArchiveError(
+        FormatText(VL_TEXT("ArchiveTexts", "Archivio danneggiato: il campo %1 dichiara %2 caratteri (massimo %3)"),
+            {field, std::to_string(length), std::to_string(capacity)}));
+}
+
+EArchiveError foreignItemError(std::string_view className)
+{
+    return EArchiveError(
+        FormatText(VL_TEXT("ArchiveTexts", "Archivio danneggiato: elemento di tipo <%1>"), {std::string(className)}));
 }
 
 template <std::size_t N> void putShortString(std::uint8_t*& out, const ShortString<N>& s)
@@ -359,9 +366,9 @@ std::unique_ptr<TObject> TVlList::readItem(TStream& stream)
             throw EClassNotFound("Class <" + std::string(className) + "> not registered");
         // Checked before anything is built: an archive inside an archive is never read.
         if (rec != entryRec)
-            throw EArchiveError("Archivio danneggiato: elemento di tipo <" + std::string(className) + ">");
+            throw foreignItemError(className);
     } else if (entryRec->className != "TVelarium") {
-        throw EArchiveError("Archivio danneggiato: elemento di tipo <" + std::string(className) + ">");
+        throw foreignItemError(className);
     }
     // Built straight from the stored bytes: a new entry is not zero-filled first
     // only to be overwritten, which is most of the cost of a large archive.
@@ -380,7 +387,9 @@ std::unique_ptr<TObject> TVlList::readItem(TStream& stream)
 void TVlList::checkStoredCount(std::int32_t count) const
 {
     if (count < 0)
-        throw EArchiveError("Archivio danneggiato: il numero delle voci è negativo (" + std::to_string(count) + ")");
+        throw EArchiveError(
+            FormatText(VL_TEXT("ArchiveTexts", "Archivio danneggiato: il numero delle voci è negativo (%1)"),
+                {std::to_string(count)}));
 }
 
 void TVlList::appendLoadedItem(std::unique_ptr<TObject> item)
@@ -437,14 +446,23 @@ PlainEntry UnscrambledEntry(const TVlList& list, std::int32_t index)
     return {UnscrambleText(entry->Text.str(), kAphorismKey), UnscrambleText(entry->Author.str(), kAuthorKey)};
 }
 
+std::vector<PlainEntry> UnscrambledEntries(const TVlList& list)
+{
+    std::vector<PlainEntry> entries;
+    entries.reserve(static_cast<std::size_t>(std::max(list.Count(), 0)));
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+        entries.push_back(UnscrambledEntry(list, i));
+    return entries;
+}
+
 void AddScrambledEntry(TVlList& list, const PlainEntry& entry)
 {
     if (entry.text.size() > kMaxPlainText)
-        throw EArchiveError("Testo troppo lungo: " + std::to_string(entry.text.size()) + " caratteri (massimo "
-            + std::to_string(kMaxPlainText) + ")");
+        throw EArchiveError(FormatText(VL_TEXT("ArchiveTexts", "Testo troppo lungo: %1 caratteri (massimo %2)"),
+            {std::to_string(entry.text.size()), std::to_string(kMaxPlainText)}));
     if (entry.author.size() > kMaxPlainAuthor)
-        throw EArchiveError("Autore troppo lungo: " + std::to_string(entry.author.size()) + " caratteri (massimo "
-            + std::to_string(kMaxPlainAuthor) + ")");
+        throw EArchiveError(FormatText(VL_TEXT("ArchiveTexts", "Autore troppo lungo: %1 caratteri (massimo %2)"),
+            {std::to_string(entry.author.size()), std::to_string(kMaxPlainAuthor)}));
     // Text first, then author, in two statements: the order of the random draws
     // must not depend on the compiler, or a seeded packing would give other bytes
     // with another compiler.

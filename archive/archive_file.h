@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr std::size_t kHeaderSize = 1076;
 inline constexpr std::size_t kEntryRecordSize = 303;
@@ -125,6 +126,8 @@ bool EntryFits(const PlainEntry& entry);
 
 // The plain text and author of entry `index` of a loaded archive.
 PlainEntry UnscrambledEntry(const TVlList& list, std::int32_t index);
+// Every entry of a loaded archive, in order, unscrambled.
+std::vector<PlainEntry> UnscrambledEntries(const TVlList& list);
 // Adds one entry, scrambling both fields with their keys. Throws EArchiveError
 // when the entry does not fit.
 void AddScrambledEntry(TVlList& list, const PlainEntry& entry);

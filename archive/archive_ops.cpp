@@ -55,7 +55,7 @@ std::string rowList(const std::vector<std::size_t>& rows)
 
 std::string tooLongMessage(const std::vector<std::size_t>& rows)
 {
-    std::string text = TooLongToPackText(TextLanguage::Italian);
+    std::string text = TooLongToPackText();
     text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
     return text + ": " + rowList(rows);
 }
@@ -68,8 +68,8 @@ ERowsTooLongToPack::ERowsTooLongToPack(std::vector<std::size_t> rows)
 { }
 
 ETooManyEntriesToPack::ETooManyEntriesToPack(std::size_t count)
-    : EArchiveError(
-        std::to_string(count) + " voci: un archivio ne contiene al massimo " + std::to_string(TObjectList::MaxCapacity))
+    : EArchiveError(FormatText(VL_TEXT("ArchiveTexts", "%1 voci: un archivio ne contiene al massimo %2"),
+        {std::to_string(count), std::to_string(TObjectList::MaxCapacity)}))
     , m_count(count)
 { }
 

@@ -3,6 +3,8 @@
 // One exception hierarchy for the whole product. Every failure carries a fixed
 // text that the programs show as it is, so what() is the user-visible message.
 
+#include "library_text.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -73,7 +75,8 @@ class EFileTooLarge : public EStreamError
 {
 public:
     EFileTooLarge(const std::string& path, std::uint64_t limit)
-        : EStreamError("File troppo grande: " + path + " (più di " + std::to_string(limit) + " byte)")
+        : EStreamError(FormatText(
+            VL_TEXT("ArchiveTexts", "File troppo grande: %1 (più di %2 byte)"), {path, std::to_string(limit)}))
     { }
 };
 

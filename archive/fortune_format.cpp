@@ -145,7 +145,8 @@ std::string FormatFortuneText(const std::vector<PlainEntry>& entries)
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const PlainEntry& entry = entries[i];
         if (entry.text.find('\0') != std::string::npos || entry.author.find('\0') != std::string::npos)
-            throw EArchiveError("entry " + std::to_string(i + 1) + " holds a NUL");
+            throw EArchiveError(
+                FormatText(VL_TEXT("ArchiveTexts", "la voce %1 contiene un carattere NUL"), {std::to_string(i + 1)}));
         std::string text = Trim(entry.text);
         if (text.empty())
             continue;

@@ -110,7 +110,7 @@ const SkinIniKey& SkinIniKeyOf(std::int32_t SkinRec::*field)
     for (const SkinIniKey& key : kKeys)
         if (key.number == field)
             return key;
-    throw EConvertError("No skin key for this field");
+    throw EConvertError(TranslatedText(VL_TEXT("ArchiveTexts", "Nessuna chiave dello skin per questo campo")));
 }
 
 bool SkinColorFromName(const std::string& name, std::int32_t& value)

@@ -5,8 +5,6 @@
 #include "errors.h"
 #include "file_access.h"
 
-#include <cstdio>
-
 namespace {
 
 std::string utf8LineToCp1252(std::string_view line, std::size_t lineNumber)
@@ -27,14 +25,13 @@ std::string utf8LineToCp1252(std::string_view line, std::size_t lineNumber)
             length = 2;
         const std::string_view character = line.substr(i, length);
         if (!Utf8ToCp1252(character, probe)) {
-            char text[160];
-            std::snprintf(text, sizeof text, "Riga %zu: il carattere \"%.*s\" non ha un equivalente in Windows-1252",
-                lineNumber, static_cast<int>(character.size()), character.data());
-            throw EArchiveError(text);
+            throw EArchiveError(FormatText(
+                VL_TEXT("ArchiveTexts", "Riga %1: il carattere \"%2\" non ha un equivalente in Windows-1252"),
+                {std::to_string(lineNumber), std::string(character)}));
         }
         i += length;
     }
-    throw EArchiveError("Riga " + std::to_string(lineNumber) + ": testo non valido");
+    throw EArchiveError(FormatText(VL_TEXT("ArchiveTexts", "Riga %1: testo non valido"), {std::to_string(lineNumber)}));
 }
 
 // The bytes of an over-long line were cut anywhere: drop a UTF-8 sequence left incomplete.

@@ -45,7 +45,7 @@ constexpr UiText kRecoveryQuestion = UI_TEXT("EditorCommands",
 
 QString skipReason(FortuneSkipReason reason)
 {
-    return QString::fromStdString(FortuneSkipText(reason, TextLanguage::Italian));
+    return QString::fromStdString(FortuneSkipText(reason));
 }
 
 QString applicationTitle()

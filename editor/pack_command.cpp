@@ -21,7 +21,7 @@ void EditorCommands::pack()
     // before anything is asked or written.
     const std::vector<int> tooLong = m_document.rowsTooLongToPack();
     if (!tooLong.empty()) {
-        const QString reason = QString::fromStdString(TooLongToPackText(TextLanguage::Italian));
+        const QString reason = QString::fromStdString(TooLongToPackText());
         Seams::dialogs().warning(m_owner, EditorIdentity::kApplicationTitle,
             tr("L'archivio non è stato creato: %1.\nAccorciare: %2.").arg(reason, describeRows(tooLong)));
         return;

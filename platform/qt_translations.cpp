@@ -19,6 +19,9 @@ bool installItalianQtTranslations(QCoreApplication& app, const QString& folder)
 
 void installProgramTranslations(QCoreApplication& app, TextLanguage language)
 {
+    // The format library's messages (a damaged archive, a file too large) speak
+    // the windows' language.
+    translateLibraryTextsWithApplication();
     if (language == TextLanguage::Italian) {
         installItalianQtTranslations(app);
         return;

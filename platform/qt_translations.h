@@ -16,7 +16,8 @@ bool installItalianQtTranslations(QCoreApplication& app, const QString& folder =
 
 // Installs the catalogues for `language` on `app`: for Italian, Qt's Italian
 // texts (the product's are written in Italian); for English, the product's
-// English catalogue (Qt's texts are English already). Call before making windows.
+// English catalogue (Qt's texts are English already); the format library's
+// messages follow the same catalogues. Call before making windows.
 void installProgramTranslations(QCoreApplication& app, TextLanguage language);
 
 // The locale for dates and sorting: the user's own, except where the system

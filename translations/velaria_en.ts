@@ -9,6 +9,73 @@
     </message>
 </context>
 <context>
+    <name>ArchiveTexts</name>
+    <message>
+        <source>Archivio danneggiato: il campo %1 dichiara %2 caratteri (massimo %3)</source>
+        <translation>Damaged archive: the field %1 claims %2 characters (at most %3)</translation>
+    </message>
+    <message>
+        <source>Archivio danneggiato: elemento di tipo &lt;%1&gt;</source>
+        <translation>Damaged archive: an item of type &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>Archivio danneggiato: il numero delle voci è negativo (%1)</source>
+        <translation>Damaged archive: the number of entries is negative (%1)</translation>
+    </message>
+    <message>
+        <source>Testo troppo lungo: %1 caratteri (massimo %2)</source>
+        <translation>Text too long: %1 characters (at most %2)</translation>
+    </message>
+    <message>
+        <source>Autore troppo lungo: %1 caratteri (massimo %2)</source>
+        <translation>Author too long: %1 characters (at most %2)</translation>
+    </message>
+    <message>
+        <source>%1 voci: un archivio ne contiene al massimo %2</source>
+        <translation>%1 entries: an archive holds at most %2</translation>
+    </message>
+    <message>
+        <source>File troppo grande: %1 (più di %2 byte)</source>
+        <translation>File too large: %1 (more than %2 bytes)</translation>
+    </message>
+    <message>
+        <source>la voce %1 contiene un carattere NUL</source>
+        <translation>entry %1 holds a NUL</translation>
+    </message>
+    <message>
+        <source>il testo o l&apos;autore di alcune voci è troppo lungo per l&apos;archivio (al massimo %1 caratteri per il testo e %2 per l&apos;autore)</source>
+        <translation>entries too long to store (text over %1 or author over %2 characters)</translation>
+    </message>
+    <message>
+        <source>attribuzione senza testo</source>
+        <translation>an attribution without text</translation>
+    </message>
+    <message>
+        <source>testo oltre %1 caratteri</source>
+        <translation>text longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>autore oltre %1 caratteri</source>
+        <translation>author longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>un carattere che Windows-1252 non contiene</source>
+        <translation>a character that Windows-1252 cannot hold</translation>
+    </message>
+    <message>
+        <source>Nessuna chiave dello skin per questo campo</source>
+        <translation>No skin key for this field</translation>
+    </message>
+    <message>
+        <source>Riga %1: il carattere &quot;%2&quot; non ha un equivalente in Windows-1252</source>
+        <translation>Line %1: the character &quot;%2&quot; has no equivalent in Windows-1252</translation>
+    </message>
+    <message>
+        <source>Riga %1: testo non valido</source>
+        <translation>Line %1: invalid text</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>&amp;Sì</source>
@@ -750,6 +817,243 @@ To load another archive of velaria, choose &quot;Use velaria archive&quot; on th
     <message>
         <source>Test barra titolo</source>
         <translation>Title bar text</translation>
+    </message>
+</context>
+<context>
+    <name>Vlpak</name>
+    <message>
+        <source>La password inserita è errata!</source>
+        <translation>The password you entered is wrong!</translation>
+    </message>
+    <message>
+        <source>la password contiene un carattere che Windows-1252 non può rappresentare</source>
+        <translation>the password holds a character that Windows-1252 cannot store</translation>
+    </message>
+    <message>
+        <source>nessuna password sullo standard input</source>
+        <translation>no password on standard input</translation>
+    </message>
+    <message>
+        <source>l&apos;archivio è protetto e non c&apos;è un terminale su cui chiederne la password; usare --password-stdin</source>
+        <translation>the archive is protected and there is no terminal to ask for its password; use --password-stdin</translation>
+    </message>
+    <message>
+        <source>%1: non è un archivio, o è un archivio danneggiato (Stream read error)</source>
+        <translation>%1: not an archive, or a damaged one (Stream read error)</translation>
+    </message>
+    <message>
+        <source>(non è una data valida)</source>
+        <translation>(not a valid date)</translation>
+    </message>
+    <message>
+        <source>SOURCE_DATE_EPOCH non è un numero di secondi dal 1970: %1</source>
+        <translation>SOURCE_DATE_EPOCH is not a number of seconds since 1970: %1</translation>
+    </message>
+    <message>
+        <source>il nome dell&apos;autore contiene un carattere che Windows-1252 non può rappresentare</source>
+        <translation>the author name holds a character that Windows-1252 cannot store</translation>
+    </message>
+    <message>
+        <source>il nome dell&apos;autore supera i %1 caratteri</source>
+        <translation>the author name is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>l&apos;indirizzo e-mail contiene un carattere che Windows-1252 non può rappresentare</source>
+        <translation>the e-mail address holds a character that Windows-1252 cannot store</translation>
+    </message>
+    <message>
+        <source>l&apos;indirizzo e-mail supera i %1 caratteri</source>
+        <translation>the e-mail address is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>la password supera i %1 caratteri</source>
+        <translation>the password is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>%1: è un archivio, non un file di testo (gli argomenti sono nell&apos;ordine giusto?); non è stato scritto nulla</source>
+        <translation>%1: an archive, not a text file (are the arguments in the right order?); nothing written</translation>
+    </message>
+    <message>
+        <source>%1: è anche un file letto da questo comando (%2); non è stato scritto nulla</source>
+        <translation>%1: also an input of this command (%2); nothing written</translation>
+    </message>
+    <message>
+        <source>%1; inoltre non è stato possibile riportare %2 com&apos;era</source>
+        <translation>%1; and %2 could not be put back as it was</translation>
+    </message>
+    <message>
+        <source>%1; %2 è rimasto com&apos;era</source>
+        <translation>%1; %2 left as it was</translation>
+    </message>
+    <message>
+        <source>la password non si passa mai sulla riga di comando; usare --password-stdin</source>
+        <translation>passwords are never taken from the command line; use --password-stdin</translation>
+    </message>
+    <message>
+        <source>opzione sconosciuta: %1 (vedere vlpak --help)</source>
+        <translation>unknown option %1 (see vlpak --help)</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione --%1 vuole un valore</source>
+        <translation>option --%1 needs a value</translation>
+    </message>
+    <message>
+        <source>numero di argomenti errato (vedere vlpak --help)</source>
+        <translation>wrong number of arguments (see vlpak --help)</translation>
+    </message>
+    <message>
+        <source>%1:%2: scartata: %3
+</source>
+        <translation>%1:%2: skipped: %3
+</translation>
+    </message>
+    <message>
+        <source>nessuna voce da importare; non è stato scritto nulla</source>
+        <translation>no entry to import; nothing written</translation>
+    </message>
+    <message>
+        <source>%1 voci; un&apos;importazione ne accetta al massimo %2</source>
+        <translation>%1 entries; an import takes at most %2</translation>
+    </message>
+    <message>
+        <source>%1 importate, %2 scartate
+</source>
+        <translation>%1 imported, %2 skipped
+</translation>
+    </message>
+    <message>
+        <source>%1: %2, che un file di fortune non può contenere</source>
+        <translation>%1: %2, which a fortune file cannot hold</translation>
+    </message>
+    <message>
+        <source>vlpak: %1 voci senza testo non esportate
+</source>
+        <translation>vlpak: %1 entries without text left out
+</translation>
+    </message>
+    <message>
+        <source>%1: più di %2 righe; un archivio contiene al massimo %3 voci</source>
+        <translation>%1: more than %2 lines; an archive holds at most %3 entries</translation>
+    </message>
+    <message>
+        <source>%1: il file non si può leggere</source>
+        <translation>%1: the file cannot be read</translation>
+    </message>
+    <message>
+        <source>%1: %2; righe: %3</source>
+        <translation>%1: %2 on line(s) %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 voci; un archivio ne contiene al massimo %3</source>
+        <translation>%1: %2 entries; an archive holds at most %3</translation>
+    </message>
+    <message>
+        <source>%1: la voce %2 contiene una tabulazione, un a capo o un carattere NUL, che un file di testo non può contenere</source>
+        <translation>%1: entry %2 holds a tab, line break or NUL that a text file cannot hold</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere sullo standard output</source>
+        <translation>cannot write to standard output</translation>
+    </message>
+    <message>
+        <source>Autore:         %1
+</source>
+        <translation>Author:      %1
+</translation>
+    </message>
+    <message>
+        <source>E-mail:         %1
+</source>
+        <translation>E-mail:      %1
+</translation>
+    </message>
+    <message>
+        <source>Impacchettato:  %1
+</source>
+        <translation>Packed:      %1
+</translation>
+    </message>
+    <message>
+        <source>Creato:         %1
+</source>
+        <translation>Constructed: %1
+</translation>
+    </message>
+    <message>
+        <source>Demo:           sì (%1)
+</source>
+        <translation>Demo:        yes (%1)
+</translation>
+    </message>
+    <message>
+        <source>Demo:           no (%1)
+</source>
+        <translation>Demo:        no (%1)
+</translation>
+    </message>
+    <message>
+        <source>Password:       nessuna
+</source>
+        <translation>Password:    none
+</translation>
+    </message>
+    <message>
+        <source>Password:       impostata
+</source>
+        <translation>Password:    set
+</translation>
+    </message>
+    <message>
+        <source>Voci:           %1
+</source>
+        <translation>Entries:     %1
+</translation>
+    </message>
+    <message>
+        <source>--date vuole una data del calendario come AAAA-MM-GG, non %1</source>
+        <translation>--date wants a calendar date as YYYY-MM-DD, not %1</translation>
+    </message>
+    <message>
+        <source>%1: l&apos;archivio non ha voci</source>
+        <translation>%1: the archive has no entries</translation>
+    </message>
+    <message>
+        <source>Password: </source>
+        <translation>Password: </translation>
+    </message>
+    <message>
+        <source>uso:
+  vlpak pack [--author NOME] [--email INDIRIZZO] [--password-stdin] TESTO.txt ARCHIVIO.pak
+  vlpak unpack [--password-stdin] ARCHIVIO.pak TESTO.txt    (con TESTO &apos;-&apos; scrive in UTF-8 sullo standard output)
+  vlpak info ARCHIVIO.pak
+  vlpak today [--date AAAA-MM-GG] ARCHIVIO.pak
+  vlpak import-fortune [--author NOME] [--email INDIRIZZO] [--password-stdin] FILE... ARCHIVIO.pak
+  vlpak export-fortune [--password-stdin] ARCHIVIO.pak FILE    (scrive anche l&apos;indice FILE.dat)
+La password non si passa mai sulla riga di comando: viene chiesta sul terminale, oppure letta
+come una riga dallo standard input con --password-stdin.
+pack e import-fortune registrano come data di impacchettamento l&apos;ora attuale, oppure
+SOURCE_DATE_EPOCH quando è impostata.
+</source>
+        <translation>usage:
+  vlpak pack [--author NAME] [--email ADDR] [--password-stdin] IN.txt OUT.pak
+  vlpak unpack [--password-stdin] IN.pak OUT.txt    (OUT &apos;-&apos; writes UTF-8 to standard output)
+  vlpak info IN.pak
+  vlpak today [--date YYYY-MM-DD] IN.pak
+  vlpak import-fortune [--author NAME] [--email ADDR] [--password-stdin] IN... OUT.pak
+  vlpak export-fortune [--password-stdin] IN.pak OUT    (also writes the index OUT.dat)
+A password is never taken from the command line: it is asked on the terminal, or read
+as one line from standard input with --password-stdin.
+pack and import-fortune record the current time as the packing date, or SOURCE_DATE_EPOCH
+when it is set.
+</translation>
+    </message>
+    <message>
+        <source>nessun comando (vedere vlpak --help)</source>
+        <translation>no command given (see vlpak --help)</translation>
+    </message>
+    <message>
+        <source>comando sconosciuto: %1 (vedere vlpak --help)</source>
+        <translation>unknown command %1 (see vlpak --help)</translation>
     </message>
 </context>
 </TS>

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(thrownText<EArchiveError>([] {
             FormatFortuneText({{"Uno.", ""}, {"Due.", std::string("A\0B", 3)}});
         }),
-            QByteArray("entry 2 holds a NUL"));
+            QByteArray("la voce 2 contiene un carattere NUL"));
     }
 
     void formatReadsBack()

@@ -664,11 +664,16 @@ private slots:
             QSKIP("vlpak is not built");
         writeBytes(f.path(u"limite.txt"_s), u"breve\tA\r\n%1\t%2\r\n"_s.arg(text, author).toUtf8());
         QProcess pack;
+        // vlpak speaks the session's language; this one checks the Italian message.
+        QProcessEnvironment italian = QProcessEnvironment::systemEnvironment();
+        italian.remove(u"LANGUAGE"_s);
+        italian.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        pack.setProcessEnvironment(italian);
         pack.start(vlpak, {u"pack"_s, f.path(u"limite.txt"_s), f.path(u"cli.pak"_s)});
         QVERIFY(pack.waitForFinished());
         if (!fits) {
             QCOMPARE(pack.exitCode(), 1);
-            QVERIFY(pack.readAllStandardError().contains("line(s) 2"));
+            QVERIFY(pack.readAllStandardError().contains("righe: 2"));
             return;
         }
         QCOMPARE(pack.exitCode(), 0);

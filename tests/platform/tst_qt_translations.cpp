@@ -1,8 +1,11 @@
 // The language of the user interface: which one a session gets, the product's
 // English catalogue, and Qt's own texts in Italian (the context menu of an edit
-// box and the file dialog) once that catalogue is installed.
+// box and the file dialog) once that catalogue is installed, and the format
+// library's messages in the same language.
 
+#include "errors.h"
 #include "qt_translations.h"
+#include "rule_texts.h"
 
 #include <memory>
 #include <QAction>
@@ -136,6 +139,21 @@ private slots:
         const auto* lookIn = dialog.findChild<QLabel*>(u"lookInLabel"_s);
         QVERIFY(lookIn);
         QVERIFY2(!lookIn->text().contains(u"Look in"_s), qPrintable(lookIn->text()));
+    }
+
+    // The format library's messages follow the programs' catalogue; the runtime
+    // library's own texts read as they always did. Last: the catalogue stays installed.
+    void libraryMessagesFollowTheProgramsLanguage()
+    {
+        QCOMPARE(
+            std::string(EFileTooLarge("x.pak", 5).what()), std::string("File troppo grande: x.pak (più di 5 byte)"));
+        installProgramTranslations(*qApp, TextLanguage::English);
+        QCOMPARE(
+            std::string(EFileTooLarge("x.pak", 5).what()), std::string("File too large: x.pak (more than 5 bytes)"));
+        QCOMPARE(
+            TooLongToPackText(), std::string("entries too long to store (text over 253 or author over 36 characters)"));
+        QCOMPARE(std::string(EFOpenError("x.pak").what()), std::string("Cannot open file x.pak"));
+        QCOMPARE(std::string(EListError::indexOutOfBounds(7).what()), std::string("List index out of bounds (7)"));
     }
 };
 

@@ -83,11 +83,11 @@ private slots:
 
         r = run({u"info"_s, u"out.pak"_s});
         QCOMPARE(r.status, 0);
-        QVERIFY(r.out.contains("Author:      Anna Rossi\n"));
-        QVERIFY(r.out.contains("E-mail:      anna@example.org\n"));
-        QVERIFY(r.out.contains("Demo:        no (0)\n"));
-        QVERIFY(r.out.contains("Password:    none\n"));
-        QVERIFY(r.out.contains("Entries:     4\n"));
+        QVERIFY(r.out.contains("Autore:         Anna Rossi\n"));
+        QVERIFY(r.out.contains("E-mail:         anna@example.org\n"));
+        QVERIFY(r.out.contains("Demo:           no (0)\n"));
+        QVERIFY(r.out.contains("Password:       nessuna\n"));
+        QVERIFY(r.out.contains("Voci:           4\n"));
 
         r = run({u"unpack"_s, u"out.pak"_s, u"out.txt"_s});
         QCOMPARE(r.status, 0);
@@ -125,7 +125,7 @@ private slots:
         }
         QCOMPARE(readBytes(path(u"a.pak"_s)), readBytes(path(u"b.pak"_s)));
         const Result info = run({u"info"_s, u"a.pak"_s});
-        QVERIFY2(info.out.contains("Packed:      2023-11-14 22:13:20\n"), info.out.constData());
+        QVERIFY2(info.out.contains("Impacchettato:  2023-11-14 22:13:20\n"), info.out.constData());
 
         setup.sourceDateEpoch = "ieri";
         expectFailure(run({u"pack"_s, u"in.txt"_s, u"c.pak"_s}, {}, setup), "SOURCE_DATE_EPOCH");
@@ -176,7 +176,7 @@ private slots:
         Result r = run({u"pack"_s, u"--password-stdin"_s, u"in.txt"_s, u"out.pak"_s}, "Segreto \xC3\xA8\n");
         QCOMPARE(r.status, 0);
         r = run({u"info"_s, u"out.pak"_s});
-        QVERIFY(r.out.contains("Password:    set\n"));
+        QVERIFY(r.out.contains("Password:       impostata\n"));
         QVERIFY(!r.out.contains("Segreto"));
 
         r = run({u"unpack"_s, u"--password-stdin"_s, u"out.pak"_s, u"out.txt"_s}, "Segreto \xC3\xA8\n");
@@ -230,7 +230,7 @@ private slots:
                 + "\r\nfine\t" + QByteArray(35, 'a') + "\r\n");
         writeBytes(path(u"out.pak"_s), "previous");
         const Result r = run({u"pack"_s, u"long.txt"_s, u"out.pak"_s});
-        expectFailure(r, "line(s) 2, 4");
+        expectFailure(r, "righe: 2, 4");
         QCOMPARE(readBytes(path(u"out.pak"_s)), QByteArray("previous"));
     }
 
@@ -239,7 +239,7 @@ private slots:
         const Result r = run({u"--help"_s});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.err, QByteArray());
-        QVERIFY(r.out.startsWith("usage:\n"));
+        QVERIFY(r.out.startsWith("uso:\n"));
         for (const char* command : {"pack", "unpack", "info", "today", "import-fortune", "export-fortune"})
             QVERIFY2(r.out.contains(QByteArray("  vlpak ").append(command).append(' ')), command);
     }
@@ -250,27 +250,29 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("no command") << QStringList{} << 2 << QByteArray("no command given");
-        QTest::newRow("unknown command") << QStringList{u"explode"_s} << 2 << QByteArray("unknown command explode");
-        QTest::newRow("password on the command line")
-            << QStringList{u"pack"_s, u"--password=x"_s, u"in.txt"_s, u"o.pak"_s} << 2 << QByteArray("never taken");
+        QTest::newRow("no command") << QStringList{} << 2 << QByteArray("nessun comando");
+        QTest::newRow("unknown command") << QStringList{u"explode"_s} << 2
+                                         << QByteArray("comando sconosciuto: explode");
+        QTest::newRow("password on the command line") << QStringList{u"pack"_s, u"--password=x"_s, u"in.txt"_s,
+            u"o.pak"_s} << 2 << QByteArray("non si passa mai");
         QTest::newRow("unknown option") << QStringList{u"info"_s, u"--date=2024-01-01"_s, u"in.txt"_s} << 2
-                                        << QByteArray("unknown option --date=2024-01-01");
+                                        << QByteArray("opzione sconosciuta: --date=2024-01-01");
         QTest::newRow("option without its value") << QStringList{u"pack"_s, u"in.txt"_s, u"o.pak"_s, u"--author"_s} << 2
-                                                  << QByteArray("--author needs a value");
-        QTest::newRow("missing argument") << QStringList{u"pack"_s, u"in.txt"_s} << 2 << QByteArray("wrong number");
+                                                  << QByteArray("--author vuole un valore");
+        QTest::newRow("missing argument")
+            << QStringList{u"pack"_s, u"in.txt"_s} << 2 << QByteArray("numero di argomenti errato");
         QTest::newRow("missing input") << QStringList{u"info"_s, u"none.pak"_s} << 1
                                        << QByteArray("Cannot open file none.pak");
         QTest::newRow("text is not an archive") << QStringList{u"info"_s, u"in.txt"_s} << 1 << QByteArray("in.txt: ");
         QTest::newRow("unwritable output") << QStringList{u"pack"_s, u"in.txt"_s, u"no/such/out.pak"_s} << 1
                                            << QByteArray("Cannot create file no/such/out.pak");
         QTest::newRow("bad date") << QStringList{u"today"_s, u"--date"_s, u"2023-02-29"_s, u"in.txt"_s} << 2
-                                  << QByteArray("YYYY-MM-DD");
+                                  << QByteArray("AAAA-MM-GG");
         QTest::newRow("date out of the calendar")
-            << QStringList{u"today"_s, u"--date=2024-04-31"_s, u"in.txt"_s} << 2 << QByteArray("not 2024-04-31");
+            << QStringList{u"today"_s, u"--date=2024-04-31"_s, u"in.txt"_s} << 2 << QByteArray("non 2024-04-31");
         QTest::newRow("author not in Windows-1252")
             << QStringList{u"pack"_s, u"--author"_s, QString::fromUtf8("\xE4\xB8\xAD"), u"in.txt"_s, u"o.pak"_s} << 1
-            << QByteArray("author name");
+            << QByteArray("nome dell'autore");
         QTest::newRow("author too long") << QStringList{u"pack"_s, u"--author"_s, QString(256, u'a'), u"in.txt"_s,
             u"o.pak"_s} << 1 << QByteArray("255");
     }
@@ -302,7 +304,7 @@ private slots:
         writeBytes(path(u"empty.txt"_s), {});
         QCOMPARE(run({u"pack"_s, u"empty.txt"_s, u"empty.pak"_s}).status, 0);
         QCOMPARE(readBytes(path(u"empty.pak"_s)).size(), qsizetype(kEmptyArchiveSize));
-        expectFailure(run({u"today"_s, u"empty.pak"_s}), "no entries");
+        expectFailure(run({u"today"_s, u"empty.pak"_s}), "l'archivio non ha voci");
     }
 
     // Every file of the folder, symbolic links as the bytes they lead to.
@@ -341,7 +343,7 @@ private slots:
         const QMap<QString, QByteArray> before = snapshot();
 
         const Result r = run(args);
-        expectFailure(r, "also an input");
+        expectFailure(r, "anche un file letto");
         QCOMPARE(snapshot(), before);
         QVERIFY(QFileInfo(path(u"link.txt"_s)).isSymLink());
         struct stat in = {};
@@ -365,7 +367,7 @@ private slots:
         QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"a.pak"_s}).status, 0);
         writeBytes(path(u"f"_s), "Uno.\n%\nDue.\n");
         const QMap<QString, QByteArray> before = snapshot();
-        expectFailure(run(args), "a.pak: an archive, not a text file");
+        expectFailure(run(args), "a.pak: \xC3\xA8 un archivio, non un file di testo");
         QCOMPARE(snapshot(), before);
     }
 
@@ -387,7 +389,7 @@ private slots:
         setup.outputFails = true;
         const Result r = run(args, {}, setup);
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.err, QByteArray("vlpak: cannot write to standard output\n"));
+        QCOMPARE(r.err, QByteArray("vlpak: impossibile scrivere sullo standard output\n"));
     }
 
     void utf8InputWithoutWindows1252IsRefused()
@@ -409,7 +411,7 @@ private slots:
         for (int i = 0; i < 65536; ++i)
             many += "x\tA\r\n";
         writeBytes(path(u"many.txt"_s), many);
-        expectFailure(run({u"pack"_s, u"many.txt"_s, u"many.pak"_s}), "more than 65535 lines");
+        expectFailure(run({u"pack"_s, u"many.txt"_s, u"many.pak"_s}), "pi\xC3\xB9 di 65535 righe");
         QVERIFY(!QFile::exists(path(u"many.pak"_s)));
 
         // As many entries as an archive holds, then one more, which fits the lines read.
@@ -417,7 +419,8 @@ private slots:
         QCOMPARE(run({u"pack"_s, u"full.txt"_s, u"full.pak"_s}).status, 0);
         QCOMPARE(readBytes(path(u"full.pak"_s)).size(), qsizetype(kEmptyArchiveSize + 65534 * kEntryRecordSize));
         writeBytes(path(u"over.txt"_s), many.left(many.size() - 5));
-        expectFailure(run({u"pack"_s, u"over.txt"_s, u"over.pak"_s}), "65535 entries; an archive holds at most 65534");
+        expectFailure(
+            run({u"pack"_s, u"over.txt"_s, u"over.pak"_s}), "65535 voci; un archivio ne contiene al massimo 65534");
         QVERIFY(!QFile::exists(path(u"over.pak"_s)));
     }
 };

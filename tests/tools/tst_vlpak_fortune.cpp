@@ -86,11 +86,11 @@ private slots:
         writeBytes(path(u"secondo"_s), kSecond);
         const Result r = run({u"import-fortune"_s, u"--author=Anna"_s, u"primo"_s, u"secondo"_s, u"out.pak"_s});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QByteArray("4 imported, 3 skipped\n"));
+        QCOMPARE(r.out, QByteArray("4 importate, 3 scartate\n"));
         QCOMPARE(r.err,
-            QByteArray("primo:5: skipped: a character that Windows-1252 cannot hold\n"
-                       "secondo:4: skipped: text longer than 253 characters\n"
-                       "secondo:8: skipped: an attribution without text\n"));
+            QByteArray("primo:5: scartata: un carattere che Windows-1252 non contiene\n"
+                       "secondo:4: scartata: testo oltre 253 caratteri\n"
+                       "secondo:8: scartata: attribuzione senza testo\n"));
         QCOMPARE(archiveEntries(path(u"out.pak"_s)),
             (QList<QPair<QByteArray, QByteArray>>{{"Chi va piano va sano.", "Proverbio"},
                 {"Mentre si rimanda, la vita passa.", "Seneca, Lettere"}, {"Caff\xE8.", ""}, {"Ultima.", ""}}));
@@ -108,7 +108,7 @@ private slots:
         writeBytes(path(u"grande"_s), big);
         const Result r = run({u"import-fortune"_s, u"grande"_s, u"out.pak"_s});
         QVERIFY(r.status > 0);
-        QVERIFY2(r.err.contains("5001 entries") && r.err.contains("5000"), r.err.constData());
+        QVERIFY2(r.err.contains("5001 voci") && r.err.contains("5000"), r.err.constData());
         QVERIFY(!QFile::exists(path(u"out.pak"_s)));
     }
 
@@ -143,7 +143,8 @@ private slots:
         const Result r = run({u"import-fortune"_s, u"vuoto"_s, u"out.pak"_s});
         QCOMPARE(r.status, 1);
         QCOMPARE(r.out, QByteArray());
-        QVERIFY2(r.err.endsWith("vlpak: no entry to import; nothing written\n"), r.err.constData());
+        QVERIFY2(
+            r.err.endsWith("vlpak: nessuna voce da importare; non \xC3\xA8 stato scritto nulla\n"), r.err.constData());
         QCOMPARE(readBytes(path(u"out.pak"_s)), QByteArray("old"));
         QCOMPARE(run({u"import-fortune"_s, u"vuoto"_s, u"new.pak"_s}).status, 1);
         QVERIFY(!QFile::exists(path(u"new.pak"_s)));
@@ -229,7 +230,7 @@ private slots:
         QCOMPARE(r.status, 0);
         QCOMPARE(r.err, QByteArray());
         const auto entries = archiveEntries(path(u"a.pak"_s));
-        QCOMPARE(r.out, QByteArray::number(entries.size()) + " imported, 0 skipped\n");
+        QCOMPARE(r.out, QByteArray::number(entries.size()) + " importate, 0 scartate\n");
         QVERIFY(entries.size() >= 20);
 
         QCOMPARE(run({u"export-fortune"_s, u"a.pak"_s, u"aforismi"_s}).status, 0);

@@ -109,7 +109,8 @@ private slots:
         QFETCH(QStringList, args);
         const VlpakResult r = runVlpakProcess(m_dir.path(), args, {}, u"/dev/full"_s);
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith("vlpak: ") && r.err.contains("cannot write to standard output"), r.err.constData());
+        QVERIFY2(r.err.startsWith("vlpak: ") && r.err.contains("impossibile scrivere sullo standard output"),
+            r.err.constData());
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTest>
 #include <sstream>
@@ -86,13 +87,24 @@ inline VlpakResult runVlpak(
     return {status, QByteArray::fromStdString(out.str()), QByteArray::fromStdString(err.str())};
 }
 
+// The environment of a session that names `locale` (LC_ALL) and no LANGUAGE list.
+inline QProcessEnvironment sessionEnvironment(const QString& locale)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    return environment;
+}
+
 // Runs the built vlpak in `folder` without a controlling terminal, so a password
 // prompt can never wait for input; `input` is its standard input. With
-// `outputFile` standard output goes there (and reads back empty).
-inline VlpakResult runVlpakProcess(
-    const QString& folder, const QStringList& args, const QByteArray& input = {}, const QString& outputFile = {})
+// `outputFile` standard output goes there (and reads back empty). The session
+// names no language, so vlpak speaks Italian unless `locale` says otherwise.
+inline VlpakResult runVlpakProcess(const QString& folder, const QStringList& args, const QByteArray& input = {},
+    const QString& outputFile = {}, const QString& locale = QStringLiteral("C.UTF-8"))
 {
     QProcess p;
+    p.setProcessEnvironment(sessionEnvironment(locale));
     p.setChildProcessModifier([] { ::setsid(); });
     p.setWorkingDirectory(folder);
     if (!outputFile.isEmpty())

@@ -8,6 +8,7 @@
 #include "day_of_year.h"
 #include "errors.h"
 #include "file_access.h"
+#include "library_text.h"
 #include "scrambler.h"
 
 #include <algorithm>
@@ -22,7 +23,10 @@
 namespace vlpak {
 namespace {
 
-const char* const kWrongPassword = "La password inserita \xC3\xA8 errata!";
+// The editor's words, so that both tell a wrong password alike.
+constexpr LibraryText kWrongPassword = VL_TEXT("Vlpak", "La password inserita è errata!");
+constexpr LibraryText kPasswordNotWindows1252
+    = VL_TEXT("Vlpak", "la password contiene un carattere che Windows-1252 non può rappresentare");
 
 std::string stripLineEnd(std::string line)
 {
@@ -35,16 +39,17 @@ std::string readPasswordFromInput(const Context& context)
 {
     std::string line;
     if (!std::getline(context.in, line) && line.empty())
-        fail("no password on standard input");
-    return toArchiveText(stripLineEnd(line), "the password");
+        fail(TranslatedText(VL_TEXT("Vlpak", "nessuna password sullo standard input")));
+    return toArchiveText(stripLineEnd(line), kPasswordNotWindows1252);
 }
 
 std::string askPassword(const Context& context)
 {
     const std::optional<std::string> typed = context.prompt.ask();
     if (!typed)
-        fail("the archive is protected and there is no terminal to ask for its password; use --password-stdin");
-    return toArchiveText(stripLineEnd(*typed), "the password");
+        fail(TranslatedText(VL_TEXT("Vlpak",
+            "l'archivio è protetto e non c'è un terminale su cui chiederne la password; usare --password-stdin")));
+    return toArchiveText(stripLineEnd(*typed), kPasswordNotWindows1252);
 }
 
 // Without `askPassword` the password is not checked. Read as a stream: a huge
@@ -60,23 +65,24 @@ void openArchive(TVlList& list, const std::string& path, const std::function<std
     } catch (const EFOpenError&) {
         throw;
     } catch (const EReadError&) {
-        fail(path + ": not an archive, or a damaged one (Stream read error)");
+        fail(FormatText(
+            VL_TEXT("Vlpak", "%1: non è un archivio, o è un archivio danneggiato (Stream read error)"), {path}));
     } catch (const Exception& e) {
         fail(path + ": " + e.what());
     }
     if (outcome != OpenOutcome::Opened)
-        fail(kWrongPassword);
+        fail(TranslatedText(kWrongPassword));
 }
 
 } // namespace
 
-std::string toArchiveText(const std::string& text, const std::string& what)
+std::string toArchiveText(const std::string& text, LibraryText notWindows1252)
 {
     if (!HasNonAscii(text) || !IsValidUtf8(text))
         return text;
     std::string out;
     if (!Utf8ToCp1252(text, out))
-        fail(what + " holds a character that Windows-1252 cannot store");
+        fail(TranslatedText(notWindows1252));
     return out;
 }
 
@@ -97,7 +103,7 @@ std::string formatDateTime(double value)
     int year = 0, month = 0, day = 0;
     DecodeDate(value, year, month, day);
     if (year == 0)
-        return "(not a valid date)";
+        return TranslatedText(VL_TEXT("Vlpak", "(non è una data valida)"));
     long long ms = std::llround(std::fabs(value - std::trunc(value)) * 86400000.0);
     ms = std::min(ms, 86399999LL);
     // Room for any int and long long the compiler cannot bound, not only for real dates.
@@ -114,7 +120,7 @@ double packingTime(const Context& context)
     // Seconds since 1970, taken as UTC so that the bytes do not depend on the zone.
     const std::string& text = *context.sourceDateEpoch;
     if (text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
-        fail("SOURCE_DATE_EPOCH is not a number of seconds since 1970: " + text);
+        fail(FormatText(VL_TEXT("Vlpak", "SOURCE_DATE_EPOCH non è un numero di secondi dal 1970: %1"), {text}));
     const long long seconds = std::stoll(text);
     // The scrambler's random lead offsets would differ from run to run.
     SeedScrambler(static_cast<std::uint32_t>(seconds));
@@ -125,20 +131,26 @@ double packingTime(const Context& context)
 HeaderRec headerFromOptions(const Arguments& args, const Context& context)
 {
     HeaderRec header;
-    auto setField = [](auto& field, const std::optional<std::string>& value, const std::string& what) {
-        if (!value)
-            return;
-        const std::string text = toArchiveText(*value, what);
-        if (text.size() > field.kCapacity)
-            fail(what + " is longer than " + std::to_string(field.kCapacity) + " characters");
-        field.assign(text);
-    };
-    setField(header.AuthorName, args.author, "the author name");
-    setField(header.AuthorEmail, args.email, "the e-mail address");
+    auto setField
+        = [](auto& field, const std::optional<std::string>& value, LibraryText notWindows1252, LibraryText tooLong) {
+              if (!value)
+                  return;
+              const std::string text = toArchiveText(*value, notWindows1252);
+              if (text.size() > field.kCapacity)
+                  fail(FormatText(tooLong, {std::to_string(field.kCapacity)}));
+              field.assign(text);
+          };
+    setField(header.AuthorName, args.author,
+        VL_TEXT("Vlpak", "il nome dell'autore contiene un carattere che Windows-1252 non può rappresentare"),
+        VL_TEXT("Vlpak", "il nome dell'autore supera i %1 caratteri"));
+    setField(header.AuthorEmail, args.email,
+        VL_TEXT("Vlpak", "l'indirizzo e-mail contiene un carattere che Windows-1252 non può rappresentare"),
+        VL_TEXT("Vlpak", "l'indirizzo e-mail supera i %1 caratteri"));
     if (args.passwordStdin) {
         const std::string password = readPasswordFromInput(context);
         if (password.size() > header.Password.kCapacity)
-            fail("the password is longer than " + std::to_string(header.Password.kCapacity) + " characters");
+            fail(FormatText(
+                VL_TEXT("Vlpak", "la password supera i %1 caratteri"), {std::to_string(header.Password.kCapacity)}));
         header.Password.assign(password);
     }
     return header;
@@ -157,7 +169,10 @@ void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool pass
 void refuseArchiveAsText(const std::string& path)
 {
     if (StartsWithArchiveSignature(path))
-        fail(path + ": an archive, not a text file (are the arguments in the right order?); nothing written");
+        fail(FormatText(VL_TEXT("Vlpak",
+                            "%1: è un archivio, non un file di testo (gli argomenti sono nell'ordine giusto?); non è "
+                            "stato scritto nulla"),
+            {path}));
 }
 
 void refuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs)
@@ -169,7 +184,10 @@ void refuseOutputOverInput(const std::string& output, const std::vector<std::str
     for (const std::string& input : inputs) {
         struct stat source = {};
         if (::stat(input.c_str(), &source) == 0 && source.st_dev == target.st_dev && source.st_ino == target.st_ino)
-            fail(output + ": also an input of this command (" + input + "); nothing written", 2);
+            fail(FormatText(
+                     VL_TEXT("Vlpak", "%1: è anche un file letto da questo comando (%2); non è stato scritto nulla"),
+                     {output, input}),
+                2);
     }
 }
 
@@ -206,9 +224,10 @@ void writeOutputPair(
                     throw EFCreateError(first);
             }
         } catch (const Exception&) {
-            fail(std::string(e.what()) + "; and " + first + " could not be put back as it was");
+            fail(FormatText(
+                VL_TEXT("Vlpak", "%1; inoltre non è stato possibile riportare %2 com'era"), {e.what(), first}));
         }
-        fail(std::string(e.what()) + "; " + first + " left as it was");
+        fail(FormatText(VL_TEXT("Vlpak", "%1; %2 è rimasto com'era"), {e.what(), first}));
     }
 }
 

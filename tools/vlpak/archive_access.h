@@ -5,14 +5,16 @@
 
 #include "archive_file.h"
 #include "command.h"
+#include "library_text.h"
 
 #include <string>
 #include <vector>
 
 namespace vlpak {
 
-// Text from the command line or a terminal (UTF-8) as archive bytes (Windows-1252).
-std::string toArchiveText(const std::string& text, const std::string& what);
+// Text from the command line or a terminal (UTF-8) as archive bytes (Windows-1252);
+// fails with `notWindows1252` when the code page cannot hold it.
+std::string toArchiveText(const std::string& text, LibraryText notWindows1252);
 // Archive text for a terminal: UTF-8, control characters shown as '?'.
 std::string forTerminal(const std::string& archiveText);
 // "YYYY-MM-DD hh:mm:ss", or a note that the value is no date.

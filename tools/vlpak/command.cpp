@@ -1,6 +1,7 @@
 #include "command.h"
 
 #include "commands.h"
+#include "library_text.h"
 
 namespace vlpak {
 
@@ -51,15 +52,17 @@ Arguments parseArguments(
             known = known || option == name;
         if (!known) {
             if (name == "password")
-                fail("passwords are never taken from the command line; use --password-stdin", 2);
-            fail("unknown option " + arg + " (see vlpak --help)", 2);
+                fail(TranslatedText(VL_TEXT(
+                         "Vlpak", "la password non si passa mai sulla riga di comando; usare --password-stdin")),
+                    2);
+            fail(FormatText(VL_TEXT("Vlpak", "opzione sconosciuta: %1 (vedere vlpak --help)"), {arg}), 2);
         }
         std::string value;
         if (eq != std::string::npos) {
             value = arg.substr(eq + 1);
         } else {
             if (i + 1 >= words.size())
-                fail("option --" + name + " needs a value", 2);
+                fail(FormatText(VL_TEXT("Vlpak", "l'opzione --%1 vuole un valore"), {name}), 2);
             value = words[++i];
         }
         (name == "author" ? args.author : name == "email" ? args.email : args.date) = value;
@@ -67,10 +70,15 @@ Arguments parseArguments(
     return args;
 }
 
+void failWrongNumberOfArguments()
+{
+    fail(TranslatedText(VL_TEXT("Vlpak", "numero di argomenti errato (vedere vlpak --help)")), 2);
+}
+
 void requireArguments(const Arguments& args, std::size_t count)
 {
     if (args.positional.size() != count)
-        fail("wrong number of arguments (see vlpak --help)", 2);
+        failWrongNumberOfArguments();
 }
 
 } // namespace vlpak

@@ -46,5 +46,6 @@ struct Arguments
 Arguments parseArguments(
     const std::vector<std::string>& words, const std::vector<std::string>& valueOptions, bool passwordOption);
 void requireArguments(const Arguments& args, std::size_t count);
+[[noreturn]] void failWrongNumberOfArguments();
 
 } // namespace vlpak

@@ -6,6 +6,7 @@
 #include "common_utils.h"
 #include "errors.h"
 #include "fortune_format.h"
+#include "library_text.h"
 #include "rule_texts.h"
 
 #include <iterator>
@@ -17,7 +18,7 @@ int ImportFortuneCommand::execute(const std::vector<std::string>& words, const C
 {
     const Arguments args = parseArguments(words, {"author", "email"}, true);
     if (args.positional.size() < 2)
-        fail("wrong number of arguments (see vlpak --help)", 2);
+        failWrongNumberOfArguments();
     const std::string& out = args.positional.back();
     const std::vector<std::string> inputs(args.positional.begin(), args.positional.end() - 1);
     refuseOutputOverInput(out, inputs);
@@ -37,23 +38,25 @@ int ImportFortuneCommand::execute(const std::vector<std::string>& words, const C
             fail(in + ": " + e.what());
         }
         for (const FortuneSkip& skip : text.skipped)
-            skipList += in + ":" + std::to_string(skip.line)
-                + ": skipped: " + FortuneSkipText(skip.reason, TextLanguage::English) + '\n';
+            skipList += FormatText(VL_TEXT("Vlpak", "%1:%2: scartata: %3\n"),
+                {in, std::to_string(skip.line), FortuneSkipText(skip.reason)});
         skipped += text.skipped.size();
         std::move(text.entries.begin(), text.entries.end(), std::back_inserter(entries));
     }
     if (entries.empty()) {
         context.err << skipList;
-        fail("no entry to import; nothing written");
+        fail(TranslatedText(VL_TEXT("Vlpak", "nessuna voce da importare; non è stato scritto nulla")));
     }
     if (entries.size() > kMaxFortuneEntries)
-        fail(
-            std::to_string(entries.size()) + " entries; an import takes at most " + std::to_string(kMaxFortuneEntries));
+        fail(FormatText(VL_TEXT("Vlpak", "%1 voci; un'importazione ne accetta al massimo %2"),
+            {std::to_string(entries.size()), std::to_string(kMaxFortuneEntries)}));
 
     PackArchive(out, header, entries, packingTime(context));
 
     context.err << skipList << std::flush;
-    context.out << entries.size() << " imported, " << skipped << " skipped\n" << std::flush;
+    context.out << FormatText(
+        VL_TEXT("Vlpak", "%1 importate, %2 scartate\n"), {std::to_string(entries.size()), std::to_string(skipped)})
+                << std::flush;
     return 0;
 }
 
@@ -70,22 +73,22 @@ int ExportFortuneCommand::execute(const std::vector<std::string>& words, const C
     TVlList list;
     loadArchiveAskingPassword(list, in, args.passwordStdin, context);
 
-    std::vector<PlainEntry> entries;
+    const std::vector<PlainEntry> entries = UnscrambledEntries(list);
     std::size_t withoutText = 0;
-    for (std::int32_t i = 0; i < list.Count(); ++i) {
-        entries.push_back(UnscrambledEntry(list, i));
-        withoutText += Trim(entries.back().text).empty() ? 1 : 0;
-    }
+    for (const PlainEntry& entry : entries)
+        withoutText += Trim(entry.text).empty() ? 1 : 0;
     std::string text;
     try {
         text = FormatFortuneText(entries);
     } catch (const EArchiveError& e) {
-        fail(in + ": " + e.what() + ", which a fortune file cannot hold");
+        fail(FormatText(VL_TEXT("Vlpak", "%1: %2, che un file di fortune non può contenere"), {in, e.what()}));
     }
     // A text with another text's index would have `fortune` print fragments.
     writeOutputPair(index, MakeStrfileIndex(text), out, text);
     if (withoutText > 0)
-        context.err << "vlpak: " << withoutText << " entries without text left out\n" << std::flush;
+        context.err << FormatText(
+            VL_TEXT("Vlpak", "vlpak: %1 voci senza testo non esportate\n"), {std::to_string(withoutText)})
+                    << std::flush;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "cp1252.h"
 #include "errors.h"
+#include "library_text.h"
 #include "rule_texts.h"
 #include "text_format.h"
 
@@ -30,13 +31,13 @@ int PackCommand::execute(const std::vector<std::string>& words, const Context& c
     try {
         TextFileLines read = ReadTextFileLines(in, lineLimit);
         if (read.more)
-            fail(in + ": more than " + std::to_string(lineLimit) + " lines; an archive holds at most "
-                + std::to_string(TObjectList::MaxCapacity) + " entries");
+            fail(FormatText(VL_TEXT("Vlpak", "%1: più di %2 righe; un archivio contiene al massimo %3 voci"),
+                {in, std::to_string(lineLimit), std::to_string(TObjectList::MaxCapacity)}));
         lines = std::move(read.lines);
     } catch (const EArchiveError& e) {
         fail(in + ": " + e.what());
     } catch (const EReadError&) {
-        fail(in + ": the file cannot be read");
+        fail(FormatText(VL_TEXT("Vlpak", "%1: il file non si può leggere"), {in}));
     }
 
     std::vector<PlainEntry> rows;
@@ -51,10 +52,10 @@ int PackCommand::execute(const std::vector<std::string>& words, const Context& c
         std::string lineList;
         for (const std::size_t line : e.rows())
             lineList += (lineList.empty() ? "" : ", ") + std::to_string(line);
-        fail(in + ": " + TooLongToPackText(TextLanguage::English) + " on line(s) " + lineList);
+        fail(FormatText(VL_TEXT("Vlpak", "%1: %2; righe: %3"), {in, TooLongToPackText(), lineList}));
     } catch (const ETooManyEntriesToPack& e) {
-        fail(in + ": " + std::to_string(e.count()) + " entries; an archive holds at most "
-            + std::to_string(TObjectList::MaxCapacity));
+        fail(FormatText(VL_TEXT("Vlpak", "%1: %2 voci; un archivio ne contiene al massimo %3"),
+            {in, std::to_string(e.count()), std::to_string(TObjectList::MaxCapacity)}));
     }
     return 0;
 }
@@ -71,15 +72,15 @@ int UnpackCommand::execute(const std::vector<std::string>& words, const Context&
     TVlList list;
     loadArchiveAskingPassword(list, in, args.passwordStdin, context);
 
-    std::vector<PlainEntry> entries;
-    for (std::int32_t i = 0; i < list.Count(); ++i) {
-        PlainEntry entry = UnscrambledEntry(list, i);
+    const std::vector<PlainEntry> entries = UnscrambledEntries(list);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         // The text format has no way to carry these inside a field.
-        for (const std::string* field : {&entry.text, &entry.author})
+        for (const std::string* field : {&entries[i].text, &entries[i].author})
             if (field->find_first_of(std::string("\t\r\n\0", 4)) != std::string::npos)
-                fail(in + ": entry " + std::to_string(i + 1)
-                    + " holds a tab, line break or NUL that a text file cannot hold");
-        entries.push_back(std::move(entry));
+                fail(FormatText(VL_TEXT("Vlpak",
+                                    "%1: la voce %2 contiene una tabulazione, un a capo o un carattere NUL, che un "
+                                    "file di testo non può contenere"),
+                    {in, std::to_string(i + 1)}));
     }
 
     if (out == "-") {
@@ -88,7 +89,7 @@ int UnpackCommand::execute(const std::vector<std::string>& words, const Context&
             text += Cp1252ToUtf8(entry.text) + '\t' + Cp1252ToUtf8(entry.author) + '\n';
         context.out << text << std::flush;
         if (!context.out)
-            fail("cannot write to standard output");
+            fail(TranslatedText(VL_TEXT("Vlpak", "impossibile scrivere sullo standard output")));
     } else {
         writeOutput(out, FormatTextLines(entries));
     }

@@ -4,6 +4,7 @@
 #include "archive_ops.h"
 #include "commands.h"
 #include "day_of_year.h"
+#include "library_text.h"
 
 #include <ostream>
 
@@ -32,14 +33,17 @@ int InfoCommand::execute(const std::vector<std::string>& words, const Context& c
     TVlList list;
     loadArchive(list, args.positional[0]);
     const HeaderRec& h = list.ArchiveHeader;
-    context.out << "Author:      " << forTerminal(h.AuthorName.str()) << '\n'
-                << "E-mail:      " << forTerminal(h.AuthorEmail.str()) << '\n'
-                << "Packed:      " << formatDateTime(h.PackedAt) << '\n'
-                << "Constructed: " << formatDateTime(h.ConstructedAt) << '\n'
-                << "Demo:        " << (list.DemoFlag == 1 ? "yes" : "no") << " (" << list.DemoFlag << ")\n"
-                << "Password:    " << (h.Password.empty() ? "none" : "set") << '\n'
-                << "Entries:     " << list.Count() << '\n'
-                << std::flush;
+    // Whole lines, so that each language aligns its own labels.
+    const std::string demoFlag = std::to_string(list.DemoFlag);
+    context.out << FormatText(VL_TEXT("Vlpak", "Autore:         %1\n"), {forTerminal(h.AuthorName.str())})
+                << FormatText(VL_TEXT("Vlpak", "E-mail:         %1\n"), {forTerminal(h.AuthorEmail.str())})
+                << FormatText(VL_TEXT("Vlpak", "Impacchettato:  %1\n"), {formatDateTime(h.PackedAt)})
+                << FormatText(VL_TEXT("Vlpak", "Creato:         %1\n"), {formatDateTime(h.ConstructedAt)})
+                << (list.DemoFlag == 1 ? FormatText(VL_TEXT("Vlpak", "Demo:           sì (%1)\n"), {demoFlag})
+                                       : FormatText(VL_TEXT("Vlpak", "Demo:           no (%1)\n"), {demoFlag}))
+                << (h.Password.empty() ? TranslatedText(VL_TEXT("Vlpak", "Password:       nessuna\n"))
+                                       : TranslatedText(VL_TEXT("Vlpak", "Password:       impostata\n")))
+                << FormatText(VL_TEXT("Vlpak", "Voci:           %1\n"), {std::to_string(list.Count())}) << std::flush;
     return 0;
 }
 
@@ -50,7 +54,9 @@ int TodayCommand::execute(const std::vector<std::string>& words, const Context& 
     int year = 0, month = 0, day = 0;
     if (args.date) {
         if (!parseDate(*args.date, year, month, day))
-            fail("--date wants a calendar date as YYYY-MM-DD, not " + *args.date, 2);
+            fail(FormatText(
+                     VL_TEXT("Vlpak", "--date vuole una data del calendario come AAAA-MM-GG, non %1"), {*args.date}),
+                2);
     } else {
         DecodeDate(context.now(), year, month, day);
     }
@@ -60,7 +66,7 @@ int TodayCommand::execute(const std::vector<std::string>& words, const Context& 
     loadArchive(list, in);
     const std::optional<DayEntry> chosen = EntryOfTheDay(list, year, month, day);
     if (!chosen)
-        fail(in + ": the archive has no entries");
+        fail(FormatText(VL_TEXT("Vlpak", "%1: l'archivio non ha voci"), {in}));
     context.out << '"' << forTerminal(chosen->entry.text) << "\"\n"
                 << forTerminal(chosen->entry.author) << '\n'
                 << std::flush;

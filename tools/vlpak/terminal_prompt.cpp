@@ -1,5 +1,7 @@
 #include "terminal_prompt.h"
 
+#include "library_text.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
@@ -80,8 +82,8 @@ std::optional<std::string> TerminalPasswordPrompt::ask()
     termios saved{};
     if (tcgetattr(fd, &saved) == 0)
         quiet.emplace(fd, saved);
-    const char prompt[] = "Password: ";
-    [[maybe_unused]] auto written = ::write(fd, prompt, sizeof prompt - 1);
+    const std::string prompt = TranslatedText(VL_TEXT("Vlpak", "Password: "));
+    [[maybe_unused]] auto written = ::write(fd, prompt.data(), prompt.size());
     const std::string line = readLine(fd);
     quiet.reset();
     written = ::write(fd, "\n", 1);

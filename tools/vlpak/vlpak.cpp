@@ -2,6 +2,7 @@
 
 #include "archive_file.h"
 #include "command.h"
+#include "library_text.h"
 
 #include <exception>
 #include <ostream>
@@ -9,18 +10,19 @@
 namespace vlpak {
 namespace {
 
-const char* const kUsage
-    = "usage:\n"
-      "  vlpak pack [--author NAME] [--email ADDR] [--password-stdin] IN.txt OUT.pak\n"
-      "  vlpak unpack [--password-stdin] IN.pak OUT.txt    (OUT '-' writes UTF-8 to standard output)\n"
-      "  vlpak info IN.pak\n"
-      "  vlpak today [--date YYYY-MM-DD] IN.pak\n"
-      "  vlpak import-fortune [--author NAME] [--email ADDR] [--password-stdin] IN... OUT.pak\n"
-      "  vlpak export-fortune [--password-stdin] IN.pak OUT    (also writes the index OUT.dat)\n"
-      "A password is never taken from the command line: it is asked on the terminal, or read\n"
-      "as one line from standard input with --password-stdin.\n"
-      "pack and import-fortune record the current time as the packing date, or SOURCE_DATE_EPOCH\n"
-      "when it is set.\n";
+constexpr LibraryText kUsage = VL_TEXT("Vlpak",
+    "uso:\n"
+    "  vlpak pack [--author NOME] [--email INDIRIZZO] [--password-stdin] TESTO.txt ARCHIVIO.pak\n"
+    "  vlpak unpack [--password-stdin] ARCHIVIO.pak TESTO.txt    (con TESTO '-' scrive in UTF-8 sullo standard "
+    "output)\n"
+    "  vlpak info ARCHIVIO.pak\n"
+    "  vlpak today [--date AAAA-MM-GG] ARCHIVIO.pak\n"
+    "  vlpak import-fortune [--author NOME] [--email INDIRIZZO] [--password-stdin] FILE... ARCHIVIO.pak\n"
+    "  vlpak export-fortune [--password-stdin] ARCHIVIO.pak FILE    (scrive anche l'indice FILE.dat)\n"
+    "La password non si passa mai sulla riga di comando: viene chiesta sul terminale, oppure letta\n"
+    "come una riga dallo standard input con --password-stdin.\n"
+    "pack e import-fortune registrano come data di impacchettamento l'ora attuale, oppure\n"
+    "SOURCE_DATE_EPOCH quando è impostata.\n");
 
 } // namespace
 
@@ -33,16 +35,17 @@ int run(const std::vector<std::string>& arguments, const Context& context)
         if (const Command* found = findCommand(command)) {
             status = found->execute({arguments.begin() + 1, arguments.end()}, context);
         } else if (command == "--help" || command == "-h" || command == "help") {
-            context.out << kUsage;
+            context.out << TranslatedText(kUsage);
         } else {
-            fail(command.empty() ? std::string("no command given (see vlpak --help)")
-                                 : "unknown command " + command + " (see vlpak --help)",
+            fail(command.empty()
+                    ? TranslatedText(VL_TEXT("Vlpak", "nessun comando (vedere vlpak --help)"))
+                    : FormatText(VL_TEXT("Vlpak", "comando sconosciuto: %1 (vedere vlpak --help)"), {command}),
                 2);
         }
         // What was printed must have arrived (a full disk, a closed pipe).
         context.out.flush();
         if (!context.out)
-            fail("cannot write to standard output");
+            fail(TranslatedText(VL_TEXT("Vlpak", "impossibile scrivere sullo standard output")));
         return status;
     } catch (const Failure& f) {
         context.err << "vlpak: " << f.message << '\n';

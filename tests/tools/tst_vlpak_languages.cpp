@@ -1,0 +1,102 @@
+// vlpak in an English session: its own texts and the format library's come from
+// the product's English catalogue; the runtime library's texts read as always.
+
+#include "program_language.h"
+#include "vlpak_runner.h"
+
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestVlpakLanguages : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QTranslator m_english;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(loadProgramCatalogue(m_english, TextLanguage::English));
+        writeBytes(path(u"in.txt"_s), "Chi va piano va sano e va lontano.\tProverbio\r\n");
+        writeBytes(path(u"cjk.txt"_s), "uno\tA\r\n\xE4\xB8\xAD\tB\r\n");
+        writeBytes(path(u"lunga"_s), QByteArray(300, 'x') + "\n%\nbreve\n");
+        QCOMPARE(runVlpak(m_dir.path(), {u"pack"_s, u"--password-stdin"_s, u"in.txt"_s, u"segreta.pak"_s}, "Segreto\n")
+                     .status,
+            0);
+    }
+
+    void cleanupTestCase() { translateLibraryTextsWith(nullptr); }
+
+    void englishTexts_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("help") << QStringList{u"--help"_s} << QByteArray() << 0
+                              << QByteArray("usage:\n  vlpak pack [--author NAME] [--email ADDR] [--password-stdin]")
+                              << QByteArray();
+        QTest::newRow("wrong password") << QStringList{u"unpack"_s, u"--password-stdin"_s, u"segreta.pak"_s,
+            u"out.txt"_s} << QByteArray("no\n")
+                                        << 1 << QByteArray()
+                                        << QByteArray("vlpak: The password you entered is wrong!\n");
+        QTest::newRow("misuse") << QStringList{u"info"_s} << QByteArray() << 2 << QByteArray()
+                                << QByteArray("vlpak: wrong number of arguments (see vlpak --help)\n");
+        QTest::newRow("information") << QStringList{u"info"_s, u"segreta.pak"_s} << QByteArray() << 0
+                                     << QByteArray("Author:      \nE-mail:      \nPacked:      ") << QByteArray();
+        QTest::newRow("library error") << QStringList{u"pack"_s, u"cjk.txt"_s, u"out.pak"_s} << QByteArray() << 1
+                                       << QByteArray()
+                                       << QByteArray("vlpak: cjk.txt: Line 2: the character \"\xE4\xB8\xAD\" has no "
+                                                     "equivalent in Windows-1252\n");
+        QTest::newRow("library rule") << QStringList{u"import-fortune"_s, u"lunga"_s, u"out.pak"_s} << QByteArray() << 0
+                                      << QByteArray("1 imported, 1 skipped\n")
+                                      << QByteArray("lunga:1: skipped: text longer than 253 characters\n");
+        QTest::newRow("runtime library error") << QStringList{u"info"_s, u"none.pak"_s} << QByteArray() << 1
+                                               << QByteArray() << QByteArray("vlpak: Cannot open file none.pak\n");
+    }
+    void englishTexts()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, status);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        translateLibraryTextsWith(&m_english);
+        const VlpakResult r = runVlpak(m_dir.path(), args, input);
+        translateLibraryTextsWith(nullptr);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.out.startsWith(out) && (!out.isEmpty() || r.out.isEmpty()), r.out.constData());
+        QCOMPARE(r.err, err);
+        QFile::remove(path(u"out.pak"_s));
+    }
+
+    // The program itself takes the language from the session.
+    void theProgramFollowsTheSession_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("usage");
+        QTest::newRow("English") << u"en_US.UTF-8"_s << QByteArray("usage:\n");
+        QTest::newRow("Italian") << u"it_IT.UTF-8"_s << QByteArray("uso:\n");
+        QTest::newRow("no language") << u"C"_s << QByteArray("uso:\n");
+        QTest::newRow("no translation") << u"de_DE.UTF-8"_s << QByteArray("uso:\n");
+    }
+    void theProgramFollowsTheSession()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, usage);
+        const VlpakResult r = runVlpakProcess(m_dir.path(), {u"--help"_s}, {}, {}, locale);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith(usage), r.out.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVlpakLanguages)
+#include "tst_vlpak_languages.moc"
