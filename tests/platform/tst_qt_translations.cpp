@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(
             std::string(EFileTooLarge("x.pak", 5).what()), std::string("File too large: x.pak (more than 5 bytes)"));
         QCOMPARE(
-            TooLongToPackText(), std::string("entries too long to store (text over 253 or author over 36 characters)"));
+            TooLongToPackText(), std::string("entries too long to store (text over 253 or author over 34 characters)"));
         QCOMPARE(std::string(EFOpenError("x.pak").what()), std::string("Cannot open file x.pak"));
         QCOMPARE(std::string(EListError::indexOutOfBounds(7).what()), std::string("List index out of bounds (7)"));
     }
