@@ -6,10 +6,9 @@
 #include "editor_fixture.h"
 #include "editor_identity.h"
 #include "keys_help.h"
-#include "program_language.h"
+#include "qt_translations.h"
 
 #include <QDir>
-#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -69,14 +68,11 @@ class TestEditorEnglish : public QObject
 {
     Q_OBJECT
 
-private:
-    QTranslator m_catalogue;
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(loadProgramCatalogue(m_catalogue, TextLanguage::English));
-        QVERIFY(QCoreApplication::installTranslator(&m_catalogue));
+        // As the programs start in an English session.
+        installProgramTranslations(*QCoreApplication::instance(), TextLanguage::English);
         RegisterArchiveClasses();
     }
 
@@ -171,8 +167,9 @@ private slots:
                "editor starts again."_s
             << QString();
         QTest::newRow("rows too long to pack")
-            << Scene::RowsTooLongToPack << u"warning"_s << u"The archive was not created: "_s
-            << u".\nShorten: rows 5, 10 (2 in all)."_s;
+            << Scene::RowsTooLongToPack << u"warning"_s
+            << u"The archive was not created: entries too long to store (text over "_s
+            << u" characters).\nShorten: rows 5, 10 (2 in all)."_s;
         QTest::newRow("recovery file cannot be written")
             << Scene::RecoveryCannotBeKept << u"warning"_s << u"The unsaved changes cannot be kept aside in "_s
             << u"\n\nThe editor stays open: save them before quitting."_s;

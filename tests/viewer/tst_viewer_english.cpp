@@ -2,7 +2,7 @@
 // the English catalogue; the day's date follows the session's locale as before.
 
 #include "popup_menu.h"
-#include "program_language.h"
+#include "qt_translations.h"
 #include "viewer_fixture.h"
 #include "viewer_window.h"
 #include "wrap_label.h"
@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QTest>
-#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -18,14 +17,11 @@ class TestViewerEnglish : public QObject
 {
     Q_OBJECT
 
-private:
-    QTranslator m_catalogue;
-
 private slots:
     void initTestCase()
     {
-        QVERIFY(loadProgramCatalogue(m_catalogue, TextLanguage::English));
-        QVERIFY(QCoreApplication::installTranslator(&m_catalogue));
+        // As the programs start in an English session.
+        installProgramTranslations(*QCoreApplication::instance(), TextLanguage::English);
     }
 
     void pagesAndMenuSpeakEnglish()
