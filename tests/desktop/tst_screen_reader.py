@@ -137,8 +137,11 @@ def read_line(stream_fd, timeout):
 
 def start_x_server(processes, env):
     readable, writable = os.pipe()
+    # -noreset: by default the server resets whenever its last client leaves (an
+    # xdotool call, the accessibility launcher) and refuses connections meanwhile,
+    # which a program starting at that moment would take for no display at all.
     server = processes.start(
-        ["Xvfb", "-displayfd", str(writable), "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(writable), "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-noreset"],
         env,
         pass_fds=(writable,),
         stdout=subprocess.DEVNULL,

@@ -32,8 +32,10 @@ public:
             ::dup2(quiet, STDOUT_FILENO);
             ::dup2(quiet, STDERR_FILENO);
             const std::string fd = std::to_string(ends[1]);
+            // -noreset: the server would otherwise reset, refusing connections for
+            // a moment, whenever its last client leaves.
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
-                static_cast<char*>(nullptr));
+                "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(ends[1]);
