@@ -2,9 +2,9 @@
 // that moment, of the viewer beside a bare Qt window with one label. Both run
 // headless (offscreen) with the bundled archive and music.
 
+#include "paired_runs.h"
 #include "probe_support.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -66,13 +66,11 @@ void BM_ViewerOverBareRatio(benchmark::State& state)
         viewer.push_back(v.seconds);
         state.SetIterationTime(b.seconds + v.seconds);
     }
-    auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["bare_ms"] = median(bare) * 1000;
-    state.counters["viewer_ms"] = median(viewer) * 1000;
-    state.counters["ratio"] = median(viewer) / median(bare);
+    const double bareMedian = paired::percentile(bare, 0.5);
+    const double viewerMedian = paired::percentile(viewer, 0.5);
+    state.counters["bare_ms"] = bareMedian * 1000;
+    state.counters["viewer_ms"] = viewerMedian * 1000;
+    state.counters["ratio"] = viewerMedian / bareMedian;
 }
 
 } // namespace
