@@ -112,8 +112,8 @@ namespace {
 class EntryPool
 {
 public:
-    static constexpr std::size_t kBlockSize
-        = (sizeof(TVelarium) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    static constexpr std::size_t kBlockSize = (sizeof(ArchiveEntry) + alignof(std::max_align_t) - 1)
+        / alignof(std::max_align_t) * alignof(std::max_align_t);
     static constexpr std::size_t kBlocksPerSlab = 1024;
 
     void* take()
@@ -188,7 +188,7 @@ EntryPool& entryPool()
 
 } // namespace
 
-void* TVelarium::operator new(std::size_t size)
+void* ArchiveEntry::operator new(std::size_t size)
 {
 #if VELARIA_ENTRY_POOL
     if (size <= EntryPool::kBlockSize)
@@ -197,7 +197,7 @@ void* TVelarium::operator new(std::size_t size)
     return ::operator new(size);
 }
 
-void TVelarium::operator delete(void* block, [[maybe_unused]] std::size_t size) noexcept
+void ArchiveEntry::operator delete(void* block, [[maybe_unused]] std::size_t size) noexcept
 {
 #if VELARIA_ENTRY_POOL
     if (size <= EntryPool::kBlockSize) {
@@ -208,19 +208,65 @@ void TVelarium::operator delete(void* block, [[maybe_unused]] std::size_t size) 
     ::operator delete(block);
 }
 
-TVelarium::TVelarium(std::string_view text, std::string_view author)
+namespace {
+
+void registerClasses()
 {
+    RegisterObjectClass(
+        [](StoredObject& object, TStream& stream) { static_cast<ArchiveEntry&>(object).LoadFromStream(stream); },
+        [](const StoredObject& object, TStream& stream) {
+            static_cast<const ArchiveEntry&>(object).SaveToStream(stream);
+        },
+        kEntryClassName, [] { return std::make_unique<ArchiveEntry>(); });
+    RegisterObjectClass(
+        [](StoredObject& object, TStream& stream) { static_cast<Archive&>(object).LoadFromStream(stream); },
+        [](const StoredObject& object, TStream& stream) { static_cast<const Archive&>(object).SaveToStream(stream); },
+        kArchiveClassName,
+        [] {
+            // An empty instance: the reader fills every field.
+            auto list = std::make_unique<Archive>();
+            list->Signature = {};
+            list->ArchiveHeader = {};
+            return list;
+        });
+}
+
+// Entries are written through the registry (a plain list of them included) and
+// archives read through it, so both classes are there before either exists.
+void ensureClassesRegistered()
+{
+    static std::once_flag once;
+    std::call_once(once, registerClasses);
+}
+
+} // namespace
+
+ArchiveEntry::ArchiveEntry()
+{
+    ensureClassesRegistered();
+}
+
+ArchiveEntry::ArchiveEntry(const ShortString<255>& text, const ShortString<36>& author)
+    : Text(text)
+    , Author(author)
+{
+    ensureClassesRegistered();
+}
+
+ArchiveEntry::ArchiveEntry(std::string_view text, std::string_view author)
+{
+    ensureClassesRegistered();
     Text.assign(text);
     Author.assign(author);
 }
 
-void TVelarium::Clear()
+void ArchiveEntry::Clear()
 {
     Text.length = 0;
     Author.length = 0;
 }
 
-void TVelarium::SaveToStream(TStream& stream) const
+void ArchiveEntry::SaveToStream(TStream& stream) const
 {
     std::uint8_t bytes[kEntryFieldsSize];
     std::uint8_t* out = bytes;
@@ -229,7 +275,7 @@ void TVelarium::SaveToStream(TStream& stream) const
     stream.WriteBuffer(bytes, sizeof bytes);
 }
 
-void TVelarium::LoadFromStream(TStream& stream)
+void ArchiveEntry::LoadFromStream(TStream& stream)
 {
     // Thousands of entries are read per archive: parse in place when the stream allows.
     std::uint8_t bytes[kEntryFieldsSize];
@@ -278,15 +324,16 @@ void HeaderRec::read(TStream& stream)
     std::memcpy(Reserved.data(), in, Reserved.size());
 }
 
-TVlList::TVlList(std::string_view reservedText, std::string_view fileName)
+Archive::Archive(std::string_view reservedText, std::string_view fileName)
 {
+    ensureClassesRegistered();
     Signature.assign(kArchiveSignature);
     ArchiveHeader.ConstructedAt = CurrentDateTime();
     ArchiveHeader.ReservedText.assign(reservedText);
     ArchiveHeader.FileName.assign(fileName);
 }
 
-void TVlList::SaveToStream(TStream& stream) const
+void Archive::SaveToStream(TStream& stream) const
 {
     std::uint8_t signature[ShortString<10>::kSize];
     std::uint8_t* out = signature;
@@ -294,29 +341,29 @@ void TVlList::SaveToStream(TStream& stream) const
     stream.WriteBuffer(signature, sizeof signature);
     ArchiveHeader.write(stream);
     stream.writeI32(DemoFlag);
-    TObjectList::SaveToStream(stream);
+    ObjectList::SaveToStream(stream);
 }
 
-void TVlList::LoadFromStream(TStream& stream)
+void Archive::LoadFromStream(TStream& stream)
 {
     LoadHeaderFromStream(stream);
     LoadEntriesFromStream(stream);
 }
 
-void TVlList::LoadHeaderFromStream(TStream& stream)
+void Archive::LoadHeaderFromStream(TStream& stream)
 {
     // The signature is taken as stored, never compared: a foreign file fails where it stops parsing.
     readSignature(stream, Signature);
     ArchiveHeader.read(stream);
 }
 
-void TVlList::LoadEntriesFromStream(TStream& stream)
+void Archive::LoadEntriesFromStream(TStream& stream)
 {
     DemoFlag = stream.readI32();
-    TObjectList::LoadFromStream(stream);
+    ObjectList::LoadFromStream(stream);
 }
 
-void TVlList::ReadHeader(HeaderRec& header, const std::string& fileName)
+void Archive::ReadHeader(HeaderRec& header, const std::string& fileName)
 {
     TFileStream file(fileName, TFileStream::Mode::OpenRead, kMaxArchiveFileBytes);
     readSignature(file, Signature);
@@ -324,21 +371,22 @@ void TVlList::ReadHeader(HeaderRec& header, const std::string& fileName)
     header.FileName.assign(HeaderText(fileName));
 }
 
-TVelarium* TVlList::Entry(std::int32_t index) const
+ArchiveEntry* Archive::Entry(std::int32_t index) const
 {
-    return dynamic_cast<TVelarium*>(Get(index));
+    return dynamic_cast<ArchiveEntry*>(Get(index));
 }
 
 namespace {
 
 // The registration of the entry class, looked up once: registrations are never
 // removed or replaced, so a found record stays valid for the life of the process.
-const tRegisterRec* velariumRegistration()
+const ClassRegistration* entryRegistration()
 {
-    static std::atomic<const tRegisterRec*> cached{nullptr};
-    const tRegisterRec* rec = cached.load(std::memory_order_acquire);
+    static std::atomic<const ClassRegistration*> cached{nullptr};
+    const ClassRegistration* rec = cached.load(std::memory_order_acquire);
     if (!rec) {
-        rec = FindRegistration("TVelarium");
+        ensureClassesRegistered();
+        rec = FindRegistration(kEntryClassName);
         if (rec)
             cached.store(rec, std::memory_order_release);
     }
@@ -347,7 +395,7 @@ const tRegisterRec* velariumRegistration()
 
 } // namespace
 
-std::unique_ptr<TObject> TVlList::readItem(TStream& stream)
+std::unique_ptr<StoredObject> Archive::readItem(TStream& stream)
 {
     const std::uint8_t length = stream.readU8();
     char buffer[256];
@@ -358,16 +406,17 @@ std::unique_ptr<TObject> TVlList::readItem(TStream& stream)
     }
     const std::string_view className(name, length);
     // Every item of a real archive spells the name exactly so; that case skips the general lookup.
-    const tRegisterRec* entryRec = velariumRegistration();
-    const bool exactName = entryRec && length == 9 && std::memcmp(name, "TVelarium", 9) == 0;
+    const ClassRegistration* entryRec = entryRegistration();
+    const bool exactName = entryRec && length == sizeof kEntryClassName - 1
+        && std::memcmp(name, kEntryClassName, sizeof kEntryClassName - 1) == 0;
     if (!exactName) {
-        const tRegisterRec* rec = FindRegistration(std::string(className));
+        const ClassRegistration* rec = FindRegistration(std::string(className));
         if (!rec)
             throw EClassNotFound("Class <" + std::string(className) + "> not registered");
         // Checked before anything is built: an archive inside an archive is never read.
         if (rec != entryRec)
             throw foreignItemError(className);
-    } else if (entryRec->className != "TVelarium") {
+    } else if (entryRec->className != kEntryClassName) {
         throw foreignItemError(className);
     }
     // Built straight from the stored bytes: a new entry is not zero-filled first
@@ -381,10 +430,10 @@ std::unique_ptr<TObject> TVlList::readItem(TStream& stream)
     const std::uint8_t* author = in + ShortString<255>::kSize;
     if (author[0] > ShortString<36>::kCapacity)
         throw lengthError("Author", author[0], ShortString<36>::kCapacity);
-    return std::unique_ptr<TVelarium>(new TVelarium(shortStringFrom<255>(in), shortStringFrom<36>(author)));
+    return std::unique_ptr<ArchiveEntry>(new ArchiveEntry(shortStringFrom<255>(in), shortStringFrom<36>(author)));
 }
 
-void TVlList::checkStoredCount(std::int32_t count) const
+void Archive::checkStoredCount(std::int32_t count) const
 {
     if (count < 0)
         throw EArchiveError(
@@ -392,28 +441,10 @@ void TVlList::checkStoredCount(std::int32_t count) const
                 {std::to_string(count)}));
 }
 
-void TVlList::appendLoadedItem(std::unique_ptr<TObject> item)
+void Archive::appendLoadedItem(std::unique_ptr<StoredObject> item)
 {
     // readItem has already refused every class but the entry class.
-    TObjectList::appendLoadedItem(std::move(item));
-}
-
-void RegisterArchiveClasses()
-{
-    RegisterObjectClass(
-        [](TObject& object, TStream& stream) { static_cast<TVelarium&>(object).LoadFromStream(stream); },
-        [](const TObject& object, TStream& stream) { static_cast<const TVelarium&>(object).SaveToStream(stream); },
-        "TVelarium", [] { return std::make_unique<TVelarium>(); });
-    RegisterObjectClass([](TObject& object, TStream& stream) { static_cast<TVlList&>(object).LoadFromStream(stream); },
-        [](const TObject& object, TStream& stream) { static_cast<const TVlList&>(object).SaveToStream(stream); },
-        "TVlList",
-        [] {
-            // An empty instance: the reader fills every field.
-            auto list = std::make_unique<TVlList>();
-            list->Signature = {};
-            list->ArchiveHeader = {};
-            return list;
-        });
+    ObjectList::appendLoadedItem(std::move(item));
 }
 
 double CurrentDateTime()
@@ -438,15 +469,15 @@ bool EntryFits(const PlainEntry& entry)
     return entry.text.size() <= kMaxPlainText && entry.author.size() <= kMaxPlainAuthor;
 }
 
-PlainEntry UnscrambledEntry(const TVlList& list, std::int32_t index)
+PlainEntry UnscrambledEntry(const Archive& list, std::int32_t index)
 {
-    const TVelarium* entry = list.Entry(index);
+    const ArchiveEntry* entry = list.Entry(index);
     if (!entry)
         return {};
     return {UnscrambleText(entry->Text.str(), kAphorismKey), UnscrambleText(entry->Author.str(), kAuthorKey)};
 }
 
-std::vector<PlainEntry> UnscrambledEntries(const TVlList& list)
+std::vector<PlainEntry> UnscrambledEntries(const Archive& list)
 {
     std::vector<PlainEntry> entries;
     entries.reserve(static_cast<std::size_t>(std::max(list.Count(), 0)));
@@ -455,7 +486,7 @@ std::vector<PlainEntry> UnscrambledEntries(const TVlList& list)
     return entries;
 }
 
-void AddScrambledEntry(TVlList& list, const PlainEntry& entry)
+void AddScrambledEntry(Archive& list, const PlainEntry& entry)
 {
     if (entry.text.size() > kMaxPlainText)
         throw EArchiveError(FormatText(VL_TEXT("ArchiveTexts", "Testo troppo lungo: %1 caratteri (massimo %2)"),
@@ -468,7 +499,7 @@ void AddScrambledEntry(TVlList& list, const PlainEntry& entry)
     // with another compiler.
     const std::string text = ScrambleText(entry.text, kAphorismKey);
     const std::string author = ScrambleText(entry.author, kAuthorKey);
-    auto item = std::make_unique<TVelarium>(text, author);
+    auto item = std::make_unique<ArchiveEntry>(text, author);
     list.Add(item.get());
     item.release();
 }

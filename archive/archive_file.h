@@ -1,7 +1,7 @@
 #pragma once
 
 // The archive file (*.pak): signature, 1076-byte header, demo flag and a
-// container stream of TVelarium entries whose texts are scrambled.
+// container stream of entries whose texts are scrambled.
 //
 //   offset 0     signature short string (capacity 10) "VL2000 1.0"
 //   offset 11    HeaderRec, 1076 bytes
@@ -25,19 +25,24 @@ inline constexpr const char* kArchiveSignature = "VL2000 1.0";
 inline constexpr std::size_t kMaxPlainText = 253;
 inline constexpr std::size_t kMaxPlainAuthor = 34;
 
-class TVelarium : public TObject
+// The class names written before the archive and before each entry, and matched
+// by every reader of archives: their spelling is part of the file format.
+inline constexpr char kEntryClassName[] = "TVelarium";
+inline constexpr char kArchiveClassName[] = "TVlList";
+
+// Both classes register themselves in the class registry the first time one of
+// them is made, so no program has to remember to.
+
+class ArchiveEntry : public StoredObject
 {
 public:
-    TVelarium() = default;
+    ArchiveEntry();
     // Text cut to 255 bytes, author to 36.
-    TVelarium(std::string_view text, std::string_view author);
+    ArchiveEntry(std::string_view text, std::string_view author);
     // The two fields exactly as given, bytes after their lengths included.
-    TVelarium(const ShortString<255>& text, const ShortString<36>& author)
-        : Text(text)
-        , Author(author)
-    { }
+    ArchiveEntry(const ShortString<255>& text, const ShortString<36>& author);
 
-    std::string ClassName() const override { return "TVelarium"; }
+    std::string ClassName() const override { return kEntryClassName; }
 
     void Clear();
     virtual void SaveToStream(TStream& stream) const;
@@ -69,17 +74,17 @@ struct HeaderRec
     void read(TStream& stream);
 };
 
-class TVlList : public TObjectList
+class Archive : public ObjectList
 {
 public:
     // No entries, owns them, signature "VL2000 1.0", header zeroed, ConstructedAt now,
     // ReservedText and FileName from the arguments (cut to 255).
-    TVlList(std::string_view reservedText = {}, std::string_view fileName = {});
+    Archive(std::string_view reservedText = {}, std::string_view fileName = {});
 
-    std::string ClassName() const override { return "TVlList"; }
+    std::string ClassName() const override { return kArchiveClassName; }
 
     void SaveToStream(TStream& stream) const override;
-    // Accepts only TVelarium items; anything else is refused as a damaged archive.
+    // Accepts only ArchiveEntry items; anything else is refused as a damaged archive.
     void LoadFromStream(TStream& stream) override;
     // The same read in two steps, so that the header can be looked at before
     // the entries are read: signature and header, then demo flag and entries.
@@ -90,22 +95,19 @@ public:
     // fileName (a native path) in the header's code page, cut to 255.
     void ReadHeader(HeaderRec& header, const std::string& fileName);
 
-    TVelarium* Entry(std::int32_t index) const;
+    ArchiveEntry* Entry(std::int32_t index) const;
 
     ShortString<10> Signature;
     HeaderRec ArchiveHeader;
     std::int32_t DemoFlag = 0;
 
 protected:
-    std::unique_ptr<TObject> readItem(TStream& stream) override;
-    void appendLoadedItem(std::unique_ptr<TObject> item) override;
+    std::unique_ptr<StoredObject> readItem(TStream& stream) override;
+    void appendLoadedItem(std::unique_ptr<StoredObject> item) override;
     std::size_t minimumItemSize() const override { return kEntryRecordSize; }
     // No writer stores a negative entry count: one is damage, not an empty archive.
     void checkStoredCount(std::int32_t count) const override;
 };
-
-// Registers TVelarium and then TVlList; safe to call more than once.
-void RegisterArchiveClasses();
 
 // Date-times are days since 30 December 1899 with the time of day as fraction, local time.
 double CurrentDateTime();
@@ -125,9 +127,9 @@ struct PlainEntry
 bool EntryFits(const PlainEntry& entry);
 
 // The plain text and author of entry `index` of a loaded archive.
-PlainEntry UnscrambledEntry(const TVlList& list, std::int32_t index);
+PlainEntry UnscrambledEntry(const Archive& list, std::int32_t index);
 // Every entry of a loaded archive, in order, unscrambled.
-std::vector<PlainEntry> UnscrambledEntries(const TVlList& list);
+std::vector<PlainEntry> UnscrambledEntries(const Archive& list);
 // Adds one entry, scrambling both fields with their keys. Throws EArchiveError
 // when the entry does not fit.
-void AddScrambledEntry(TVlList& list, const PlainEntry& entry);
+void AddScrambledEntry(Archive& list, const PlainEntry& entry);

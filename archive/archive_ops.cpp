@@ -1,11 +1,11 @@
 #include "archive_ops.h"
 
 #include "byte_stream.h"
-#include "common_utils.h"
 #include "day_of_year.h"
 #include "errors.h"
 #include "file_access.h"
 #include "rule_texts.h"
+#include "text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -69,18 +69,18 @@ ERowsTooLongToPack::ERowsTooLongToPack(std::vector<std::size_t> rows)
 
 ETooManyEntriesToPack::ETooManyEntriesToPack(std::size_t count)
     : EArchiveError(FormatText(VL_TEXT("ArchiveTexts", "%1 voci: un archivio ne contiene al massimo %2"),
-        {std::to_string(count), std::to_string(TObjectList::MaxCapacity)}))
+        {std::to_string(count), std::to_string(ObjectList::MaxCapacity)}))
     , m_count(count)
 { }
 
-OpenOutcome OpenArchive(const std::string& path, TVlList& list, const OpenArchiveOptions& options)
+OpenOutcome OpenArchive(const std::string& path, Archive& list, const OpenArchiveOptions& options)
 {
     // Read as a stream, never whole: a huge or endless file costs no more than its count promises.
     TFileStream file(path, TFileStream::Mode::OpenRead, kMaxArchiveFileBytes);
     return OpenArchive(file, path, list, options);
 }
 
-OpenOutcome OpenArchive(TStream& stream, const std::string& path, TVlList& list, const OpenArchiveOptions& options)
+OpenOutcome OpenArchive(TStream& stream, const std::string& path, Archive& list, const OpenArchiveOptions& options)
 {
     list.Clear();
     list.LoadHeaderFromStream(stream);
@@ -145,11 +145,11 @@ void PackArchive(const std::string& path, const HeaderRec& header, const std::ve
     if (!tooLong.empty())
         throw ERowsTooLongToPack(std::move(tooLong));
     const std::vector<PlainEntry> entries = EntriesToPack(rows);
-    if (entries.size() > static_cast<std::size_t>(TObjectList::MaxCapacity))
+    if (entries.size() > static_cast<std::size_t>(ObjectList::MaxCapacity))
         throw ETooManyEntriesToPack(entries.size());
 
     report(progress, ArchiveStep::BuildingEntries);
-    TVlList list;
+    Archive list;
     list.ArchiveHeader = header;
     list.ArchiveHeader.PackedAt = packedAt;
     list.DemoFlag = 0;
@@ -160,7 +160,7 @@ void PackArchive(const std::string& path, const HeaderRec& header, const std::ve
     list.SaveToFile(path);
 }
 
-std::optional<DayEntry> EntryOfTheDay(const TVlList& list, int year, int month, int day)
+std::optional<DayEntry> EntryOfTheDay(const Archive& list, int year, int month, int day)
 {
     DayEntry chosen{EntryIndexForDay(DayIndex(year, month, day), list.Count()), {}};
     if (chosen.index < 0)

@@ -52,10 +52,10 @@ struct OpenArchiveOptions
 // flag and the entries into `list`. The header's FileName becomes `path`.
 // When the outcome is not Opened the list holds the header alone and no entry.
 // Throws the archive library's errors for a missing, short or damaged file.
-OpenOutcome OpenArchive(const std::string& path, TVlList& list, const OpenArchiveOptions& options = {});
+OpenOutcome OpenArchive(const std::string& path, Archive& list, const OpenArchiveOptions& options = {});
 // The same over the file's bytes already in `stream` (read from `path`).
 OpenOutcome OpenArchive(
-    TStream& stream, const std::string& path, TVlList& list, const OpenArchiveOptions& options = {});
+    TStream& stream, const std::string& path, Archive& list, const OpenArchiveOptions& options = {});
 
 // True when the file at `path` begins with an archive's signature (its length
 // byte, then the signature text), whatever its name: an archive renamed by a
@@ -105,4 +105,4 @@ struct DayEntry
 
 // The entry shown on a calendar date (Gregorian, local): its index, its text as
 // stored and its author trimmed. Empty for an archive without entries.
-std::optional<DayEntry> EntryOfTheDay(const TVlList& list, int year, int month, int day);
+std::optional<DayEntry> EntryOfTheDay(const Archive& list, int year, int month, int day);

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(kMaxArchiveFileBytes == kEmptyArchiveSize + std::uint64_t(TObjectList::MaxCapacity) * kEntryRecordSize);
+static_assert(kMaxArchiveFileBytes == kEmptyArchiveSize + std::uint64_t(ObjectList::MaxCapacity) * kEntryRecordSize);
 
 std::uint64_t MaxFileBytes(FileKind kind)
 {

@@ -1,10 +1,10 @@
 #include "fortune_format.h"
 
 #include "byte_stream.h"
-#include "common_utils.h"
 #include "cp1252.h"
 #include "errors.h"
 #include "file_access.h"
+#include "text_utils.h"
 
 #include <algorithm>
 #include <limits>

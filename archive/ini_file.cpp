@@ -2,8 +2,8 @@
 
 #include "atomic_file.h"
 #include "byte_stream.h"
-#include "common_utils.h"
 #include "errors.h"
+#include "text_utils.h"
 
 #include <filesystem>
 #include <optional>

@@ -27,13 +27,13 @@ int compareNoCase(std::string_view a, std::string_view b)
 }
 
 // Sorted by class name without regard to case; owns its records for the life of the process.
-std::vector<std::unique_ptr<tRegisterRec>>& registry()
+std::vector<std::unique_ptr<ClassRegistration>>& registry()
 {
-    static std::vector<std::unique_ptr<tRegisterRec>> records;
+    static std::vector<std::unique_ptr<ClassRegistration>> records;
     return records;
 }
 
-const tRegisterRec* findRegistration(std::string_view name)
+const ClassRegistration* findRegistration(std::string_view name)
 {
     name = name.substr(0, std::min(name.size(), kMaxClassName));
     const auto& records = registry();
@@ -44,12 +44,12 @@ const tRegisterRec* findRegistration(std::string_view name)
     return nullptr;
 }
 
-std::unique_ptr<TObject> readRegisteredObject(std::string_view name, TStream& stream)
+std::unique_ptr<StoredObject> readRegisteredObject(std::string_view name, TStream& stream)
 {
-    const tRegisterRec* rec = findRegistration(name);
+    const ClassRegistration* rec = findRegistration(name);
     if (!rec)
         throw EClassNotFound("Class <" + std::string(name) + "> not registered");
-    std::unique_ptr<TObject> object = rec->create();
+    std::unique_ptr<StoredObject> object = rec->create();
     rec->load(*object, stream);
     return object;
 }
@@ -64,23 +64,24 @@ void RegisterObjectClass(LoadRoutine load, StoreRoutine store, const std::string
     if (it != records.end() && compareNoCase((*it)->className, className) == 0)
         return;
     records.insert(it,
-        std::make_unique<tRegisterRec>(tRegisterRec{className, std::move(create), std::move(load), std::move(store)}));
+        std::make_unique<ClassRegistration>(
+            ClassRegistration{className, std::move(create), std::move(load), std::move(store)}));
 }
 
-const tRegisterRec* FindRegistration(const std::string& name)
+const ClassRegistration* FindRegistration(const std::string& name)
 {
     return findRegistration(name);
 }
 
-std::pair<std::unique_ptr<TObject>, LoadRoutine> CreateRegistered(const std::string& name)
+std::pair<std::unique_ptr<StoredObject>, LoadRoutine> CreateRegistered(const std::string& name)
 {
-    const tRegisterRec* rec = findRegistration(name);
+    const ClassRegistration* rec = findRegistration(name);
     if (!rec)
         throw EClassNotFound("Class <" + name + "> not registered");
     return {rec->create(), rec->load};
 }
 
-std::unique_ptr<TObject> ReadObject(TStream& stream)
+std::unique_ptr<StoredObject> ReadObject(TStream& stream)
 {
     const std::uint8_t length = stream.readU8();
     char name[256];
@@ -89,14 +90,14 @@ std::unique_ptr<TObject> ReadObject(TStream& stream)
     return readRegisteredObject(std::string_view(name, length), stream);
 }
 
-void WriteObject(const TObject* object, TStream& stream)
+void WriteObject(const StoredObject* object, TStream& stream)
 {
     if (!object)
         throw EClassNotFound("Nil Source Class!");
     std::string name = object->ClassName();
     if (name.size() > kMaxClassName)
         name.resize(kMaxClassName);
-    const tRegisterRec* rec = findRegistration(name);
+    const ClassRegistration* rec = findRegistration(name);
     if (!rec)
         throw EClassNotFound("Source Class <" + name + "> not registered");
     stream.writeU8(static_cast<std::uint8_t>(name.size()));
@@ -104,39 +105,39 @@ void WriteObject(const TObject* object, TStream& stream)
     rec->store(*object, stream);
 }
 
-TObjectList::TObjectList() = default;
+ObjectList::ObjectList() = default;
 
-TObjectList::~TObjectList()
+ObjectList::~ObjectList()
 {
     FreeAll();
     Clear();
 }
 
-void TObjectList::Error(long long value) const
+void ObjectList::Error(long long value) const
 {
     throw EListError::indexOutOfBounds(value);
 }
 
-void TObjectList::Grow()
+void ObjectList::Grow()
 {
     const std::int32_t delta = m_capacity > 8 ? 16 : (m_capacity > 4 ? 8 : 4);
     SetCapacity(m_capacity + delta);
 }
 
-void TObjectList::Put(std::int32_t index, TObject* item)
+void ObjectList::Put(std::int32_t index, StoredObject* item)
 {
     if (index < 0 || index >= m_count)
         Error(index);
     m_items[index] = item;
 }
 
-void TObjectList::FreeItem(TObject* item)
+void ObjectList::FreeItem(StoredObject* item)
 {
     if (m_ownsItems)
         delete item;
 }
 
-std::int32_t TObjectList::Add(TObject* item)
+std::int32_t ObjectList::Add(StoredObject* item)
 {
     if (m_count == m_capacity)
         Grow();
@@ -144,13 +145,13 @@ std::int32_t TObjectList::Add(TObject* item)
     return m_count++;
 }
 
-void TObjectList::Clear()
+void ObjectList::Clear()
 {
     SetCount(0);
     SetCapacity(0);
 }
 
-std::int32_t TObjectList::IndexOf(const TObject* item) const
+std::int32_t ObjectList::IndexOf(const StoredObject* item) const
 {
     for (std::int32_t i = 0; i < m_count; ++i)
         if (m_items[i] == item)
@@ -158,7 +159,7 @@ std::int32_t TObjectList::IndexOf(const TObject* item) const
     return -1;
 }
 
-void TObjectList::Insert(std::int32_t index, TObject* item)
+void ObjectList::Insert(std::int32_t index, StoredObject* item)
 {
     if (index < 0 || index > m_count)
         Error(index);
@@ -169,18 +170,18 @@ void TObjectList::Insert(std::int32_t index, TObject* item)
     ++m_count;
 }
 
-std::unique_ptr<TObject> TObjectList::readItem(TStream& stream)
+std::unique_ptr<StoredObject> ObjectList::readItem(TStream& stream)
 {
     return ReadObject(stream);
 }
 
-void TObjectList::appendLoadedItem(std::unique_ptr<TObject> item)
+void ObjectList::appendLoadedItem(std::unique_ptr<StoredObject> item)
 {
     Add(item.get());
     item.release();
 }
 
-void TObjectList::LoadFromStream(TStream& stream)
+void ObjectList::LoadFromStream(TStream& stream)
 {
     m_ownsItems = stream.readU8() != 0;
     const std::int32_t n = stream.readI32();
@@ -200,7 +201,7 @@ void TObjectList::LoadFromStream(TStream& stream)
         appendLoadedItem(readItem(stream));
 }
 
-void TObjectList::SaveToStream(TStream& stream) const
+void ObjectList::SaveToStream(TStream& stream) const
 {
     stream.writeU8(m_ownsItems ? 1 : 0);
     stream.writeI32(m_count);
@@ -208,17 +209,17 @@ void TObjectList::SaveToStream(TStream& stream) const
         WriteObject(m_items[i], stream);
 }
 
-TObject* TObjectList::First() const
+StoredObject* ObjectList::First() const
 {
     return Get(0);
 }
 
-TObject* TObjectList::Last() const
+StoredObject* ObjectList::Last() const
 {
     return Get(m_count - 1);
 }
 
-TObject* TObjectList::Neighbour(const TObject* item, bool forward) const
+StoredObject* ObjectList::Neighbour(const StoredObject* item, bool forward) const
 {
     if (!item)
         return forward ? First() : Last();
@@ -231,36 +232,36 @@ TObject* TObjectList::Neighbour(const TObject* item, bool forward) const
     return m_items[i];
 }
 
-void TObjectList::FreeAll()
+void ObjectList::FreeAll()
 {
     for (std::int32_t i = 0; i < m_count; ++i)
         FreeItem(m_items[i]);
     Clear();
 }
 
-TObject* TObjectList::Get(std::int32_t index) const
+StoredObject* ObjectList::Get(std::int32_t index) const
 {
     if (index < 0 || index >= m_count)
         Error(index);
     return m_items[index];
 }
 
-void TObjectList::SetCapacity(std::int32_t n)
+void ObjectList::SetCapacity(std::int32_t n)
 {
     if (n == m_capacity)
         return;
     if (n < m_count || n > MaxCapacity)
         Error(n);
-    std::unique_ptr<TObject*[]> items;
+    std::unique_ptr<StoredObject*[]> items;
     if (n > 0) {
-        items = std::make_unique<TObject*[]>(static_cast<std::size_t>(n));
+        items = std::make_unique<StoredObject*[]>(static_cast<std::size_t>(n));
         std::copy_n(m_items.get(), m_count, items.get());
     }
     m_items = std::move(items);
     m_capacity = n;
 }
 
-void TObjectList::SetCount(std::int32_t n)
+void ObjectList::SetCount(std::int32_t n)
 {
     if (n < 0 || n > MaxCapacity)
         Error(n);
@@ -364,13 +365,13 @@ private:
 
 } // namespace
 
-void TObjectList::LoadFromFile(const std::string& fileName)
+void ObjectList::LoadFromFile(const std::string& fileName)
 {
     BufferedFileReader stream(fileName);
     LoadFromStream(stream);
 }
 
-void TObjectList::SaveToFile(const std::string& fileName) const
+void ObjectList::SaveToFile(const std::string& fileName) const
 {
     writeFileAtomically(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }

@@ -13,19 +13,19 @@
 class TStream;
 
 // Root of every class that can travel in a container.
-class TObject
+class StoredObject
 {
 public:
-    virtual ~TObject() = default;
+    virtual ~StoredObject() = default;
     virtual std::string ClassName() const = 0;
 };
 
-using LoadRoutine = std::function<void(TObject&, TStream&)>;
-using StoreRoutine = std::function<void(const TObject&, TStream&)>;
+using LoadRoutine = std::function<void(StoredObject&, TStream&)>;
+using StoreRoutine = std::function<void(const StoredObject&, TStream&)>;
 // Makes an empty instance of the registered class: all fields zero, empty or null.
-using ObjectFactory = std::function<std::unique_ptr<TObject>()>;
+using ObjectFactory = std::function<std::unique_ptr<StoredObject>()>;
 
-struct tRegisterRec
+struct ClassRegistration
 {
     std::string className;
     ObjectFactory create;
@@ -37,40 +37,43 @@ struct tRegisterRec
 // letter case are ignored.
 void RegisterObjectClass(LoadRoutine load, StoreRoutine store, const std::string& className, ObjectFactory create);
 // Looks the name up by its first 63 characters, without regard to ASCII case.
-const tRegisterRec* FindRegistration(const std::string& name);
+const ClassRegistration* FindRegistration(const std::string& name);
 // EClassNotFound "Class <%s> not registered" when there is no registration.
-std::pair<std::unique_ptr<TObject>, LoadRoutine> CreateRegistered(const std::string& name);
-std::unique_ptr<TObject> ReadObject(TStream& stream);
-void WriteObject(const TObject* object, TStream& stream);
+std::pair<std::unique_ptr<StoredObject>, LoadRoutine> CreateRegistered(const std::string& name);
+std::unique_ptr<StoredObject> ReadObject(TStream& stream);
+void WriteObject(const StoredObject* object, TStream& stream);
 
-class TObjectList : public TObject
+// The class name a plain list is stored under: its spelling is part of the file format.
+inline constexpr char kObjectListClassName[] = "TObjectList";
+
+class ObjectList : public StoredObject
 {
 public:
     static constexpr std::int32_t MaxCapacity = 65534;
 
-    TObjectList();
-    ~TObjectList() override;
-    TObjectList(const TObjectList&) = delete;
-    TObjectList& operator=(const TObjectList&) = delete;
+    ObjectList();
+    ~ObjectList() override;
+    ObjectList(const ObjectList&) = delete;
+    ObjectList& operator=(const ObjectList&) = delete;
 
-    std::string ClassName() const override { return "TObjectList"; }
+    std::string ClassName() const override { return kObjectListClassName; }
 
     [[noreturn]] virtual void Error(long long value) const;
     virtual void Grow();
-    virtual void Put(std::int32_t index, TObject* item);
-    virtual void FreeItem(TObject* item);
-    virtual std::int32_t Add(TObject* item);
+    virtual void Put(std::int32_t index, StoredObject* item);
+    virtual void FreeItem(StoredObject* item);
+    virtual std::int32_t Add(StoredObject* item);
     virtual void Clear();
-    virtual std::int32_t IndexOf(const TObject* item) const;
-    virtual void Insert(std::int32_t index, TObject* item);
+    virtual std::int32_t IndexOf(const StoredObject* item) const;
+    virtual void Insert(std::int32_t index, StoredObject* item);
     virtual void LoadFromStream(TStream& stream);
     virtual void SaveToStream(TStream& stream) const;
-    virtual TObject* First() const;
-    virtual TObject* Last() const;
-    virtual TObject* Neighbour(const TObject* item, bool forward) const;
+    virtual StoredObject* First() const;
+    virtual StoredObject* Last() const;
+    virtual StoredObject* Neighbour(const StoredObject* item, bool forward) const;
 
     void FreeAll();
-    TObject* Get(std::int32_t index) const;
+    StoredObject* Get(std::int32_t index) const;
     void SetCapacity(std::int32_t n);
     void SetCount(std::int32_t n);
     std::int32_t Count() const { return m_count; }
@@ -86,9 +89,9 @@ public:
 protected:
     // Reads one item record of a container stream; subclasses that accept only
     // some classes check the class name here, before anything is built.
-    virtual std::unique_ptr<TObject> readItem(TStream& stream);
+    virtual std::unique_ptr<StoredObject> readItem(TStream& stream);
     // Adds one item read from a container stream; for subclasses that validate each item.
-    virtual void appendLoadedItem(std::unique_ptr<TObject> item);
+    virtual void appendLoadedItem(std::unique_ptr<StoredObject> item);
     // The fewest bytes one stored item can take (its class name's length byte at least).
     virtual std::size_t minimumItemSize() const { return 1; }
     // Looks at a stored item count before anything is read for it. A plain
@@ -98,7 +101,7 @@ protected:
 
 private:
     bool m_ownsItems = true;
-    std::unique_ptr<TObject*[]> m_items;
+    std::unique_ptr<StoredObject*[]> m_items;
     std::int32_t m_count = 0;
     std::int32_t m_capacity = 0;
 };

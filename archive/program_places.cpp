@@ -1,6 +1,6 @@
 #include "program_places.h"
 
-#include "common_utils.h"
+#include "paths.h"
 #include "text_language.h"
 
 #include <cctype>
@@ -43,7 +43,7 @@ std::string homeFolder(const EnvironmentLookup& environment, const AccountHomeLo
     std::string home = environment("HOME");
     if (!isAbsolute(home))
         home = accountHome();
-    return isAbsolute(home) ? AddBackslash(home) : std::string();
+    return isAbsolute(home) ? WithTrailingSeparator(home) : std::string();
 }
 
 // An XDG base folder: the variable when it holds an absolute path (relative
@@ -53,9 +53,9 @@ std::string xdgFolder(const EnvironmentLookup& environment, const AccountHomeLoo
 {
     const std::string value = environment(variable);
     if (isAbsolute(value))
-        return AddBackslash(value);
+        return WithTrailingSeparator(value);
     const std::string home = homeFolder(environment, accountHome);
-    return home.empty() ? std::string() : AddBackslash(home + underHome);
+    return home.empty() ? std::string() : WithTrailingSeparator(home + underHome);
 }
 
 // ".../bin/" with ".../share/velaria/" beside it gives ".../"; anything else "".
@@ -68,7 +68,7 @@ std::string installPrefix(const std::string& programFolder)
     // A build tree keeps its portable layout, whatever lies around it.
     if (isFile((prefix / "CMakeCache.txt").string()) || !isDirectory((prefix / "share" / "velaria").string()))
         return {};
-    return AddBackslash(prefix.string());
+    return WithTrailingSeparator(prefix.string());
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "atomic_file.h"
 #include "byte_stream.h"
-#include "common_utils.h"
 #include "errors.h"
 #include "ini_file.h"
+#include "text_utils.h"
 
 #include <algorithm>
 #include <array>

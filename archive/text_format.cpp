@@ -1,9 +1,9 @@
 #include "text_format.h"
 
-#include "common_utils.h"
 #include "cp1252.h"
 #include "errors.h"
 #include "file_access.h"
+#include "text_utils.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "application.h"
 #include "archive_ops.h"
-#include "common_utils.h"
 #include "editor_identity.h"
 #include "editor_texts.h"
 #include "fortune_format.h"
+#include "paths.h"
 #include "qt_text.h"
 #include "rule_texts.h"
 #include "seams.h"
@@ -214,7 +214,7 @@ QString EditorCommands::proposedTextName() const
 {
     // The archive's own name would have the save replace the archive by a text file.
     const QString name = m_document.name();
-    const QString path = fromNative(AddBackslash(toNative(m_document.folder()))) + name;
+    const QString path = fromNative(WithTrailingSeparator(toNative(m_document.folder()))) + name;
     if (name.isEmpty()
         || (extensionOf(name).compare(u".pak"_s, Qt::CaseInsensitive) != 0
             && !StartsWithArchiveSignature(toNative(path))))

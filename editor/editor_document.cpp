@@ -3,13 +3,14 @@
 #include "archive_ops.h"
 #include "atomic_file.h"
 #include "byte_stream.h"
-#include "common_utils.h"
 #include "cp1252.h"
 #include "day_of_year.h"
 #include "file_access.h"
+#include "paths.h"
 #include "qt_text.h"
 #include "recovery_file.h"
 #include "text_format.h"
+#include "text_utils.h"
 #include "ui_text.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressRepor
     for (int i = 0; i < count; ++i) {
         progress(loadingMessage(i, count));
         const PlainEntry entry = ParseTextLine(read.lines[std::size_t(i)], &rawAuthor);
-        TVelarium& slot = loaded.slot(i);
+        ArchiveEntry& slot = loaded.slot(i);
         slot.Text.assign(entry.text);
         slot.Author.assign(entry.author);
         // A line without a TAB has no author field to list.
@@ -154,7 +155,7 @@ LoadResult EditorDocument::loadFortuneFile(
     for (int i = 0; i < count; ++i) {
         progress(loadingMessage(i, count));
         const PlainEntry& entry = fortune.entries[std::size_t(i)];
-        TVelarium& slot = loaded.slot(i);
+        ArchiveEntry& slot = loaded.slot(i);
         slot.Text.assign(entry.text);
         slot.Author.assign(entry.author);
         if (!entry.author.empty())
@@ -177,7 +178,7 @@ LoadResult EditorDocument::openArchive(
         return answer;
     };
     options.progress = [&progress](ArchiveStep) { progress(kLoadingText); };
-    TVlList list;
+    Archive list;
     const OpenOutcome outcome = OpenArchive(toNative(path), list, options);
     if (outcome != OpenOutcome::Opened)
         return {false, outcome == OpenOutcome::WrongPassword};
@@ -190,7 +191,7 @@ LoadResult EditorDocument::openArchive(
     for (int i = 0; i < count; ++i) {
         const PlainEntry entry = UnscrambledEntry(list, i);
         progress(loadingMessage(i, count));
-        TVelarium& slot = loaded.slot(i);
+        ArchiveEntry& slot = loaded.slot(i);
         slot.Text.assign(Trim(entry.text));
         slot.Author.assign(Trim(entry.author));
         loaded.m_authors.add(slotString(entry.author));
@@ -262,7 +263,7 @@ void EditorDocument::writeRecoveryFile(const QString& path) const
 {
     std::vector<RecoveredRow> rows;
     for (int row = 0; row < SlotCount; ++row) {
-        const TVelarium& entry = slot(row);
+        const ArchiveEntry& entry = slot(row);
         if (!entry.Text.empty() || !entry.Author.empty())
             rows.push_back({row, entry.Text.str(), entry.Author.str()});
     }
@@ -284,7 +285,7 @@ LoadResult EditorDocument::loadRecoveryFile(const QString& path, const ProgressR
     for (int i = 0; i < count; ++i) {
         progress(loadingMessage(i, count));
         const RecoveredRow& row = read.rows[std::size_t(i)];
-        TVelarium& slot = loaded.slot(row.row);
+        ArchiveEntry& slot = loaded.slot(row.row);
         slot.Text.assign(row.text);
         slot.Author.assign(row.author);
         if (!row.author.empty())
@@ -301,10 +302,10 @@ void EditorDocument::resetSlots()
     m_slots.clear();
     m_slots.reserve(SlotCount);
     for (int i = 0; i < SlotCount; ++i)
-        m_slots.push_back(std::make_unique<TVelarium>());
+        m_slots.push_back(std::make_unique<ArchiveEntry>());
 }
 
-bool EditorDocument::isFilled(const TVelarium& slot)
+bool EditorDocument::isFilled(const ArchiveEntry& slot)
 {
     // Filled means the text holds something above the blanks and control characters.
     for (std::size_t i = 0; i < slot.Text.length; ++i) {
@@ -327,7 +328,7 @@ void EditorDocument::headerClick(int column)
     m_sort.SortColumn = column;
 }
 
-QString EditorDocument::sortKey(const TVelarium& slot) const
+QString EditorDocument::sortKey(const ArchiveEntry& slot) const
 {
     return slotString(m_sort.SortColumn == 2 ? slot.Author.str() : slot.Text.str());
 }
@@ -345,7 +346,7 @@ int EditorDocument::compareKeys(const QString& a, const QString& b) const
     return m_sort.SortAscending ? order : -order;
 }
 
-int EditorDocument::CompareSlots(const TVelarium& a, const TVelarium& b) const
+int EditorDocument::CompareSlots(const ArchiveEntry& a, const ArchiveEntry& b) const
 {
     return compareKeys(sortKey(a), sortKey(b));
 }
@@ -363,7 +364,7 @@ void EditorDocument::sortSlots()
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return compareKeys(keys[a], keys[b]) < 0; });
 
-    std::vector<std::unique_ptr<TVelarium>> sorted;
+    std::vector<std::unique_ptr<ArchiveEntry>> sorted;
     sorted.reserve(m_slots.size());
     for (const int index : order)
         sorted.push_back(std::move(m_slots[std::size_t(index)]));

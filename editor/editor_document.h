@@ -119,13 +119,13 @@ public:
     void startUntitled(const QString& folder);
     // The content stays, but belongs to no file yet: untitled, in `folder`.
     void nameUntitled(const QString& folder);
-    TVelarium& slot(int row) { return *m_slots[std::size_t(row)]; }
-    const TVelarium& slot(int row) const { return *m_slots[std::size_t(row)]; }
+    ArchiveEntry& slot(int row) { return *m_slots[std::size_t(row)]; }
+    const ArchiveEntry& slot(int row) const { return *m_slots[std::size_t(row)]; }
 
     // Discards every slot and creates SlotCount new empty ones.
     void resetSlots();
     int CountFilled() const;
-    static bool isFilled(const TVelarium& slot);
+    static bool isFilled(const ArchiveEntry& slot);
 
     // A header click on column 1 (text) or 2 (author): the same column clicked
     // again turns the direction round, another column starts ascending.
@@ -133,7 +133,7 @@ public:
     const SortState& sortState() const { return m_sort; }
     // Orders two slots by the current sort column: empty keys always last,
     // otherwise the locale's case-insensitive collation, negated when descending.
-    int CompareSlots(const TVelarium& a, const TVelarium& b) const;
+    int CompareSlots(const ArchiveEntry& a, const ArchiveEntry& b) const;
     // Sorts all slots by CompareSlots (moving slot references, never copying slots).
     void sortSlots();
 
@@ -165,14 +165,14 @@ private:
     // Takes the content, header, name and folder of a completely loaded document.
     void adopt(EditorDocument&& loaded);
     void setFile(const QString& path);
-    QString sortKey(const TVelarium& slot) const;
+    QString sortKey(const ArchiveEntry& slot) const;
     int compareKeys(const QString& a, const QString& b) const;
 
     HeaderRec m_header;
     QString m_name;
     QString m_folder;
     bool m_modified = false;
-    std::vector<std::unique_ptr<TVelarium>> m_slots;
+    std::vector<std::unique_ptr<ArchiveEntry>> m_slots;
     AuthorList m_authors;
     SortState m_sort;
     CaseInsensitiveCollator m_collator;

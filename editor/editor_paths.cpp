@@ -1,6 +1,6 @@
 #include "editor_paths.h"
 
-#include "common_utils.h"
+#include "paths.h"
 #include "program_places.h"
 #include "qt_text.h"
 
@@ -118,7 +118,7 @@ QStringList EditorPaths::recoveryFilesToOffer() const
 
 EditorPaths EditorPaths::inFolder(const QString& folder)
 {
-    const QString withSeparator = fromNative(AddBackslash(toNative(folder)));
+    const QString withSeparator = fromNative(WithTrailingSeparator(toNative(folder)));
     // The settings file's name is the one the program reads and writes: it stays.
     return {withSeparator, withSeparator + u"vledit.INI"_s, withSeparator};
 }

@@ -226,7 +226,7 @@ void EditorWindow::showSelectedRow()
     m_memo->clear();
     const int row = selectedRow();
     if (row >= 0) {
-        const TVelarium& slot = document().slot(row);
+        const ArchiveEntry& slot = document().slot(row);
         m_memo->setPlainText(slotString(slot.Text.str()));
         m_authorBox->setEditText(slotString(slot.Author.str()));
         QTextCursor start = m_memo->textCursor();

@@ -248,7 +248,7 @@ QWidget* EditorWindow::buildListArea()
     FindBar::Rows rows;
     rows.count = SlotCount;
     rows.matches = [this](int row, const QString& folded) {
-        const TVelarium& slot = document().slot(row);
+        const ArchiveEntry& slot = document().slot(row);
         return (!slot.Text.empty() && foldForFind(slotString(slot.Text.str())).contains(folded))
             || (!slot.Author.empty() && foldForFind(slotString(slot.Author.str())).contains(folded));
     };

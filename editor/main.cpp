@@ -22,7 +22,6 @@ int main(int argc, char** argv)
     installProgramTranslations(app, sessionProgramLanguage());
     Application::setErrorTitle(EditorIdentity::kApplicationTitle);
     QLocale::setDefault(programLocaleFor(QLocale::system()));
-    RegisterArchiveClasses();
 
     EditorWindow form;
     // The end of the session and termination signals go through the window's

@@ -1,9 +1,9 @@
 // "Salva archivio": the document's filled slots, trimmed and scrambled, into a new archive.
 
 #include "archive_ops.h"
-#include "common_utils.h"
 #include "editor_commands.h"
 #include "editor_identity.h"
+#include "paths.h"
 #include "qt_text.h"
 #include "rule_texts.h"
 #include "save_archive_dialog.h"
@@ -53,5 +53,5 @@ QString EditorCommands::proposedArchiveName() const
             documents = QDir::homePath();
         return QDir(documents).filePath(u"velaria.pak"_s);
     }
-    return pakFileNameFor(fromNative(AddBackslash(toNative(m_document.folder()))) + m_document.name());
+    return pakFileNameFor(fromNative(WithTrailingSeparator(toNative(m_document.folder()))) + m_document.name());
 }

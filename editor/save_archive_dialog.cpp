@@ -1,8 +1,8 @@
 #include "save_archive_dialog.h"
 
-#include "common_utils.h"
 #include "editor_art.h"
 #include "editor_texts.h"
+#include "paths.h"
 #include "qt_text.h"
 #include "seams.h"
 #include "text_input.h"

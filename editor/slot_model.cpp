@@ -43,7 +43,7 @@ QVariant SlotListModel::data(const QModelIndex& index, int role) const
         break;
     case Qt::AccessibleTextRole: {
         // A screen reader moving along the rows hears each row whole from its first cell.
-        const TVelarium& slot = m_document.slot(index.row());
+        const ArchiveEntry& slot = m_document.slot(index.row());
         const QString text = slotString(slot.Text.str());
         const QString author = slotString(slot.Author.str());
         switch (index.column()) {

@@ -12,11 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool registered = (RegisterArchiveClasses(), true);
-    (void)registered;
-
     {
-        TVlList list;
+        Archive list;
         TByteViewStream stream(data, size);
         bool loaded = false;
         try {
@@ -30,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             list.SaveToStream(first);
             if (first.bytes().size() != stream.position())
                 std::abort();
-            TVlList again;
+            Archive again;
             TByteViewStream reread(first.bytes().data(), first.bytes().size());
             again.LoadFromStream(reread);
             TMemoryStream second;

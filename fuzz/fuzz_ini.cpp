@@ -1,9 +1,9 @@
 // Settings files can be edited by hand: reading any bytes, and writing into them,
 // must keep working and keep what was written.
 
-#include "common_utils.h"
 #include "errors.h"
 #include "ini_file.h"
+#include "placement.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "window_placement.h"
 
-#include "common_utils.h"
 #include "ini_file.h"
+#include "placement.h"
 #include "seams.h"
 
 #include <QWidget>

@@ -3,14 +3,15 @@
 #include "application.h"
 #include "archive_file.h"
 #include "builtin_pictures.h"
-#include "common_utils.h"
 #include "day_of_year.h"
 #include "hover_check_box.h"
 #include "link_label.h"
+#include "paths.h"
 #include "picture_button.h"
 #include "qt_text.h"
 #include "seams.h"
 #include "skin_wearing.h"
+#include "text_utils.h"
 #include "viewer_settings.h"
 #include "viewer_texts.h"
 
@@ -221,7 +222,7 @@ void SettingsPage::chooseArchive()
     m_settings.ArchiveFile = toNative(chosen);
     showArchiveName();
     // Only the header is shown now; the aphorisms of the new archive come at the next start.
-    TVlList archive;
+    Archive archive;
     HeaderRec header;
     archive.ReadHeader(header, m_settings.ArchiveFile);
     showArchiveHeader(header);

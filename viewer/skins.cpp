@@ -1,6 +1,5 @@
 #include "skins.h"
 
-#include "common_utils.h"
 #include "errors.h"
 #include "seams.h"
 

@@ -1,7 +1,6 @@
 #include "viewer_session.h"
 
 #include "archive_ops.h"
-#include "common_utils.h"
 #include "qt_text.h"
 
 #include <QCoreApplication>
@@ -64,8 +63,8 @@ void ViewerSession::openArchive(int year, int month, int day)
     m_dayEntry.reset();
     m_dayIndex = -1;
     m_archive.reset();
-    auto loaded = std::make_unique<TVlList>();
-    TVlList& archive = *loaded;
+    auto loaded = std::make_unique<Archive>();
+    Archive& archive = *loaded;
     OpenArchiveOptions options;
     options.checkPassword = false;
     OpenArchive(m_settings.ArchiveFile, archive, options);

@@ -50,7 +50,7 @@ public:
     bool demoArchive() const { return m_demoArchive; }
     const std::optional<PlainEntry>& dayEntry() const { return m_dayEntry; }
     std::int32_t dayIndex() const { return m_dayIndex; }
-    const TVlList* archive() const { return m_archive.get(); }
+    const Archive* archive() const { return m_archive.get(); }
 
     // The installed skins, in the places' skin folders.
     const SkinCatalog& skins() const { return m_skins; }
@@ -68,7 +68,7 @@ private:
     bool m_demoArchive = false;
     std::optional<PlainEntry> m_dayEntry;
     std::int32_t m_dayIndex = -1;
-    std::unique_ptr<TVlList> m_archive;
+    std::unique_ptr<Archive> m_archive;
     SkinRec m_skin;
     bool m_saveFailureReported = false;
 };

@@ -1,7 +1,7 @@
 #include "viewer_settings.h"
 
-#include "common_utils.h"
 #include "ini_file.h"
+#include "text_utils.h"
 
 using namespace SettingsKeys;
 

@@ -4,7 +4,6 @@
 #include "appearance_choice.h"
 #include "application.h"
 #include "builtin_pictures.h"
-#include "common_utils.h"
 #include "first_frame_queue.h"
 #include "fx_image.h"
 #include "label_fit.h"
@@ -17,6 +16,7 @@
 #include "settings_page.h"
 #include "skin_wearing.h"
 #include "skins.h"
+#include "text_utils.h"
 #include "tiled_wallpaper.h"
 #include "user_store.h"
 #include "viewer_autostart.h"
@@ -102,7 +102,6 @@ ViewerWindow::ViewerWindow(const ViewerOptions& options, QWidget* parent)
             window->startSystemMove();
     };
 
-    RegisterArchiveClasses();
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(windowAccessible);
         return true;
@@ -439,7 +438,7 @@ void ViewerWindow::copyAphorism()
 
 void ViewerWindow::showAnotherAphorism()
 {
-    const TVlList* archive = m_session.archive();
+    const Archive* archive = m_session.archive();
     if (!archive || archive->Count() < 2)
         return;
     auto drawSeed = [] { return Seams::random().bounded(std::numeric_limits<int>::max()); };

@@ -28,7 +28,7 @@ std::string benchFolder()
     return folder;
 }
 
-void fillArchive(TVlList& list)
+void fillArchive(Archive& list)
 {
     std::mt19937 random(2000);
     const std::string words = "sapienza tempo vita amore virtu fortuna arte pazienza silenzio misura coraggio ";
@@ -46,8 +46,7 @@ void fillArchive(TVlList& list)
 const std::string& archivePath()
 {
     static const std::string path = [] {
-        RegisterArchiveClasses();
-        TVlList list;
+        Archive list;
         fillArchive(list);
         const std::string file = benchFolder() + "/velaria.pak";
         list.SaveToFile(file);
@@ -77,7 +76,7 @@ void BM_LoadFromFile(benchmark::State& state)
 {
     const std::string& path = archivePath();
     for (auto _ : state) {
-        TVlList list;
+        Archive list;
         list.LoadFromFile(path);
         if (list.Count() != kEntries)
             state.SkipWithError("wrong entry count");
@@ -91,7 +90,7 @@ void BM_LoadAndUnscrambleAll(benchmark::State& state)
 {
     const std::string& path = archivePath();
     for (auto _ : state) {
-        TVlList list;
+        Archive list;
         list.LoadFromFile(path);
         for (std::int32_t i = 0; i < list.Count(); ++i)
             benchmark::DoNotOptimize(UnscrambledEntry(list, i));
@@ -102,8 +101,7 @@ BENCHMARK(BM_LoadAndUnscrambleAll);
 // Includes flushing to the disk and the rename, as every save does.
 void BM_SaveToFile(benchmark::State& state)
 {
-    RegisterArchiveClasses();
-    TVlList list;
+    Archive list;
     fillArchive(list);
     const std::string path = benchFolder() + "/written.pak";
     for (auto _ : state)

@@ -132,9 +132,9 @@ void BM_OpenArchive5000(benchmark::State& state)
     editor.loadText();
     const QString archive = editor.dir.filePath(u"raccolta.pak"_s);
     {
-        TVlList list;
+        Archive list;
         for (int i = 0; i < SlotCount; ++i) {
-            const TVelarium& slot = editor.form->document().slot(i);
+            const ArchiveEntry& slot = editor.form->document().slot(i);
             AddScrambledEntry(list, {slot.Text.str(), slot.Author.str()});
         }
         list.SaveToFile(archive.toStdString());
@@ -177,7 +177,6 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application app(argc, argv);
     QCoreApplication::setApplicationName(u"Editor velaria"_s);
-    RegisterArchiveClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -33,12 +33,12 @@ const std::vector<GoldenEntry>& smallEntries()
     return entries;
 }
 
-void fillHeaderForGolden(TVlList& list)
+void fillHeaderForGolden(Archive& list)
 {
     list.ArchiveHeader.ConstructedAt = EncodeDateTime(2024, 3, 1, 10, 30);
 }
 
-void fillSmall(TVlList& list)
+void fillSmall(Archive& list)
 {
     fillHeaderForGolden(list);
     list.ArchiveHeader.Password.assign("Segreto");
@@ -46,11 +46,11 @@ void fillSmall(TVlList& list)
     list.ArchiveHeader.AuthorEmail.assign("anna@example.org");
     list.ArchiveHeader.PackedAt = EncodeDateTime(2024, 3, 2, 18, 0);
     for (const GoldenEntry& e : smallEntries())
-        list.Add(
-            new TVelarium(ScrambleText(e.text, kAphorismKey, e.rText), ScrambleText(e.author, kAuthorKey, e.rAuthor)));
+        list.Add(new ArchiveEntry(
+            ScrambleText(e.text, kAphorismKey, e.rText), ScrambleText(e.author, kAuthorKey, e.rAuthor)));
 }
 
-QByteArray saved(const TVlList& list)
+QByteArray saved(const Archive& list)
 {
     TMemoryStream stream;
     list.SaveToStream(stream);
@@ -75,15 +75,9 @@ class TestArchiveFile : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        RegisterArchiveClasses();
-        RegisterArchiveClasses(); // harmless twice
-    }
-
     void emptyArchiveMatchesGolden()
     {
-        TVlList list;
+        Archive list;
         fillHeaderForGolden(list);
         const QByteArray golden = readFileBytes(kData + u"/empty.pak"_s);
         QCOMPARE(golden.size(), qsizetype(kEmptyArchiveSize));
@@ -97,7 +91,7 @@ private slots:
 
     void smallArchiveMatchesGolden()
     {
-        TVlList list;
+        Archive list;
         fillSmall(list);
         QCOMPARE(saved(list), goldenSmall());
         QCOMPARE(goldenSmall().size(), qsizetype(kEmptyArchiveSize + 3 * kEntryRecordSize));
@@ -105,7 +99,7 @@ private slots:
 
     void smallArchiveReadsBack()
     {
-        TVlList list;
+        Archive list;
         list.LoadFromFile(stdPath(kData + u"/small.pak"_s));
         QCOMPARE(qbytes(list.Signature.str()), QByteArray("VL2000 1.0"));
         QCOMPARE(qbytes(list.ArchiveHeader.Password.str()), QByteArray("Segreto"));
@@ -125,7 +119,7 @@ private slots:
 
     void headerFieldsSitAtTheirOffsets()
     {
-        TVlList list;
+        Archive list;
         HeaderRec& h = list.ArchiveHeader;
         h.ReservedText.assign("R");
         h.Password.assign(std::string(24, 'P'));
@@ -137,8 +131,8 @@ private slots:
         h.PackedAt = -2.25;
         h.Reserved = {1, 2, 3, 4, 5, 6, 7, 8};
         list.DemoFlag = 0x01020304;
-        list.Add(new TVelarium("t", "a"));
-        list.Add(new TVelarium("u", "b"));
+        list.Add(new ArchiveEntry("t", "a"));
+        list.Add(new ArchiveEntry("u", "b"));
         const QByteArray b = saved(list);
         QCOMPARE(b.size(), qsizetype(1096 + 2 * 303));
         QCOMPARE(b.mid(11, 2), QByteArray("\x01R"));
@@ -165,7 +159,7 @@ private slots:
             QCOMPARE(b.at(at + 267), k == 0 ? 'a' : 'b');
         }
 
-        TVlList copy;
+        Archive copy;
         TByteViewStream stream = viewOf(b);
         copy.LoadFromStream(stream);
         QCOMPARE(saved(copy), b);
@@ -184,16 +178,16 @@ private slots:
         QVERIFY(textOffset != authorOffset); // else the order would not show
 
         SeedScrambler(seed);
-        TVlList list;
+        Archive list;
         AddScrambledEntry(list, {"uno", "Anonimo"});
-        const auto* entry = static_cast<const TVelarium*>(list.Get(0));
+        const auto* entry = static_cast<const ArchiveEntry*>(list.Get(0));
         QCOMPARE(qbytes(entry->Text.str()), qbytes(ScrambleText("uno", kAphorismKey, textOffset)));
         QCOMPARE(qbytes(entry->Author.str()), qbytes(ScrambleText("Anonimo", kAuthorKey, authorOffset)));
     }
 
     void staleBytesAfterLengthAreKept()
     {
-        TVelarium entry("abcdef", "xyz");
+        ArchiveEntry entry("abcdef", "xyz");
         entry.Text.assign("AB");
         TMemoryStream stream;
         entry.SaveToStream(stream);
@@ -201,7 +195,7 @@ private slots:
             QByteArray("\x02"
                        "ABcdef"));
         stream.seek(0);
-        TVelarium copy;
+        ArchiveEntry copy;
         copy.LoadFromStream(stream);
         QCOMPARE(qbytes(copy.Text.str()), QByteArray("AB"));
         QCOMPARE(copy.Text.chars[2], std::uint8_t('c'));
@@ -209,13 +203,13 @@ private slots:
 
     void constructorCutsAndClears()
     {
-        TVelarium entry(std::string(300, 't'), std::string(40, 'a'));
+        ArchiveEntry entry(std::string(300, 't'), std::string(40, 'a'));
         QCOMPARE(int(entry.Text.length), 255);
         QCOMPARE(int(entry.Author.length), 36);
         entry.Clear();
         QVERIFY(entry.Text.empty() && entry.Author.empty());
 
-        TVlList list("reserved", std::string(300, 'f'));
+        Archive list("reserved", std::string(300, 'f'));
         QCOMPARE(qbytes(list.Signature.str()), QByteArray("VL2000 1.0"));
         QCOMPARE(qbytes(list.ArchiveHeader.ReservedText.str()), QByteArray("reserved"));
         QCOMPARE(int(list.ArchiveHeader.FileName.length), 255);
@@ -280,7 +274,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, message);
         QFETCH(int, entriesKept);
-        TVlList list;
+        Archive list;
         TByteViewStream stream = viewOf(bytes);
         QCOMPARE(thrownText<Exception>([&] { list.LoadFromStream(stream); }), message);
         QCOMPARE(list.Count(), entriesKept);
@@ -289,7 +283,7 @@ private slots:
     void largeArchiveThroughTheFile()
     {
         // Far larger than the reader's buffer, so entries straddle every refill.
-        TVlList list;
+        Archive list;
         for (int i = 0; i < 5000; ++i)
             AddScrambledEntry(list,
                 {std::string(static_cast<std::size_t>(i % 254), char('a' + i % 26)), "Autore " + std::to_string(i)});
@@ -299,7 +293,7 @@ private slots:
         const QByteArray bytes = readFileBytes(path);
         QCOMPARE(bytes, saved(list));
 
-        TVlList copy;
+        Archive copy;
         copy.LoadFromFile(stdPath(path));
         QCOMPARE(copy.Count(), 5000);
         QCOMPARE(saved(copy), bytes);
@@ -307,7 +301,7 @@ private slots:
 
         const qsizetype cut = 1096 + 303 * 1234 + 150;
         QVERIFY(writeFileBytes(path, bytes.left(cut)));
-        TVlList partial;
+        Archive partial;
         QCOMPARE(thrownText<EReadError>([&] { partial.LoadFromFile(stdPath(path)); }), QByteArray("Stream read error"));
         QCOMPARE(partial.Count(), 0);
 
@@ -321,7 +315,7 @@ private slots:
     {
         QByteArray bytes = goldenSmall();
         bytes[1096 + 12] = char(bytes[1096 + 12] + 1); // a text byte of entry 0
-        TVlList list;
+        Archive list;
         TByteViewStream stream = viewOf(bytes);
         list.LoadFromStream(stream);
         QCOMPARE(UnscrambledEntry(list, 0).text, std::string());
@@ -330,9 +324,9 @@ private slots:
 
     void readHeaderLeavesTheListAlone()
     {
-        TVlList list;
+        Archive list;
         list.DemoFlag = 7;
-        list.Add(new TVelarium("x", "y"));
+        list.Add(new ArchiveEntry("x", "y"));
         HeaderRec header;
         const std::string path = stdPath(kData + u"/small.pak"_s);
         list.ReadHeader(header, path);
@@ -359,7 +353,7 @@ private slots:
         QFETCH(QByteArray, signature);
         QByteArray bytes = goldenSmall();
         bytes[0] = char(lengthByte);
-        TVlList list;
+        Archive list;
         TByteViewStream stream = viewOf(bytes);
         list.LoadFromStream(stream);
         QCOMPARE(qbytes(list.Signature.str()), signature);
@@ -388,7 +382,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         QVERIFY(QFile::copy(kData + u"/small.pak"_s, path));
-        TVlList list;
+        Archive list;
         HeaderRec header;
         list.ReadHeader(header, path.toStdString());
         QCOMPARE(qbytes(header.FileName.str()), dir.path().toUtf8() + '/' + stored);
@@ -404,7 +398,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + u"/àè.pak"_s;
         QVERIFY(QFile::copy(kData + u"/small.pak"_s, path));
-        TVlList list;
+        Archive list;
         HeaderRec header;
         list.ReadHeader(header, path.toStdString());
         QCOMPARE(qbytes(header.FileName.str()), folder.toUtf8() + "/\xe0");
@@ -416,7 +410,7 @@ private slots:
         QTemporaryDir dir;
         const QString shortFile = dir.filePath(u"short.pak"_s);
         QVERIFY(writeFileBytes(shortFile, goldenSmall().left(1086)));
-        TVlList list;
+        Archive list;
         HeaderRec header;
         QCOMPARE(thrownText<EReadError>([&] { list.ReadHeader(header, stdPath(shortFile)); }),
             QByteArray("Stream read error"));
@@ -444,7 +438,7 @@ private slots:
         QFETCH(bool, fits);
         const PlainEntry entry{std::string(textLength, '\xE8'), std::string(authorLength, 'a')};
         QCOMPARE(EntryFits(entry), fits);
-        TVlList list;
+        Archive list;
         if (fits) {
             AddScrambledEntry(list, entry);
             QCOMPARE(int(list.Entry(0)->Text.length), textLength + 2);
@@ -462,7 +456,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"velaria.pak"_s);
         QVERIFY(QFile::copy(kData + u"/small.pak"_s, path));
-        TVlList list;
+        Archive list;
         for (int i = 0; i < 100; ++i)
             AddScrambledEntry(list, {"Entry " + std::to_string(i), "Author"});
         {

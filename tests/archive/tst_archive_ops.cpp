@@ -37,8 +37,6 @@ class TestArchiveOps : public QObject
     std::string path(const char* name) const { return stdPath(m_dir.filePath(QString::fromLatin1(name))); }
 
 private slots:
-    void initTestCase() { RegisterArchiveClasses(); }
-
     // Editor (typed in the prompt) and vlpak (terminal or standard input) ask the same way.
     void openChecksThePassword_data()
     {
@@ -82,7 +80,7 @@ private slots:
             return PasswordAnswer{kind, typed.toStdString()};
         };
         options.progress = [&](ArchiveStep step) { steps.push_back(step); };
-        TVlList list;
+        Archive list;
         QCOMPARE(OpenArchive(file, list, options), outcome);
         QCOMPARE(askedCount, asked);
         QCOMPARE(list.ArchiveHeader.FileName.str(), file);
@@ -102,10 +100,10 @@ private slots:
         PackArchive(file, headerWithPassword("Segreto"), threeRows(), 0);
         OpenArchiveOptions options;
         options.checkPassword = false;
-        TVlList list;
+        Archive list;
         QCOMPARE(OpenArchive(file, list, options), OpenOutcome::Opened);
         QCOMPARE(list.Count(), 2);
-        TVlList refused;
+        Archive refused;
         QCOMPARE(OpenArchive(file, refused), OpenOutcome::WrongPassword); // checked, nobody to ask
     }
 
@@ -132,7 +130,7 @@ private slots:
         QFETCH(QByteArray, message);
         const QString file = m_dir.filePath(u"damaged.pak"_s);
         QVERIFY(writeFileBytes(file, bytes));
-        TVlList list;
+        Archive list;
         QCOMPARE(thrownText<Exception>([&] { OpenArchive(stdPath(file), list); }), message);
         QVERIFY(thrownText<EFOpenError>([&] { OpenArchive(path("missing.pak"), list); }).contains("missing.pak"));
     }
@@ -197,7 +195,7 @@ private slots:
         PackArchive(file, header, rows, 45000.25, [&](ArchiveStep step) { steps.push_back(step); });
         QCOMPARE(steps, (std::vector<ArchiveStep>{ArchiveStep::BuildingEntries, ArchiveStep::WritingFile}));
 
-        TVlList list;
+        Archive list;
         OpenArchiveOptions options;
         options.checkPassword = false;
         QCOMPARE(OpenArchive(file, list, options), OpenOutcome::Opened);
@@ -217,15 +215,15 @@ private slots:
     // one more is refused before anything is written.
     void packHoldsAsManyEntriesAsAnArchive()
     {
-        std::vector<PlainEntry> rows(std::size_t(TObjectList::MaxCapacity), PlainEntry{"x", "A"});
+        std::vector<PlainEntry> rows(std::size_t(ObjectList::MaxCapacity), PlainEntry{"x", "A"});
         rows.push_back({" ", "nessuno"});
         const std::string file = path("full.pak");
         PackArchive(file, headerWithPassword(""), rows, 2.0);
-        TVlList list;
+        Archive list;
         OpenArchiveOptions options;
         options.checkPassword = false;
         QCOMPARE(OpenArchive(file, list, options), OpenOutcome::Opened);
-        QCOMPARE(list.Count(), TObjectList::MaxCapacity);
+        QCOMPARE(list.Count(), ObjectList::MaxCapacity);
 
         rows.push_back({"y", ""});
         const std::string over = path("over.pak");
@@ -283,7 +281,7 @@ private slots:
             rows.push_back({" testo " + std::to_string(i), "  autore " + std::to_string(i) + " "});
         const std::string file = path("days.pak");
         PackArchive(file, HeaderRec{}, rows, 0);
-        TVlList list;
+        Archive list;
         OpenArchive(file, list);
         const std::optional<DayEntry> chosen = EntryOfTheDay(list, date.year(), date.month(), date.day());
         if (index < 0) {
@@ -298,7 +296,7 @@ private slots:
 
     void authorOfTheDayIsTrimmedTextIsNot()
     {
-        TVlList list;
+        Archive list;
         AddScrambledEntry(list, {" testo ", " autore "});
         const std::optional<DayEntry> chosen = EntryOfTheDay(list, 2024, 1, 1);
         QVERIFY(chosen);

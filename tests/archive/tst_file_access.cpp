@@ -49,18 +49,18 @@ const std::vector<Reader>& readers()
         {"fortune", [](const std::string& p) { ReadFortuneFile(p); }},
         {"archive",
             [](const std::string& p) {
-                TVlList list;
+                Archive list;
                 OpenArchive(p, list);
             }},
         {"archive header",
             [](const std::string& p) {
-                TVlList list;
+                Archive list;
                 HeaderRec header;
                 list.ReadHeader(header, p);
             }},
         {"container",
             [](const std::string& p) {
-                TVlList list;
+                Archive list;
                 list.LoadFromFile(p);
             }},
     };

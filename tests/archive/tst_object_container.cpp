@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A registered item that counts its living instances, so ownership shows.
-class TTestItem : public TObject
+class TTestItem : public StoredObject
 {
 public:
     static inline int alive = 0;
@@ -24,7 +24,7 @@ public:
     std::int32_t value = 0;
 };
 
-class TUnregistered : public TObject
+class TUnregistered : public StoredObject
 {
 public:
     std::string ClassName() const override { return "TUnregistered"; }
@@ -32,21 +32,21 @@ public:
 
 void registerTestClasses()
 {
-    RegisterObjectClass([](TObject& o, TStream& s) { static_cast<TTestItem&>(o).value = s.readI32(); },
-        [](const TObject& o, TStream& s) { s.writeI32(static_cast<const TTestItem&>(o).value); }, "TTestItem",
+    RegisterObjectClass([](StoredObject& o, TStream& s) { static_cast<TTestItem&>(o).value = s.readI32(); },
+        [](const StoredObject& o, TStream& s) { s.writeI32(static_cast<const TTestItem&>(o).value); }, "TTestItem",
         [] { return std::make_unique<TTestItem>(); });
     // Lists travel inside lists.
-    RegisterObjectClass([](TObject& o, TStream& s) { static_cast<TObjectList&>(o).LoadFromStream(s); },
-        [](const TObject& o, TStream& s) { static_cast<const TObjectList&>(o).SaveToStream(s); }, "TObjectList",
-        [] { return std::make_unique<TObjectList>(); });
+    RegisterObjectClass([](StoredObject& o, TStream& s) { static_cast<ObjectList&>(o).LoadFromStream(s); },
+        [](const StoredObject& o, TStream& s) { static_cast<const ObjectList&>(o).SaveToStream(s); }, "TObjectList",
+        [] { return std::make_unique<ObjectList>(); });
 }
 
-std::int32_t valueAt(const TObjectList& list, std::int32_t i)
+std::int32_t valueAt(const ObjectList& list, std::int32_t i)
 {
     return static_cast<TTestItem*>(list.Get(i))->value;
 }
 
-QByteArray saved(const TObjectList& list)
+QByteArray saved(const ObjectList& list)
 {
     TMemoryStream stream;
     list.SaveToStream(stream);
@@ -83,14 +83,14 @@ private slots:
 
     void emptyListSavesFiveBytes()
     {
-        TObjectList list;
+        ObjectList list;
         QCOMPARE(saved(list), QByteArray("\x01\x00\x00\x00\x00", 5));
         QCOMPARE(list.Capacity(), 0);
     }
 
     void growthStepsAndLimit()
     {
-        TObjectList list;
+        ObjectList list;
         QList<int> capacities;
         for (int i = 0; i < 70; ++i) {
             list.Add(nullptr);
@@ -130,7 +130,7 @@ private slots:
     {
         QFETCH(int, operation);
         QFETCH(QByteArray, message);
-        TObjectList list;
+        ObjectList list;
         TTestItem a(1), b(2), c(3);
         list.SetOwnsItems(false);
         list.Add(&a);
@@ -170,7 +170,7 @@ private slots:
 
     void firstAndLastOnEmptyList()
     {
-        TObjectList list;
+        ObjectList list;
         QCOMPARE(thrownText<EListError>([&] { list.First(); }), QByteArray("List index out of bounds (0)"));
         QCOMPARE(thrownText<EListError>([&] { list.Last(); }), QByteArray("List index out of bounds (-1)"));
         QCOMPARE(
@@ -179,7 +179,7 @@ private slots:
 
     void insertPutSetCount()
     {
-        TObjectList list;
+        ObjectList list;
         list.SetOwnsItems(false);
         TTestItem a(1), b(2), c(3), d(4);
         list.Insert(0, &a);
@@ -204,7 +204,7 @@ private slots:
 
     void neighbour()
     {
-        TObjectList list;
+        ObjectList list;
         list.SetOwnsItems(false);
         TTestItem a(1), b(2), c(3), stranger(9);
         list.Add(&a);
@@ -223,7 +223,7 @@ private slots:
     void ownership()
     {
         {
-            TObjectList list;
+            ObjectList list;
             list.Add(new TTestItem(1));
             list.Add(new TTestItem(2));
             QCOMPARE(TTestItem::alive, 2);
@@ -232,7 +232,7 @@ private slots:
 
         TTestItem* kept = new TTestItem(1);
         {
-            TObjectList list;
+            ObjectList list;
             list.Add(kept);
             list.Clear(); // Clear never destroys, even for an owning list
             QCOMPARE(list.Count(), 0);
@@ -247,14 +247,14 @@ private slots:
 
     void roundTripAppendsAfterExistingItems()
     {
-        TObjectList source;
+        ObjectList source;
         source.Add(new TTestItem(10));
         source.Add(new TTestItem(-20));
         const QByteArray bytes = saved(source);
         QCOMPARE(
             bytes, QByteArray("\x01\x02\x00\x00\x00", 5) + itemRecord("TTestItem", 10) + itemRecord("TTestItem", -20));
 
-        TObjectList target;
+        ObjectList target;
         target.Add(new TTestItem(1));
         TMemoryStream stream = streamOf(bytes);
         target.LoadFromStream(stream);
@@ -267,11 +267,11 @@ private slots:
 
     void loadSizesArrayOnce()
     {
-        TObjectList source;
+        ObjectList source;
         for (int i = 0; i < 100; ++i)
             source.Add(new TTestItem(i));
         TMemoryStream stream = streamOf(saved(source));
-        TObjectList target;
+        ObjectList target;
         target.LoadFromStream(stream);
         QCOMPARE(target.Capacity(), 100);
         QCOMPARE(valueAt(target, 99), 99);
@@ -280,10 +280,10 @@ private slots:
     void storedOwnsFlagReplacesCurrentOne()
     {
         TMemoryStream stream = streamOf(QByteArray("\x00\x01\x00\x00\x00", 5) + itemRecord("TTestItem", 5));
-        auto* list = new TObjectList;
+        auto* list = new ObjectList;
         list->LoadFromStream(stream);
         QVERIFY(!list->OwnsItems());
-        TObject* item = list->Get(0);
+        StoredObject* item = list->Get(0);
         delete list;
         QCOMPARE(TTestItem::alive, 1);
         delete item;
@@ -304,7 +304,7 @@ private slots:
         QFETCH(int, existing);
         QFETCH(int, stored);
         QFETCH(QByteArray, message);
-        TObjectList list;
+        ObjectList list;
         for (int i = 0; i < existing; ++i)
             list.Add(new TTestItem(i));
         TMemoryStream stream = streamOf("\x01" + i32(stored) + itemRecord("TTestItem", 1));
@@ -316,7 +316,7 @@ private slots:
     void negativeCountReadsNothing()
     {
         TMemoryStream stream = streamOf("\x01" + i32(-3));
-        TObjectList list;
+        ObjectList list;
         list.LoadFromStream(stream);
         QCOMPARE(list.Count(), 0);
     }
@@ -326,7 +326,7 @@ private slots:
         QByteArray bytes = "\x01" + i32(3) + itemRecord("TTestItem", 7) + itemRecord("TTestItem", 8);
         bytes.chop(2); // the second item's value is cut short
         TMemoryStream stream = streamOf(bytes);
-        TObjectList list;
+        ObjectList list;
         QCOMPARE(thrownText<EReadError>([&] { list.LoadFromStream(stream); }), QByteArray("Stream read error"));
         QCOMPARE(list.Count(), 1);
         QCOMPARE(valueAt(list, 0), 7);
@@ -336,7 +336,7 @@ private slots:
     void unregisteredNameOnRead()
     {
         TMemoryStream stream = streamOf("\x01" + i32(1) + itemRecord("TStranger", 1));
-        TObjectList list;
+        ObjectList list;
         QCOMPARE(thrownText<EClassNotFound>([&] { list.LoadFromStream(stream); }),
             QByteArray("Class <TStranger> not registered"));
         QCOMPARE(list.Count(), 0);
@@ -345,12 +345,12 @@ private slots:
     void registryIgnoresCaseAndKeepsFirst()
     {
         bool secondFactoryUsed = false;
-        RegisterObjectClass([](TObject&, TStream&) {}, [](const TObject&, TStream&) {}, "ttestITEM",
+        RegisterObjectClass([](StoredObject&, TStream&) {}, [](const StoredObject&, TStream&) {}, "ttestITEM",
             [&] {
                 secondFactoryUsed = true;
                 return std::make_unique<TTestItem>();
             });
-        const tRegisterRec* rec = FindRegistration("TTESTITEM");
+        const ClassRegistration* rec = FindRegistration("TTESTITEM");
         QVERIFY(rec);
         QCOMPARE(qbytes(rec->className), QByteArray("TTestItem"));
         // Reading through any spelling uses the first registration.
@@ -364,8 +364,8 @@ private slots:
     void longNamesMatchByFirst63Characters()
     {
         const std::string name63(63, 'N');
-        RegisterObjectClass([](TObject& o, TStream& s) { static_cast<TTestItem&>(o).value = s.readI32(); },
-            [](const TObject&, TStream&) {}, name63, [] { return std::make_unique<TTestItem>(); });
+        RegisterObjectClass([](StoredObject& o, TStream& s) { static_cast<TTestItem&>(o).value = s.readI32(); },
+            [](const StoredObject&, TStream&) {}, name63, [] { return std::make_unique<TTestItem>(); });
         QVERIFY(FindRegistration(name63 + "tail"));
 
         // A stored name of 70 characters is read whole, so the stream stays in step.
@@ -383,7 +383,7 @@ private slots:
         TMemoryStream stream;
         QCOMPARE(thrownText<EClassNotFound>([&] { WriteObject(nullptr, stream); }), QByteArray("Nil Source Class!"));
 
-        TObjectList list;
+        ObjectList list;
         list.Add(new TTestItem(1));
         list.Add(new TUnregistered);
         list.Add(new TTestItem(3));
@@ -397,17 +397,17 @@ private slots:
 
     void listsNest()
     {
-        TObjectList outer;
-        auto* inner = new TObjectList;
+        ObjectList outer;
+        auto* inner = new ObjectList;
         inner->Add(new TTestItem(2));
         inner->Add(new TTestItem(3));
         outer.Add(new TTestItem(1));
         outer.Add(inner);
         TMemoryStream stream = streamOf(saved(outer));
-        TObjectList copy;
+        ObjectList copy;
         copy.LoadFromStream(stream);
         QCOMPARE(copy.Count(), 2);
-        auto* innerCopy = dynamic_cast<TObjectList*>(copy.Get(1));
+        auto* innerCopy = dynamic_cast<ObjectList*>(copy.Get(1));
         QVERIFY(innerCopy);
         QCOMPARE(valueAt(*innerCopy, 1), 3);
     }
@@ -416,11 +416,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"list.bin"_s);
-        TObjectList list;
+        ObjectList list;
         list.Add(new TTestItem(11));
         list.SaveToFile(stdPath(path));
         QCOMPARE(readFileBytes(path), saved(list));
-        TObjectList copy;
+        ObjectList copy;
         copy.LoadFromFile(stdPath(path));
         QCOMPARE(valueAt(copy, 0), 11);
 
@@ -437,7 +437,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"list.bin"_s);
         QVERIFY(writeFileBytes(path, "previous content"));
-        TObjectList list;
+        ObjectList list;
         list.Add(new TTestItem(1));
         list.Add(new TUnregistered);
         QVERIFY(thrownText<EClassNotFound>([&] { list.SaveToFile(stdPath(path)); }).startsWith("Source Class"));
@@ -449,7 +449,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(u"target/inside"_s));
-        TObjectList list;
+        ObjectList list;
         list.Add(new TTestItem(1));
         const std::string target = stdPath(dir.filePath(u"target"_s));
         QCOMPARE(thrownText<EFCreateError>([&] { list.SaveToFile(target); }),

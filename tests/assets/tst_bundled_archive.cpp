@@ -50,13 +50,12 @@ class TestBundledArchive : public QObject
 {
     Q_OBJECT
 
-    TVlList m_list;
+    Archive m_list;
     std::vector<PlainEntry> m_entries;
 
 private slots:
     void initTestCase()
     {
-        RegisterArchiveClasses();
         m_list.LoadFromFile(kArchivePath.toStdString());
         for (std::int32_t i = 0; i < m_list.Count(); ++i)
             m_entries.push_back(UnscrambledEntry(m_list, i));

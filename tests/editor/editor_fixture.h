@@ -166,7 +166,6 @@ inline void packAs(EditorFixture& fixture, const QString& file, const QString& a
         Application app(argc, argv);                                                                                   \
         QCoreApplication::setApplicationName(QStringLiteral("Editor velaria"));                                        \
         installFontSubstitutions();                                                                                    \
-        RegisterArchiveClasses();                                                                                      \
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));                                                \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \

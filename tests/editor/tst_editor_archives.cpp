@@ -43,7 +43,7 @@ ArchiveFixture archiveOf(std::vector<PlainEntry> entries, std::string password =
 
 void writeArchive(const QString& path, const ArchiveFixture& fixture)
 {
-    TVlList list(fixture.reservedText, "");
+    Archive list(fixture.reservedText, "");
     list.ArchiveHeader.Password.assign(fixture.password);
     list.ArchiveHeader.AuthorName.assign(fixture.authorName);
     list.ArchiveHeader.AuthorEmail.assign(fixture.authorEmail);
@@ -54,14 +54,14 @@ void writeArchive(const QString& path, const ArchiveFixture& fixture)
     list.SaveToFile(path.toStdString());
 }
 
-std::unique_ptr<TVlList> readArchive(const QString& path)
+std::unique_ptr<Archive> readArchive(const QString& path)
 {
-    auto list = std::make_unique<TVlList>();
+    auto list = std::make_unique<Archive>();
     list->LoadFromFile(path.toStdString());
     return list;
 }
 
-QStringList plainTexts(const TVlList& list)
+QStringList plainTexts(const Archive& list)
 {
     QStringList texts;
     for (std::int32_t i = 0; i < list.Count(); ++i)
@@ -69,7 +69,7 @@ QStringList plainTexts(const TVlList& list)
     return texts;
 }
 
-QStringList plainAuthors(const TVlList& list)
+QStringList plainAuthors(const Archive& list)
 {
     QStringList authors;
     for (std::int32_t i = 0; i < list.Count(); ++i)

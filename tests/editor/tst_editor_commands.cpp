@@ -261,7 +261,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"Editor velaria"_s);
-    RegisterArchiveClasses();
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     TestEditorCommands test;
     return QTest::qExec(&test, argc, argv);

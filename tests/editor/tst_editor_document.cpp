@@ -100,14 +100,14 @@ private slots:
     {
         EditorDocument document;
         document.headerClick(2);
-        TVelarium withAuthor("t", "Zeno"), without("t", "");
+        ArchiveEntry withAuthor("t", "Zeno"), without("t", "");
         QVERIFY(document.CompareSlots(withAuthor, without) < 0);
         QVERIFY(document.CompareSlots(without, withAuthor) > 0);
         QCOMPARE(document.CompareSlots(without, without), 0);
         document.headerClick(2);
         QVERIFY(!document.sortState().SortAscending);
         QVERIFY(document.CompareSlots(withAuthor, without) < 0);
-        TVelarium lower("t", "seneca"), upper("t", "SENECA");
+        ArchiveEntry lower("t", "seneca"), upper("t", "SENECA");
         QCOMPARE(document.CompareSlots(lower, upper), 0);
     }
 
@@ -128,7 +128,7 @@ private slots:
     {
         EditorDocument document;
         fill(document, {{"b", ""}, {"a", ""}});
-        const TVelarium* a = &document.slot(1);
+        const ArchiveEntry* a = &document.slot(1);
         document.headerClick(1);
         document.sortSlots();
         QCOMPARE(&document.slot(0), a);

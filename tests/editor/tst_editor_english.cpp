@@ -73,7 +73,6 @@ private slots:
     {
         // As the programs start in an English session.
         installProgramTranslations(*QCoreApplication::instance(), TextLanguage::English);
-        RegisterArchiveClasses();
     }
 
     void windowSpeaksEnglish()

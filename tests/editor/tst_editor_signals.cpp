@@ -62,7 +62,6 @@ private slots:
     void initTestCase()
     {
         isolateUserFolders(m_home);
-        RegisterArchiveClasses();
         if (!QFile::exists(builtEditor()))
             QSKIP("the vledit program is not built");
     }
@@ -93,7 +92,7 @@ private slots:
         } else if (state == u"error box"_s) {
             arguments << folder.filePath(u"manca.txt"_s);
         } else if (state == u"password box"_s) {
-            TVlList list("", "");
+            Archive list("", "");
             list.ArchiveHeader.Password.assign(std::string("Segreto"));
             AddScrambledEntry(list, {"uno", "A"});
             list.SaveToFile(folder.filePath(u"protetto.pak"_s).toStdString());

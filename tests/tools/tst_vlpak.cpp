@@ -70,8 +70,7 @@ private slots:
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(readBytes(path(u"out.pak"_s)).size(), qsizetype(kEmptyArchiveSize + 4 * kEntryRecordSize));
 
-        RegisterArchiveClasses();
-        TVlList list;
+        Archive list;
         list.LoadFromFile(path(u"out.pak"_s).toStdString());
         QCOMPARE(list.DemoFlag, 0);
         QVERIFY(list.ArchiveHeader.Password.empty());

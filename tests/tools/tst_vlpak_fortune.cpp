@@ -23,8 +23,7 @@ using Result = VlpakResult;
 
 QList<QPair<QByteArray, QByteArray>> archiveEntries(const QString& path)
 {
-    RegisterArchiveClasses();
-    TVlList list;
+    Archive list;
     list.LoadFromFile(path.toStdString());
     QList<QPair<QByteArray, QByteArray>> out;
     for (std::int32_t i = 0; i < list.Count(); ++i) {
@@ -94,8 +93,7 @@ private slots:
         QCOMPARE(archiveEntries(path(u"out.pak"_s)),
             (QList<QPair<QByteArray, QByteArray>>{{"Chi va piano va sano.", "Proverbio"},
                 {"Mentre si rimanda, la vita passa.", "Seneca, Lettere"}, {"Caff\xE8.", ""}, {"Ultima.", ""}}));
-        RegisterArchiveClasses();
-        TVlList list;
+        Archive list;
         list.LoadFromFile(path(u"out.pak"_s).toStdString());
         QCOMPARE(QByteArray::fromStdString(list.ArchiveHeader.AuthorName.str()), QByteArray("Anna"));
     }

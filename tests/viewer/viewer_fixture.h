@@ -38,8 +38,7 @@ inline std::vector<PlainEntry> numberedEntries(int count)
 
 inline void writeArchive(const QString& path, const ArchiveFixture& fixture)
 {
-    RegisterArchiveClasses();
-    TVlList list;
+    Archive list;
     list.ArchiveHeader.AuthorName.assign(fixture.author);
     list.ArchiveHeader.AuthorEmail.assign(fixture.email);
     list.ArchiveHeader.PackedAt = fixture.packedAt;

@@ -3,7 +3,6 @@
 #include "archive_ops.h"
 #include "atomic_file.h"
 #include "byte_stream.h"
-#include "common_utils.h"
 #include "cp1252.h"
 #include "day_of_year.h"
 #include "errors.h"
@@ -54,7 +53,7 @@ std::string askPassword(const Context& context)
 
 // Without `askPassword` the password is not checked. Read as a stream: a huge
 // or endless input costs no more than the entries its count promises.
-void openArchive(TVlList& list, const std::string& path, const std::function<std::string()>& askPassword)
+void openArchive(Archive& list, const std::string& path, const std::function<std::string()>& askPassword)
 {
     OpenArchiveOptions options;
     options.checkPassword = bool(askPassword);
@@ -156,12 +155,12 @@ HeaderRec headerFromOptions(const Arguments& args, const Context& context)
     return header;
 }
 
-void loadArchive(TVlList& list, const std::string& path)
+void loadArchive(Archive& list, const std::string& path)
 {
     openArchive(list, path, {});
 }
 
-void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool passwordFromInput, const Context& context)
+void loadArchiveAskingPassword(Archive& list, const std::string& path, bool passwordFromInput, const Context& context)
 {
     openArchive(list, path, [&] { return passwordFromInput ? readPasswordFromInput(context) : askPassword(context); });
 }

@@ -30,10 +30,10 @@ HeaderRec headerFromOptions(const Arguments& args, const Context& context);
 
 // Opens a whole archive; any parse failure names the file. The password is not
 // checked: nothing shown needs it.
-void loadArchive(TVlList& list, const std::string& path);
+void loadArchive(Archive& list, const std::string& path);
 // Opens a whole archive whose entries are needed, asking its password (if it has
 // one) on the prompt or reading it from the input stream.
-void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool passwordFromInput, const Context& context);
+void loadArchiveAskingPassword(Archive& list, const std::string& path, bool passwordFromInput, const Context& context);
 
 // For commands that read text: an archive given where text is expected (two
 // arguments swapped, say) is refused before anything is read or written.

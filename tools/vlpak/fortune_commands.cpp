@@ -3,11 +3,11 @@
 #include "archive_access.h"
 #include "archive_ops.h"
 #include "commands.h"
-#include "common_utils.h"
 #include "errors.h"
 #include "fortune_format.h"
 #include "library_text.h"
 #include "rule_texts.h"
+#include "text_utils.h"
 
 #include <iterator>
 #include <ostream>
@@ -70,7 +70,7 @@ int ExportFortuneCommand::execute(const std::vector<std::string>& words, const C
     refuseOutputOverInput(out, {in});
     refuseOutputOverInput(index, {in});
 
-    TVlList list;
+    Archive list;
     loadArchiveAskingPassword(list, in, args.passwordStdin, context);
 
     const std::vector<PlainEntry> entries = UnscrambledEntries(list);

@@ -30,7 +30,6 @@ int run(const std::vector<std::string>& arguments, const Context& context)
 {
     const std::string command = arguments.empty() ? std::string() : arguments.front();
     try {
-        RegisterArchiveClasses();
         int status = 0;
         if (const Command* found = findCommand(command)) {
             status = found->execute({arguments.begin() + 1, arguments.end()}, context);

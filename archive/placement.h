@@ -1,28 +1,12 @@
 #pragma once
 
-// Small helpers both programs share: program folder, settings file path,
-// window placement text and its restore rules, splitting lines at tabs,
-// integer conversion with the platform's rules, trimming.
+// Window placement as stored in settings files ("state top left height width",
+// or "2" for maximized) and the rules that put a window back on the screens
+// there are now.
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The path separator of this system.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
-
-std::string AddBackslash(const std::string& path);
-// A portable program's settings file: the program's path with its extension
-// replaced by ".INI" (program_places.h says which file a program uses).
-std::string SettingsFilePathFor(const std::string& programPath);
-// The folder part of a path, ending with the separator ("" when there is none).
-std::string ExtractFilePath(const std::string& path);
-// The file-name part of a path.
-std::string ExtractFileName(const std::string& path);
 
 struct PlacementRec
 {
@@ -76,15 +60,3 @@ inline constexpr std::int32_t kLeastVisibleHeight = 50;
 // With no screen given, one of 1024 × 768 at 0,0 stands in.
 RestoredPlacement RestorePlacement(
     const std::string& storedText, const PlacementRec& window, const std::vector<ScreenArea>& screens, int restoreSize);
-
-// Fills `list` with the tab-separated fields of one line; an empty or
-// single-space last field becomes " ".
-void SplitAtTabs(std::vector<std::string>& list, std::string text);
-
-// Removes every character of code 32 or less from both ends.
-std::string Trim(const std::string& text);
-
-// Decimal with optional sign and leading blanks, or "$hex" / "0x hex".
-// Throws EConvertError.
-std::int32_t StrToInt(const std::string& text);
-bool TryStrToInt(const std::string& text, std::int32_t& value);
