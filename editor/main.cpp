@@ -1,9 +1,7 @@
-#include "application.h"
 #include "archive_file.h"
-#include "display_guard.h"
 #include "editor_identity.h"
 #include "editor_window.h"
-#include "qt_translations.h"
+#include "program_start.h"
 #include "termination_signals.h"
 
 #include <QSessionManager>
@@ -11,18 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
-int main(int argc, char** argv)
-{
-    DisplayGuard noDisplay(argc > 0 ? argv[0] : nullptr);
-    Application app(argc, argv);
-    noDisplay.release();
-    QCoreApplication::setApplicationName(EditorIdentity::kApplicationName);
-    QGuiApplication::setDesktopFileName(EditorIdentity::kDesktopEntry);
-    installFontSubstitutions();
-    installProgramTranslations(app, sessionProgramLanguage());
-    Application::setErrorTitle(EditorIdentity::kApplicationTitle);
-    QLocale::setDefault(programLocaleFor(QLocale::system()));
+namespace {
 
+int runEditor(Application& app)
+{
     EditorWindow form;
     // The end of the session and termination signals go through the window's
     // closing steps, so unsaved changes are asked about or kept, never dropped.
@@ -61,4 +51,15 @@ int main(int argc, char** argv)
             0, &form, [&form, file] { Application::runGuarded([&form, file] { form.openFile(file); }); });
     }
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ProgramStart start;
+    start.applicationName = EditorIdentity::kApplicationName;
+    start.desktopEntry = EditorIdentity::kDesktopEntry;
+    start.errorTitle = EditorIdentity::kApplicationTitle;
+    return runProgram(argc, argv, start, runEditor);
 }

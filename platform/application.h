@@ -35,6 +35,19 @@ public:
     static bool runGuarded(const std::function<void()>& step);
 };
 
+// A handler for a signal, run the way events run it: an error is shown in the
+// standard error box and the handler ends, so no exception unwinds through Qt.
+template <typename Handler> auto guarded(Handler handler)
+{
+    return [handler] { Application::runGuarded(handler); };
+}
+
+// The same for a member function of `object` that takes nothing.
+template <typename Object, typename Method> auto guarded(Object* object, Method method)
+{
+    return [object, method] { Application::runGuarded([object, method] { (object->*method)(); }); };
+}
+
 // By the XDG rules a relative path in XDG_CONFIG_HOME, XDG_DATA_HOME,
 // XDG_CACHE_HOME, XDG_STATE_HOME or XDG_RUNTIME_DIR is invalid and the variable
 // counts as unset, and relative entries of XDG_CONFIG_DIRS and XDG_DATA_DIRS

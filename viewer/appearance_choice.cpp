@@ -44,13 +44,12 @@ private:
 
 } // namespace
 
-void chooseAppearance(QWidget* window, FxImage* frame, const SkinCatalog& catalog, const QString& skinName,
-    bool randomSkin, const std::function<void(const AppearanceChoice&)>& apply)
+void chooseAppearance(QWidget* window, FxImage* frame, const SkinCatalog& catalog, const AppearanceChoice& current,
+    const std::function<void(const AppearanceChoice&)>& apply)
 {
     setStayOnTop(window, false);
 
     // While the dialog is open the frame is drawn at once, without a transition.
-    const int rememberedEffect = frame->effect();
     frame->setEffect(0);
     frame->setPicture(frame->picture());
     window->repaint();
@@ -58,22 +57,21 @@ void chooseAppearance(QWidget* window, FxImage* frame, const SkinCatalog& catalo
     bool effectChosen = false;
     const auto restore = qScopeGuard([&] {
         if (!effectChosen)
-            frame->setEffect(rememberedEffect);
+            frame->setEffect(current.effect);
         setStayOnTop(window, true);
     });
 
     AppearanceDialog dialog(window, catalog);
-    dialog.setSkinName(skinName);
-    dialog.setEffectNo(rememberedEffect);
-    dialog.setBlockSize(frame->boxWidth());
-    dialog.setRandomSkin(randomSkin);
+    dialog.setSkinName(current.skinName);
+    dialog.setEffectNo(current.effect);
+    dialog.setBlockSize(current.blockSize);
+    dialog.setRandomSkin(current.randomSkin);
 
     // The auto-close countdown may close the window while the dialog is open:
-    // the dialog then ends as cancelled, and the effect is back in place
-    // before the closing steps save it.
+    // the dialog then ends as cancelled, with the frame's effect back in place.
     const CloseWatcher watcher(window, [&] {
         if (!effectChosen)
-            frame->setEffect(rememberedEffect);
+            frame->setEffect(current.effect);
         dialog.reject();
     });
 

@@ -19,10 +19,10 @@ struct AppearanceChoice
 };
 
 // Opens the appearance dialog over `window` (taken off the top meanwhile)
-// with `skinName` and `randomSkin` and the effect of `frame`, and calls
-// `apply` with what the user confirmed. `apply` sets the frame's effect
-// itself; when the dialog is cancelled, fails to open, or the window closes
-// while it is open, the frame keeps its effect. The window is back on top
-// once `apply` has run.
-void chooseAppearance(QWidget* window, FxImage* frame, const SkinCatalog& catalog, const QString& skinName,
-    bool randomSkin, const std::function<void(const AppearanceChoice&)>& apply);
+// showing `current`, and calls `apply` with what the user confirmed. While the
+// dialog is open `frame` draws without its effect; `apply` gives it the chosen
+// one. When the dialog is cancelled, fails to open, or the window closes while
+// it is open, the frame gets `current`'s effect back. The window is back on
+// top once `apply` has run.
+void chooseAppearance(QWidget* window, FxImage* frame, const SkinCatalog& catalog, const AppearanceChoice& current,
+    const std::function<void(const AppearanceChoice&)>& apply);

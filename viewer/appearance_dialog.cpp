@@ -97,13 +97,6 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y)
     return l;
 }
 
-// Handlers bound to controls report their errors in the standard error box
-// themselves, so that no exception unwinds through the toolkit's code.
-template <typename F> void guarded(F handler)
-{
-    Application::runGuarded(handler);
-}
-
 } // namespace
 
 ColorSwatch::ColorSwatch(QWidget* parent)
@@ -179,16 +172,16 @@ AppearanceDialog::AppearanceDialog(QWidget* owner, SkinCatalog catalog)
         b->setDefault(false);
     }
 
-    connect(m_okButton, &QPushButton::clicked, this, [this] { guarded([this] { confirm(); }); });
+    connect(m_okButton, &QPushButton::clicked, this, guarded(this, &AppearanceDialog::confirm));
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_skinList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
-            guarded([this] { showSelectedSkin(); });
+            guarded(this, &AppearanceDialog::showSelectedSkin)();
     });
     m_skinList->viewport()->installEventFilter(this);
-    connect(m_randomSkinBox, &QCheckBox::toggled, this, [this] { guarded([this] { takeRandomSkin(); }); });
-    connect(m_effectList, &QListWidget::currentRowChanged, this, [this] { guarded([this] { chooseEffect(); }); });
-    connect(m_blockSizeBox, &QComboBox::activated, this, [this] { guarded([this] { chooseEffect(); }); });
+    connect(m_randomSkinBox, &QCheckBox::toggled, this, guarded(this, &AppearanceDialog::takeRandomSkin));
+    connect(m_effectList, &QListWidget::currentRowChanged, this, guarded(this, &AppearanceDialog::chooseEffect));
+    connect(m_blockSizeBox, &QComboBox::activated, this, guarded(this, &AppearanceDialog::chooseEffect));
 }
 
 void AppearanceDialog::buildAppearanceTab()
@@ -305,7 +298,7 @@ bool AppearanceDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_appearanceTab && event->type() == QEvent::Resize)
         layOutAppearanceTab();
     if (m_skinList && watched == m_skinList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        guarded([this] { confirm(); });
+        guarded(this, &AppearanceDialog::confirm)();
         return true;
     }
     return QDialog::eventFilter(watched, event);

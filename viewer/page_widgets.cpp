@@ -113,3 +113,9 @@ void NotebookPage::resizeEvent(QResizeEvent* event)
     m_wallpaper->setGeometry(rect());
     QWidget::resizeEvent(event);
 }
+
+void NotebookPage::shown()
+{
+    PageWidgets::applyDeferredFonts(this);
+    LabelFit::fitPending(this);
+}

@@ -59,13 +59,19 @@ void applyDeferredFonts(QWidget* page);
 
 } // namespace PageWidgets
 
-// A page whose background tile always covers it, whatever size the page set takes.
+// A page of the window's page set, whose background tile always covers it,
+// whatever size the page set takes.
 class NotebookPage : public QWidget
 {
 public:
     // The page is named `name`, its tile `wallpaperName`.
     NotebookPage(QWidget* parent, const QString& name, const QString& wallpaperName);
     TiledWallpaper* wallpaper() const { return m_wallpaper; }
+
+    // Called each time the window brings the page into view: work for pages
+    // not yet seen (deferred fonts, labels to fit) waits until then, and a page
+    // with something to say on showing says it here.
+    virtual void shown();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -63,18 +63,12 @@ QChar dateSeparator()
     return u'/';
 }
 
-// Runs a handler the way events run it: an error is shown and the handler ends.
-template <typename Handler> auto guarded(SettingsPage* page, Handler handler)
-{
-    return [page, handler] { Application::runGuarded([page, handler] { (page->*handler)(); }); };
-}
-
 } // namespace
 
-SettingsPage::SettingsPage(ViewerSettings& settings, QWidget* parent)
+SettingsPage::SettingsPage(QWidget* parent)
     : NotebookPage(parent, u"Setup"_s, u"Wallpaper3"_s)
-    , m_settings(settings)
 {
+    setAccessibleName(kSettingsCaption);
     const QFont labelFont = pixelFont(u"Comic Sans MS"_s, 12);
     m_title = makeLabel(this, u"SetupLabel"_s, QRect(145, 6, 81, 16), kSettingsCaption, pixelFont(u"Arial"_s, 13, true),
         kMaroon, Qt::AlignHCenter);
@@ -141,31 +135,26 @@ SettingsPage::SettingsPage(ViewerSettings& settings, QWidget* parent)
     connect(m_secondsEdit, &QLineEdit::textChanged, this, guarded(this, &SettingsPage::secondsEdited));
 }
 
-bool SettingsPage::startsAtLogin() const
+void SettingsPage::showSettings(const ViewerSettings& settings, bool startsAtLogin)
 {
-    return m_startAtLoginBox->isChecked();
-}
-
-void SettingsPage::showSettings(bool startsAtLogin)
-{
-    showArchiveName();
+    showArchiveName(settings.ArchiveFile);
     if (m_startAtLoginBox->isChecked() != startsAtLogin) {
         const QSignalBlocker block(m_startAtLoginBox);
         m_startAtLoginBox->setChecked(startsAtLogin);
         startAtLoginClicked();
     }
-    if (m_autoCloseBox->isChecked() != m_settings.AutoClose) {
+    if (m_autoCloseBox->isChecked() != settings.AutoClose) {
         const QSignalBlocker block(m_autoCloseBox);
-        m_autoCloseBox->setChecked(m_settings.AutoClose);
+        m_autoCloseBox->setChecked(settings.AutoClose);
         autoCloseClicked();
     }
-    if (m_playMusicBox->isChecked() != m_settings.PlayMusic) {
+    if (m_playMusicBox->isChecked() != settings.PlayMusic) {
         const QSignalBlocker block(m_playMusicBox);
-        m_playMusicBox->setChecked(m_settings.PlayMusic);
+        m_playMusicBox->setChecked(settings.PlayMusic);
         playMusicClicked();
     }
-    showMusicName();
-    const QString seconds = QString::number(m_settings.AutoCloseSeconds);
+    showMusicName(settings.AudioFile);
+    const QString seconds = QString::number(settings.AutoCloseSeconds);
     if (m_secondsEdit->text() != seconds) {
         const QSignalBlocker block(m_secondsEdit);
         m_secondsEdit->setText(seconds);
@@ -173,15 +162,17 @@ void SettingsPage::showSettings(bool startsAtLogin)
     }
 }
 
-void SettingsPage::showArchiveName()
+void SettingsPage::showArchiveName(const std::string& archiveFile)
 {
-    m_archiveName->setText(fromNative(ExtractFileName(m_settings.ArchiveFile)));
+    m_archiveFile = archiveFile;
+    m_archiveName->setText(fromNative(ExtractFileName(archiveFile)));
     LabelFit::fit(m_archiveName);
 }
 
-void SettingsPage::showMusicName()
+void SettingsPage::showMusicName(const std::string& audioFile)
 {
-    m_musicName->setText(fromNative(ExtractFileName(m_settings.AudioFile)));
+    m_audioFile = audioFile;
+    m_musicName->setText(fromNative(ExtractFileName(audioFile)));
     LabelFit::fit(m_musicName);
 }
 
@@ -211,52 +202,54 @@ void SettingsPage::addSkinnedParts(SkinnedWidgets& widgets) const
     widgets.lines << m_titleLine;
     widgets.okButtons << m_okButton;
     widgets.fileButtons << m_archiveButton << m_musicButton;
+    widgets.otherWallpapers << wallpaper();
 }
 
 void SettingsPage::chooseArchive()
 {
     const QString chosen = Seams::dialogs().openFileName(window(), kChooseArchiveCaption,
-        fromNative(ExtractFilePath(m_settings.ArchiveFile)), qtFileFilter(kArchiveFilter), QString());
+        fromNative(ExtractFilePath(m_archiveFile)), qtFileFilter(kArchiveFilter), QString());
     if (chosen.isEmpty())
         return;
-    m_settings.ArchiveFile = toNative(chosen);
-    showArchiveName();
+    const std::string path = toNative(chosen);
+    emit archiveFileChosen(path);
+    showArchiveName(path);
     // Only the header is shown now; the aphorisms of the new archive come at the next start.
     Archive archive;
     HeaderRec header;
-    archive.ReadHeader(header, m_settings.ArchiveFile);
+    archive.ReadHeader(header, path);
     showArchiveHeader(header);
 }
 
 void SettingsPage::chooseMusic()
 {
-    const QString chosen = Seams::dialogs().openFileName(window(), kChooseMusicCaption,
-        fromNative(ExtractFilePath(m_settings.AudioFile)), qtFileFilter(kMusicFilter), QString());
+    const QString chosen = Seams::dialogs().openFileName(
+        window(), kChooseMusicCaption, fromNative(ExtractFilePath(m_audioFile)), qtFileFilter(kMusicFilter), QString());
     if (chosen.isEmpty())
         return;
-    m_settings.AudioFile = toNative(chosen);
-    showMusicName();
+    const std::string path = toNative(chosen);
+    emit audioFileChosen(path);
+    showMusicName(path);
 }
 
 void SettingsPage::startAtLoginClicked()
 {
-    if (m_startAtLoginChanged)
-        m_startAtLoginChanged(m_startAtLoginBox->isChecked());
+    emit startAtLoginChanged(m_startAtLoginBox->isChecked());
 }
 
 void SettingsPage::autoCloseClicked()
 {
-    m_settings.AutoClose = m_autoCloseBox->isChecked();
+    emit autoCloseChanged(m_autoCloseBox->isChecked());
 }
 
 // The music is neither started nor stopped here: the choice counts from the next start.
 void SettingsPage::playMusicClicked()
 {
-    m_settings.PlayMusic = m_playMusicBox->isChecked();
+    emit playMusicChanged(m_playMusicBox->isChecked());
 }
 
 void SettingsPage::secondsEdited()
 {
     // An unreadable number raises the conversion error and keeps the previous value.
-    m_settings.AutoCloseSeconds = StrToInt(m_secondsEdit->text().toStdString());
+    emit autoCloseSecondsChanged(StrToInt(m_secondsEdit->text().toStdString()));
 }

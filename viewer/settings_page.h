@@ -1,13 +1,14 @@
 #pragma once
 
 // The settings page: the archive and its header, the music, starting with the
-// desktop session, and the auto-close countdown. It edits the settings it is
-// given as the user works its controls; "OK" signals `confirmed`. Writing the
-// autostart entry is left to whoever is told through onStartAtLoginChanged.
+// desktop session, and the auto-close countdown. It shows the settings it is
+// given and signals each edit the user makes; "OK" signals `confirmed`. What
+// the edits change (the session, the autostart entry) is left to its listeners.
 
 #include "page_widgets.h"
 
-#include <functional>
+#include <cstdint>
+#include <string>
 
 class HoverCheckBox;
 class LinkLabel;
@@ -23,18 +24,15 @@ class SettingsPage : public NotebookPage
 {
     Q_OBJECT
 public:
-    SettingsPage(ViewerSettings& settings, QWidget* parent);
+    explicit SettingsPage(QWidget* parent);
 
-    // Called with the box's new state whenever "start with the session" changes.
-    void onStartAtLoginChanged(std::function<void(bool)> handler) { m_startAtLoginChanged = std::move(handler); }
-    bool startsAtLogin() const;
-
-    // Shows the settings being edited: the archive and music names, the three
-    // boxes and the seconds (`startsAtLogin` for the first box). A control
-    // whose state changes runs its handler, as a click would; the first
-    // handler that fails ends the showing.
-    void showSettings(bool startsAtLogin);
-    void showArchiveName();
+    // Shows `settings`: the archive and music names, the three boxes and the
+    // seconds (`startsAtLogin` for the first box). A control whose state
+    // changes signals its edit, as a click would; the first listener that
+    // fails ends the showing.
+    void showSettings(const ViewerSettings& settings, bool startsAtLogin);
+    // The archive's name alone (native path), before the rest is shown.
+    void showArchiveName(const std::string& archiveFile);
     void showArchiveHeader(const HeaderRec& header);
 
     // Adds the page's texts, boxes, line, buttons and tile to what a skin dresses.
@@ -42,6 +40,14 @@ public:
 
 signals:
     void confirmed();
+    // The user's edits (paths in native bytes). A number of seconds that cannot
+    // be read is an error, and nothing is signalled.
+    void archiveFileChosen(const std::string& path);
+    void audioFileChosen(const std::string& path);
+    void startAtLoginChanged(bool on);
+    void autoCloseChanged(bool on);
+    void autoCloseSecondsChanged(std::int32_t seconds);
+    void playMusicChanged(bool on);
 
 private:
     void chooseArchive();
@@ -50,10 +56,11 @@ private:
     void autoCloseClicked();
     void playMusicClicked();
     void secondsEdited();
-    void showMusicName();
+    void showMusicName(const std::string& audioFile);
 
-    ViewerSettings& m_settings;
-    std::function<void(bool)> m_startAtLoginChanged;
+    // The files shown, where their choosers open.
+    std::string m_archiveFile;
+    std::string m_audioFile;
 
     // Each control's design name is its object name.
     QLabel* m_title = nullptr; // SetupLabel

@@ -1,17 +1,12 @@
 #include "viewer_main.h"
 
-#include "application.h"
 #include "builtin_pictures.h"
-#include "display_guard.h"
-#include "qt_translations.h"
+#include "program_start.h"
 #include "single_instance.h"
 #include "termination_signals.h"
 #include "viewer_texts.h"
 #include "viewer_window.h"
 
-#include <cstddef>
-#include <cstring>
-#include <netdb.h>
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
@@ -19,10 +14,6 @@
 #include <QPainter>
 #include <QSessionManager>
 #include <QTimer>
-#include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -77,93 +68,18 @@ protected:
     }
 };
 
-bool connectsUnix(const std::string& path, bool abstract)
+ProgramStart viewerStart()
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::size_t offset = abstract ? 1 : 0;
-    if (path.size() + offset >= sizeof(address.sun_path)) {
-        ::close(fd);
-        return false;
-    }
-    std::memcpy(address.sun_path + offset, path.data(), path.size());
-    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
-    ::close(fd);
-    return ok;
+    ProgramStart start;
+    start.applicationName = ViewerTexts::kTitle;
+    start.desktopEntry = ViewerTexts::kDesktopEntry;
+    // The window places itself and stays on top, which Wayland allows no client.
+    start.preferX11 = true;
+    return start;
 }
 
-bool connectsTcp(const std::string& host, int port)
+int runViewerWindow(Application& app, const ViewerRunOptions& run)
 {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
-        return false;
-    bool ok = false;
-    for (addrinfo* a = found; a && !ok; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0)
-            continue;
-        ok = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
-        ::close(fd);
-    }
-    ::freeaddrinfo(found);
-    return ok;
-}
-
-// Whether the X server named by DISPLAY ("host:N.S", ":N", "unix:N") answers.
-bool xServerReachable(const std::string& display)
-{
-    const std::size_t colon = display.rfind(':');
-    if (colon == std::string::npos)
-        return false;
-    const std::string host = display.substr(0, colon);
-    const std::string rest = display.substr(colon + 1);
-    const std::size_t digits = rest.find_first_not_of("0123456789");
-    const std::string number = rest.substr(0, digits);
-    if (number.empty() || number.size() > 5)
-        return false;
-    if (host.empty() || host == "unix") {
-        const std::string socketPath = "/tmp/.X11-unix/X" + number;
-        return connectsUnix(socketPath, false) || connectsUnix(socketPath, true);
-    }
-    return connectsTcp(host, 6000 + std::stoi(number));
-}
-
-// Wayland lets no client place its own window or keep it on top, so the
-// viewer runs through XWayland when an X server answers.
-void preferX11OnWayland()
-{
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        return;
-    const QByteArray display = qgetenv("DISPLAY");
-    if (!display.isEmpty() && xServerReachable(display.toStdString()))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
-} // namespace
-
-void nameViewerApplication()
-{
-    Application::setApplicationName(ViewerTexts::kTitle);
-    Application::setDesktopFileName(ViewerTexts::kDesktopEntry);
-}
-
-int runViewer(int argc, char** argv, const ViewerRunOptions& run)
-{
-    preferX11OnWayland();
-    DisplayGuard noDisplay(argc > 0 ? argv[0] : nullptr);
-    Application app(argc, argv);
-    noDisplay.release();
-    nameViewerApplication();
-    installFontSubstitutions();
-    installProgramTranslations(app, sessionProgramLanguage());
-    QLocale::setDefault(programLocaleFor(QLocale::system()));
-
     SingleInstance instance(ViewerTexts::kTitle);
     if (!instance.claim()) {
         // Another viewer runs: bring it to the front and leave without a trace.
@@ -204,4 +120,16 @@ int runViewer(int argc, char** argv, const ViewerRunOptions& run)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, &ViewerWindow::finish);
     form.show();
     return app.exec();
+}
+
+} // namespace
+
+void nameViewerApplication()
+{
+    nameProgram(viewerStart());
+}
+
+int runViewer(int argc, char** argv, const ViewerRunOptions& run)
+{
+    return runProgram(argc, argv, viewerStart(), [&run](Application& app) { return runViewerWindow(app, run); });
 }

@@ -1,8 +1,12 @@
 #include "viewer_session.h"
 
 #include "archive_ops.h"
+#include "fx_effects.h"
 #include "qt_text.h"
+#include "seams.h"
+#include "skins.h"
 
+#include <limits>
 #include <QCoreApplication>
 #include <utility>
 
@@ -28,13 +32,16 @@ ViewerSession::ViewerSession(ProgramPlaces places)
     m_skins = SkinCatalog(skinFolders);
 }
 
-void ViewerSession::loadSettings(std::int32_t randomEffect, EffectSettings& effect)
+void ViewerSession::loadSettings(std::int32_t randomEffect)
 {
     m_stored = IniFile(m_places.settingsFile);
-    readViewerSettings(m_stored, m_places.dataFolder, randomEffect, m_settings, effect);
+    readViewerSettings(m_stored, m_places.dataFolder, randomEffect, m_settings);
+    // Kept as the frame can show them, and so written back.
+    m_settings.Effect = fx::effectFromValue(m_settings.Effect);
+    m_settings.BlockSize = fx::boxWidthFromValue(m_settings.BlockSize);
 }
 
-void ViewerSession::saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more)
+void ViewerSession::saveSettings(const std::function<void(IniFile&)>& more)
 {
     // The settings page, the appearance dialog and the exit each save: a file
     // that cannot be written is said once, not at every one of them.
@@ -48,7 +55,7 @@ void ViewerSession::saveSettings(const EffectSettings& effect, const std::functi
     IniFile ini(m_places.settingsFile);
     if (more)
         more(ini);
-    writeViewerSettings(ini, m_settings, effect);
+    writeViewerSettings(ini, m_settings);
     try {
         ini.UpdateFile();
     } catch (const EIniFileException&) {
@@ -57,12 +64,65 @@ void ViewerSession::saveSettings(const EffectSettings& effect, const std::functi
     }
 }
 
+void ViewerSession::setArchiveFile(const std::string& path)
+{
+    m_settings.ArchiveFile = path;
+}
+
+void ViewerSession::setAudioFile(const std::string& path)
+{
+    m_settings.AudioFile = path;
+}
+
+void ViewerSession::setAutoClose(bool on)
+{
+    m_settings.AutoClose = on;
+}
+
+void ViewerSession::setAutoCloseSeconds(std::int32_t seconds)
+{
+    m_settings.AutoCloseSeconds = seconds;
+}
+
+void ViewerSession::setPlayMusic(bool on)
+{
+    m_settings.PlayMusic = on;
+}
+
+AppearanceChoice ViewerSession::appearance() const
+{
+    return {fromNative(m_settings.SkinName), m_settings.RandomSkin, m_settings.Effect, m_settings.BlockSize};
+}
+
+void ViewerSession::applyAppearance(const AppearanceChoice& choice)
+{
+    m_settings.Effect = fx::effectFromValue(choice.effect);
+    m_settings.BlockSize = fx::boxWidthFromValue(choice.blockSize);
+    m_settings.RandomSkin = choice.randomSkin;
+    if (!choice.skinName.isEmpty())
+        m_settings.SkinName = toNative(choice.skinName);
+}
+
+bool ViewerSession::drawStartupSkin(Random& random)
+{
+    if (m_settings.RandomSkin) {
+        m_startupSkins = std::make_unique<QStringList>(m_skins.names());
+        m_settings.SkinName = toNative(ChooseRandomSkin(*m_startupSkins, random));
+        return true;
+    }
+    return !m_settings.SkinName.empty();
+}
+
+bool ViewerSession::nextAphorism(Random& random)
+{
+    return m_aphorisms.showAnother(m_settings.ShuffleSeed, m_settings.ShufflePosition,
+        [&random] { return random.bounded(std::numeric_limits<int>::max()); });
+}
+
 void ViewerSession::openArchive(int year, int month, int day)
 {
     m_demoArchive = false;
-    m_dayEntry.reset();
-    m_dayIndex = -1;
-    m_archive.reset();
+    m_aphorisms.close();
     auto loaded = std::make_unique<Archive>();
     Archive& archive = *loaded;
     OpenArchiveOptions options;
@@ -70,11 +130,8 @@ void ViewerSession::openArchive(int year, int month, int day)
     OpenArchive(m_settings.ArchiveFile, archive, options);
     m_header = archive.ArchiveHeader;
     m_demoArchive = archive.DemoFlag == 1;
-    if (std::optional<DayEntry> chosen = EntryOfTheDay(archive, year, month, day)) {
-        m_dayEntry = std::move(chosen->entry);
-        m_dayIndex = chosen->index;
-        m_archive = std::move(loaded);
-    }
+    if (const std::optional<DayEntry> chosen = EntryOfTheDay(archive, year, month, day))
+        m_aphorisms.open(std::move(loaded), *chosen);
 }
 
 void ViewerSession::readSkin(const QString& folder)

@@ -1,9 +1,12 @@
 #pragma once
 
-// What the viewer shows, apart from its widgets: the settings read at start and
-// written at the exit, the archive's header and the entry of the day, and the
-// skin worn. The window shows these and hands user changes back here.
+// The viewer's state, apart from its widgets, with its one owner: the settings
+// read at start and written at the exit, the archive's header, the aphorism
+// shown, and the skin worn. The window shows these and hands what the user does
+// to the verbs here; nothing else changes them.
 
+#include "aphorism_browser.h"
+#include "appearance_choice.h"
 #include "archive_file.h"
 #include "ini_file.h"
 #include "program_places.h"
@@ -14,7 +17,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QStringList>
 #include <string>
+
+class Random;
 
 class ViewerSession
 {
@@ -28,29 +34,52 @@ public:
     const std::string& programFolder() const { return m_places.programFolder; }
     const std::string& settingsFile() const { return m_places.settingsFile; }
 
-    ViewerSettings& settings() { return m_settings; }
     const ViewerSettings& settings() const { return m_settings; }
 
-    // Reads the settings file, once; `effect` receives the frame effect's values.
-    void loadSettings(std::int32_t randomEffect, EffectSettings& effect);
+    // Reads the settings file, once; `randomEffect` is the frame's effect when the file names none.
+    void loadSettings(std::int32_t randomEffect);
     // The settings file as loadSettings read it (the window's placement is kept there too).
     const IniFile& storedSettings() const { return m_stored; }
-    // Stores what `more` writes (the window's placement), then the settings and
-    // `effect`, and saves the file once, making an installed program's settings
-    // folder first. Throws EIniFileException the first time the file cannot be
-    // written, and Exception (in Italian) the first time there is no settings file
-    // to write (no home folder); later failures of the run are silent.
-    void saveSettings(const EffectSettings& effect, const std::function<void(IniFile&)>& more = {});
+    // Stores what `more` writes (the window's placement), then the settings, and saves the file once, making an
+    // installed program's settings folder first. Throws EIniFileException the first time the file cannot be written,
+    // and Exception (in Italian) the first time there is no settings file to write (no home folder); later failures of
+    // the run are silent.
+    void saveSettings(const std::function<void(IniFile&)>& more = {});
+
+    // Edits of the settings page; they count from the next start, or the next save.
+    void setArchiveFile(const std::string& path);
+    void setAudioFile(const std::string& path);
+    void setAutoClose(bool on);
+    void setAutoCloseSeconds(std::int32_t seconds);
+    void setPlayMusic(bool on);
+
+    // The appearance the dialog shows, and the one the user confirmed there:
+    // the skin (kept when none was selected), random or not, and the frame's effect.
+    AppearanceChoice appearance() const;
+    void applyAppearance(const AppearanceChoice& choice);
+
+    // When the settings ask for a skin drawn at random, draws it from the
+    // installed skins, and keeps their list until forgetStartupSkins. Whether
+    // a skin is to be worn at start: one named, or drawn.
+    bool drawStartupSkin(Random& random);
+    // The installed skins the start-up skin was drawn from, or null.
+    const QStringList* startupSkinCandidates() const { return m_startupSkins.get(); }
+    void forgetStartupSkins() { m_startupSkins.reset(); }
 
     // Reads the chosen archive whatever its password, keeping its header, its
-    // demo flag and the entry for the given date, and (when it has entries) the
-    // archive itself, for showing other entries.
+    // demo flag, and (when it has entries) the archive itself showing the entry
+    // for the given date.
     void openArchive(int year, int month, int day);
     const HeaderRec& archiveHeader() const { return m_header; }
     bool demoArchive() const { return m_demoArchive; }
-    const std::optional<PlainEntry>& dayEntry() const { return m_dayEntry; }
-    std::int32_t dayIndex() const { return m_dayIndex; }
-    const Archive* archive() const { return m_archive.get(); }
+
+    // The aphorism shown: the built-in one until an archive was opened.
+    const ShownAphorism& shownAphorism() const { return m_aphorisms.shown(); }
+    bool canBrowseAphorisms() const { return m_aphorisms.canBrowse(); }
+    // Another entry of the archive (its order is kept in the settings), or the
+    // day's own again; false when what is shown does not change.
+    bool nextAphorism(Random& random);
+    bool dayAphorism() { return m_aphorisms.showDays(); }
 
     // The installed skins, in the places' skin folders.
     const SkinCatalog& skins() const { return m_skins; }
@@ -66,9 +95,8 @@ private:
     IniFile m_stored;
     HeaderRec m_header;
     bool m_demoArchive = false;
-    std::optional<PlainEntry> m_dayEntry;
-    std::int32_t m_dayIndex = -1;
-    std::unique_ptr<Archive> m_archive;
+    AphorismBrowser m_aphorisms;
+    std::unique_ptr<QStringList> m_startupSkins;
     SkinRec m_skin;
     bool m_saveFailureReported = false;
 };

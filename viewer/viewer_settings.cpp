@@ -16,8 +16,8 @@ std::string readPath(const IniFile& ini, const char* key, const std::string& fal
 
 } // namespace
 
-void readViewerSettings(const IniFile& ini, const std::string& dataFolder, std::int32_t randomEffect,
-    ViewerSettings& settings, EffectSettings& effect)
+void readViewerSettings(
+    const IniFile& ini, const std::string& dataFolder, std::int32_t randomEffect, ViewerSettings& settings)
 {
     settings.AutoClose = ini.ReadBool(kSection, kAutoClose, false);
     settings.AutoCloseSeconds = ini.ReadInteger(kSection, kAutoCloseSeconds, 120);
@@ -27,14 +27,14 @@ void readViewerSettings(const IniFile& ini, const std::string& dataFolder, std::
     // Only a missing key means the default skin: an empty value means no skin at all.
     settings.SkinName = ini.ReadString(kSection, kSkinName, "artistic");
     settings.RandomSkin = ini.ReadBool(kSection, kRandomSkin, false);
-    effect.effect = ini.ReadInteger(kSection, kEffect, randomEffect);
-    effect.blockSize = ini.ReadInteger(kSection, kBlockSize, 5);
+    settings.Effect = ini.ReadInteger(kSection, kEffect, randomEffect);
+    settings.BlockSize = ini.ReadInteger(kSection, kBlockSize, 5);
     if (ini.ValueExists(kShuffleSection, kShuffleSeed))
         settings.ShuffleSeed = ini.ReadInteger(kShuffleSection, kShuffleSeed, 0);
     settings.ShufflePosition = ini.ReadInteger(kShuffleSection, kShufflePosition, 0);
 }
 
-void writeViewerSettings(IniFile& ini, const ViewerSettings& settings, const EffectSettings& effect)
+void writeViewerSettings(IniFile& ini, const ViewerSettings& settings)
 {
     ini.WriteBool(kSection, kAutoClose, settings.AutoClose);
     ini.WriteInteger(kSection, kAutoCloseSeconds, settings.AutoCloseSeconds);
@@ -43,8 +43,8 @@ void writeViewerSettings(IniFile& ini, const ViewerSettings& settings, const Eff
     ini.WriteString(kSection, kAudioFile, settings.AudioFile);
     ini.WriteString(kSection, kSkinName, settings.SkinName);
     ini.WriteBool(kSection, kRandomSkin, settings.RandomSkin);
-    ini.WriteInteger(kSection, kEffect, effect.effect);
-    ini.WriteInteger(kSection, kBlockSize, effect.blockSize);
+    ini.WriteInteger(kSection, kEffect, settings.Effect);
+    ini.WriteInteger(kSection, kBlockSize, settings.BlockSize);
     if (settings.ShuffleSeed) {
         ini.WriteInteger(kShuffleSection, kShuffleSeed, *settings.ShuffleSeed);
         ini.WriteInteger(kShuffleSection, kShufflePosition, settings.ShufflePosition);

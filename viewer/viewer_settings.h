@@ -18,17 +18,13 @@ struct ViewerSettings
     std::string AudioFile; // native path
     std::string SkinName = "artistic";
     bool RandomSkin = false;
+    // The frame's reveal: its pattern (fx_effects.h) and block size.
+    std::int32_t Effect = 0;
+    std::int32_t BlockSize = 5;
     // How far "another aphorism" has gone through its order, and the seed of that
     // order; no seed until the first time it is asked for.
     std::optional<std::int32_t> ShuffleSeed;
     std::int32_t ShufflePosition = 0;
-};
-
-// The two values that belong to the frame's effect image rather than to ViewerSettings.
-struct EffectSettings
-{
-    std::int32_t effect = 0;
-    std::int32_t blockSize = 5;
 };
 
 namespace SettingsKeys {
@@ -50,9 +46,9 @@ inline constexpr char kShufflePosition[] = "Posizione";
 // Reads every key in the file's order. `dataFolder` (ending with the separator)
 // holds the default archive and music; `randomEffect` is the effect
 // used when "Effetto" is missing or not a number. A missing file gives the defaults.
-void readViewerSettings(const IniFile& ini, const std::string& dataFolder, std::int32_t randomEffect,
-    ViewerSettings& settings, EffectSettings& effect);
+void readViewerSettings(
+    const IniFile& ini, const std::string& dataFolder, std::int32_t randomEffect, ViewerSettings& settings);
 
 // Stores all nine keys, in order, and the shuffle's section once it has a seed, in memory: the caller saves the file
 // (IniFile::UpdateFile, which throws EIniFileException when it cannot be written).
-void writeViewerSettings(IniFile& ini, const ViewerSettings& settings, const EffectSettings& effect);
+void writeViewerSettings(IniFile& ini, const ViewerSettings& settings);

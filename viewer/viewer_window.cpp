@@ -1,33 +1,31 @@
 #include "viewer_window.h"
 
-#include "aphorism_shuffle.h"
+#include "aphorism_page.h"
 #include "appearance_choice.h"
 #include "application.h"
 #include "builtin_pictures.h"
 #include "first_frame_queue.h"
+#include "frame_mover.h"
 #include "fx_image.h"
-#include "label_fit.h"
-#include "link_label.h"
-#include "page_widgets.h"
+#include "help_page.h"
+#include "information_page.h"
 #include "picture_button.h"
-#include "popup_menu.h"
 #include "qt_text.h"
 #include "seams.h"
 #include "settings_page.h"
 #include "skin_wearing.h"
-#include "skins.h"
-#include "text_utils.h"
 #include "tiled_wallpaper.h"
 #include "user_store.h"
 #include "viewer_autostart.h"
+#include "viewer_menu.h"
 #include "viewer_texts.h"
+#include "window_keys.h"
 #include "window_placement.h"
-#include "wrap_label.h"
 
+#include <functional>
 #include <limits>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -36,19 +34,16 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLocale>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using namespace ViewerTexts;
 
 namespace {
 
-constexpr int kDragBand = 30;
+constexpr int kWindowWidth = 421;
+constexpr int kWindowHeight = 324;
 // How long after showing a reported position may still be a window manager's stale one.
 constexpr int kPlacementSettleMs = 2000;
 // Should the window not be painted at once (it may start minimized), the
@@ -61,12 +56,6 @@ QString runningProgramFile()
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QString canonical = program.canonicalFilePath();
     return canonical.isEmpty() ? program.absoluteFilePath() : canonical;
-}
-
-// Runs a handler the way events run it: an error is shown and the handler ends.
-template <typename Handler> auto guarded(ViewerWindow* window, Handler handler)
-{
-    return [window, handler] { Application::runGuarded([window, handler] { (window->*handler)(); }); };
 }
 
 // The window shows itself to screen readers as a window (not a filler inside
@@ -97,17 +86,13 @@ ViewerWindow::ViewerWindow(const ViewerOptions& options, QWidget* parent)
     , m_programFile(options.programFile.isEmpty() ? runningProgramFile() : options.programFile)
     , m_session(toNative(m_programFile))
 {
-    m_systemMove = [this] {
-        if (QWindow* window = windowHandle())
-            window->startSystemMove();
-    };
-
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(windowAccessible);
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
     buildWindow();
+    describeAphorism();
     // The window itself holds the focus when it opens: its keys browse the aphorisms.
     setFocus(Qt::OtherFocusReason);
     m_firstFrame = new FirstFrameQueue(m_frame, kFirstFrameFallbackMs, this);
@@ -120,27 +105,98 @@ ViewerWindow::~ViewerWindow()
     finish();
 }
 
+void ViewerWindow::buildWindow()
+{
+    setObjectName(u"MainForm"_s);
+    setWindowTitle(kTitle);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    setFixedSize(kWindowWidth, kWindowHeight);
+    setFont(PageWidgets::pixelFont(u"MS Sans Serif"_s, 11));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_frame = new FxImage(this);
+    m_frame->setObjectName(u"FxImage"_s);
+    m_frame->setGeometry(0, 0, kWindowWidth, kWindowHeight);
+    m_frame->setAccessibleName(kFrameName);
+    m_mover = new FrameMover(this, m_frame);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(u"Notebook"_s);
+    m_pages->setGeometry(PageWidgets::kPagesGeometry);
+    m_pages->setAutoFillBackground(true);
+    m_pages->setAccessibleName(kPagesName);
+    m_mainPage = new AphorismPage(m_pages);
+    m_settingsPage = new SettingsPage(m_pages);
+    m_informationPage = new ::InformationPage(m_session.places(), m_pages);
+    m_helpPage = new ::HelpPage(m_pages);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_mainPage, m_settingsPage, m_informationPage, m_helpPage})
+        m_pages->addWidget(page);
+    m_menu = new ViewerMenu(this);
+
+    // The page set opens on the settings page until the start-up shows the main page.
+    m_pages->setCurrentIndex(SetupPage);
+
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setObjectName(u"CloseTimer"_s);
+    m_demoRotationTimer = new QTimer(this);
+    m_demoRotationTimer->setObjectName(u"Timer1"_s);
+    m_demoRotationTimer->setInterval(m_options.informationInterval);
+}
+
+SkinnedWidgets ViewerWindow::skinnedWidgets() const
+{
+    SkinnedWidgets widgets;
+    widgets.window = const_cast<ViewerWindow*>(this);
+    widgets.pages = m_pages;
+    widgets.frame = m_frame;
+    widgets.menu = m_menu;
+    m_mainPage->addSkinnedParts(widgets);
+    m_settingsPage->addSkinnedParts(widgets);
+    m_informationPage->addSkinnedParts(widgets);
+    m_helpPage->addSkinnedParts(widgets);
+    return widgets;
+}
+
 void ViewerWindow::connectHandlers()
 {
     connect(m_pages, &QStackedWidget::currentChanged, this, [this] {
         if (isVisible())
             preparePage(m_pages->currentWidget());
     });
-    connect(m_menuButton, &QAbstractButton::clicked, this, guarded(this, &ViewerWindow::showMenu));
-    connect(m_closeButton, &QAbstractButton::clicked, this, guarded(this, &ViewerWindow::close));
+    connect(m_mainPage, &AphorismPage::menuRequested, this, guarded(this, &ViewerWindow::showMenu));
+    connect(m_mainPage, &AphorismPage::closeRequested, this, guarded(this, &ViewerWindow::close));
     connect(m_settingsPage, &SettingsPage::confirmed, this, guarded(this, &ViewerWindow::returnToMainPage));
-    connect(m_informationOkButton, &QAbstractButton::clicked, this, guarded(this, &ViewerWindow::returnToMainPage));
-    connect(m_helpOkButton, &QAbstractButton::clicked, this, guarded(this, &ViewerWindow::returnToMainPage));
-    m_settingsPage->onStartAtLoginChanged([this](bool) { updateAutostartEntry(); });
+    connect(m_informationPage, &::InformationPage::confirmed, this, guarded(this, &ViewerWindow::returnToMainPage));
+    connect(m_helpPage, &::HelpPage::confirmed, this, guarded(this, &ViewerWindow::returnToMainPage));
 
-    connect(m_settingsAction, &QAction::triggered, this, guarded(this, &ViewerWindow::showSettings));
-    connect(m_appearanceAction, &QAction::triggered, this, guarded(this, &ViewerWindow::showAppearance));
-    connect(m_helpAction, &QAction::triggered, this, guarded(this, &ViewerWindow::showHelp));
-    connect(m_websiteAction, &QAction::triggered, this, guarded(this, &ViewerWindow::openWebsite));
-    connect(m_informationAction, &QAction::triggered, this, guarded(this, &ViewerWindow::showInformation));
-    connect(m_exitAction, &QAction::triggered, this, guarded(this, &ViewerWindow::close));
-    connect(m_copyAction, &QAction::triggered, this, guarded(this, &ViewerWindow::copyAphorism));
-    connect(m_anotherAction, &QAction::triggered, this, guarded(this, &ViewerWindow::showAnotherAphorism));
+    // The settings page's edits go to the session; the autostart entry is written at once.
+    connect(m_settingsPage, &SettingsPage::archiveFileChosen, this,
+        std::bind_front(&ViewerSession::setArchiveFile, &m_session));
+    connect(m_settingsPage, &SettingsPage::audioFileChosen, this,
+        std::bind_front(&ViewerSession::setAudioFile, &m_session));
+    connect(m_settingsPage, &SettingsPage::autoCloseChanged, this,
+        std::bind_front(&ViewerSession::setAutoClose, &m_session));
+    connect(m_settingsPage, &SettingsPage::autoCloseSecondsChanged, this,
+        std::bind_front(&ViewerSession::setAutoCloseSeconds, &m_session));
+    connect(m_settingsPage, &SettingsPage::playMusicChanged, this,
+        std::bind_front(&ViewerSession::setPlayMusic, &m_session));
+    connect(m_settingsPage, &SettingsPage::startAtLoginChanged, this, [this](bool on) {
+        m_startsAtLogin = on;
+        updateAutostartEntry();
+    });
+
+    connect(m_menu, &ViewerMenu::anotherRequested, this, guarded(this, &ViewerWindow::showAnotherAphorism));
+    connect(m_menu, &ViewerMenu::copyRequested, this, guarded(this, &ViewerWindow::copyAphorism));
+    connect(m_menu, &ViewerMenu::settingsRequested, this, guarded(this, &ViewerWindow::showSettings));
+    connect(m_menu, &ViewerMenu::appearanceRequested, this, guarded(this, &ViewerWindow::showAppearance));
+    connect(m_menu, &ViewerMenu::helpRequested, this, guarded(this, &ViewerWindow::showHelp));
+    connect(m_menu, &ViewerMenu::websiteRequested, this, guarded(this, &ViewerWindow::openWebsite));
+    connect(m_menu, &ViewerMenu::informationRequested, this, guarded(this, &ViewerWindow::showInformation));
+    connect(m_menu, &ViewerMenu::exitRequested, this, guarded(this, &ViewerWindow::close));
 
     connect(m_closeTimer, &QTimer::timeout, this, guarded(this, &ViewerWindow::close));
     connect(m_demoRotationTimer, &QTimer::timeout, this, guarded(this, &ViewerWindow::advanceDemoRotation));
@@ -148,7 +204,7 @@ void ViewerWindow::connectHandlers()
 
 void ViewerWindow::setSystemMoveHandler(std::function<void()> handler)
 {
-    m_systemMove = std::move(handler);
+    m_mover->setSystemMoveHandler(std::move(handler));
 }
 
 int ViewerWindow::currentPage() const
@@ -169,15 +225,9 @@ void ViewerWindow::showPage(Page page)
 
 void ViewerWindow::preparePage(QWidget* page)
 {
-    // Work for pages not yet seen waits until they are shown.
-    if (page == m_informationPage && m_emblem->pixmap().isNull())
-        m_emblem->setPixmap(BuiltinPictures::emblem());
-    PageWidgets::applyDeferredFonts(page);
-    LabelFit::fitPending(page);
+    if (auto* shown = dynamic_cast<NotebookPage*>(page))
+        shown->shown();
 }
-
-// ---------------------------------------------------------------------------
-// Start-up
 
 void ViewerWindow::startUp()
 {
@@ -196,7 +246,7 @@ void ViewerWindow::startUp()
             wallpaper->lower();
         }
 
-        showDateLine();
+        showAphorism();
         showPage(MainPage);
 
         // Nothing reads these values back, so their disk write need not hold up the window.
@@ -205,55 +255,43 @@ void ViewerWindow::startUp()
                 kOrganization, kTitle, {{u"Path"_s, fromNative(m_session.programFolder())}, {u"Version"_s, kVersion}});
         });
 
-        m_settingsPage->showArchiveName();
+        m_settingsPage->showArchiveName(m_session.settings().ArchiveFile);
         if (m_session.settings().PlayMusic)
             startMusic();
 
         const QDate today = Seams::clock().now().date();
         m_session.openArchive(today.year(), today.month(), today.day());
         m_settingsPage->showArchiveHeader(m_session.archiveHeader());
-        if (!m_session.dayEntry())
-            return;
-        m_dayEntry = m_session.dayIndex();
-        showEntry(m_dayEntry);
-        m_anotherAction->setEnabled(m_session.archive()->Count() > 1);
+        showAphorism();
+        m_menu->setBrowsingEnabled(m_session.canBrowseAphorisms());
     });
 
     // The settings page shows the settings the window acts on, also when a
     // step above failed or the archive had nothing to show.
-    Application::runGuarded([this] { m_settingsPage->showSettings(viewerStartsAtLogin()); });
+    Application::runGuarded([this] { m_settingsPage->showSettings(m_session.settings(), viewerStartsAtLogin()); });
 }
 
 void ViewerWindow::loadSettings()
 {
-    EffectSettings effect;
-    m_session.loadSettings(Seams::random().bounded(39), effect);
-    m_frame->setEffect(effect.effect);
-    m_frame->setBoxWidth(effect.blockSize);
-    chooseStartupSkin();
+    m_session.loadSettings(Seams::random().bounded(39));
+    showEffect();
+    if (m_session.drawStartupSkin(Seams::random()))
+        wearChosenSkin();
 }
 
 void ViewerWindow::saveSettings()
 {
-    EffectSettings effect;
-    effect.effect = m_frame->effect();
-    effect.blockSize = m_frame->boxWidth();
     // The window's placement and the settings go to the disk in one write.
-    m_session.saveSettings(effect, [this](IniFile& ini) {
+    m_session.saveSettings([this](IniFile& ini) {
         if (!m_keepStoredPlacement)
             SaveWindowPlacement(this, ini, placementSection(), placementKey());
     });
 }
 
-void ViewerWindow::chooseStartupSkin()
+void ViewerWindow::showEffect()
 {
-    if (m_session.settings().RandomSkin) {
-        m_randomSkinCandidates = std::make_unique<QStringList>(m_session.skins().names());
-        m_session.settings().SkinName = toNative(ChooseRandomSkin(*m_randomSkinCandidates, Seams::random()));
-        wearChosenSkin();
-    } else if (!m_session.settings().SkinName.empty()) {
-        wearChosenSkin();
-    }
+    m_frame->setEffect(m_session.settings().Effect);
+    m_frame->setBoxWidth(m_session.settings().BlockSize);
 }
 
 void ViewerWindow::wearChosenSkin()
@@ -275,7 +313,7 @@ void ViewerWindow::startMusic()
 
 void ViewerWindow::updateAutostartEntry()
 {
-    setViewerStartsAtLogin(m_settingsPage->startsAtLogin(), m_programFile, m_session.places());
+    setViewerStartsAtLogin(m_startsAtLogin, m_programFile, m_session.places());
 }
 
 void ViewerWindow::showEvent(QShowEvent* event)
@@ -289,10 +327,8 @@ void ViewerWindow::showEvent(QShowEvent* event)
     if (m_frame->picture().isNull())
         m_frame->setPicture(BuiltinPictures::frame(width(), height()));
     preparePage(m_pages->currentWidget());
-    if (m_placementRestored) {
-        m_pendingPosition = pos();
-        QTimer::singleShot(kPlacementSettleMs, this, [this] { m_pendingPosition.reset(); });
-    }
+    if (m_placementRestored)
+        m_mover->holdShownPlace(kPlacementSettleMs);
     Application::runGuarded([this] {
         restartCloseTimer();
         if (m_session.demoArchive())
@@ -301,9 +337,6 @@ void ViewerWindow::showEvent(QShowEvent* event)
             m_demoRotationTimer->stop();
     });
 }
-
-// ---------------------------------------------------------------------------
-// Pages, menu and timers
 
 int ViewerWindow::closeInterval(std::int32_t seconds, int millisecondsPerSecond)
 {
@@ -325,7 +358,7 @@ void ViewerWindow::restartCloseTimer()
 
 QPoint ViewerWindow::menuPosition() const
 {
-    return mapToGlobal(QPoint(m_menuButton->x() + m_pages->x() + 3, m_menuButton->y() + m_pages->y() + 18));
+    return mapToGlobal(m_pages->pos() + m_mainPage->menuAnchor());
 }
 
 void ViewerWindow::showMenu()
@@ -341,18 +374,14 @@ void ViewerWindow::showSettings()
 
 void ViewerWindow::showAppearance()
 {
-    chooseAppearance(this, m_frame, m_session.skins(), fromNative(m_session.settings().SkinName),
-        m_session.settings().RandomSkin, [this](const AppearanceChoice& choice) {
-            m_frame->setEffect(choice.effect);
-            m_frame->setBoxWidth(choice.blockSize);
-            m_session.settings().RandomSkin = choice.randomSkin;
-            if (!choice.skinName.isEmpty())
-                m_session.settings().SkinName = toNative(choice.skinName);
-            // Saved at once, as the settings page does on OK; a failed write is shown and the skin still worn.
-            Application::runGuarded([this] { saveSettings(); });
-            if (!m_session.settings().SkinName.empty())
-                wearChosenSkin();
-        });
+    chooseAppearance(this, m_frame, m_session.skins(), m_session.appearance(), [this](const AppearanceChoice& choice) {
+        m_session.applyAppearance(choice);
+        showEffect();
+        // Saved at once, as the settings page does on OK; a failed write is shown and the skin still worn.
+        Application::runGuarded([this] { saveSettings(); });
+        if (!m_session.settings().SkinName.empty())
+            wearChosenSkin();
+    });
 }
 
 void ViewerWindow::showHelp()
@@ -364,7 +393,7 @@ void ViewerWindow::showHelp()
 
 void ViewerWindow::openWebsite()
 {
-    const QUrl url = m_website->target();
+    const QUrl url = m_informationPage->websiteLink();
     if (url.isValid() && !url.isEmpty())
         QDesktopServices::openUrl(url);
 }
@@ -398,59 +427,30 @@ void ViewerWindow::advanceDemoRotation()
     }
 }
 
-void ViewerWindow::showEntry(std::int32_t index)
+void ViewerWindow::showAphorism()
 {
-    const PlainEntry entry = UnscrambledEntry(*m_session.archive(), index);
-    m_aphorism->setText(u'"' + fromCp1252(entry.text) + u'"');
-    m_author->setText(u' ' + fromCp1252(Trim(entry.author)) + u' ');
-    LabelFit::fit(m_author);
-    m_shownEntry = index;
-    showDateLine();
+    m_mainPage->showAphorism(m_session.shownAphorism());
     // A screen reader reads the aphorism with the window, and again when another one is shown.
     describeAphorism();
 }
 
-void ViewerWindow::showDateLine()
-{
-    // The date belongs to the day's own aphorism: with another one shown, the line says so.
-    if (m_shownEntry >= 0 && m_shownEntry != m_dayEntry)
-        m_date->setText(kNotTheDaysAphorism);
-    else
-        m_date->setText(QLocale().toString(Seams::clock().now().date(), kDateFormat));
-    LabelFit::fit(m_date);
-}
-
 void ViewerWindow::describeAphorism()
 {
-    const QString author = m_author->text().trimmed();
-    setAccessibleDescription(author.isEmpty() ? m_aphorism->text() : m_aphorism->text() + kAuthorDash + author);
+    setAccessibleDescription(aphorismWithAuthor(m_session.shownAphorism()));
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
 }
 
 void ViewerWindow::copyAphorism()
 {
-    // As shown: the text in its quotes, then the author after a dash.
-    const QString author = m_author->text().trimmed();
-    QGuiApplication::clipboard()->setText(
-        author.isEmpty() ? m_aphorism->text() : m_aphorism->text() + kAuthorDash + author);
+    QGuiApplication::clipboard()->setText(aphorismWithAuthor(m_session.shownAphorism()));
 }
 
 void ViewerWindow::showAnotherAphorism()
 {
-    const Archive* archive = m_session.archive();
-    if (!archive || archive->Count() < 2)
+    if (!m_session.nextAphorism(Seams::random()))
         return;
-    auto drawSeed = [] { return Seams::random().bounded(std::numeric_limits<int>::max()); };
-    if (!m_shuffle) {
-        if (!m_session.settings().ShuffleSeed)
-            m_session.settings().ShuffleSeed = drawSeed();
-        m_shuffle = std::make_unique<AphorismShuffle>(
-            archive->Count(), *m_session.settings().ShuffleSeed, m_session.settings().ShufflePosition);
-    }
-    showEntry(m_shuffle->next(m_shownEntry, m_dayEntry, drawSeed));
-    m_session.settings().ShuffleSeed = m_shuffle->seed();
-    m_session.settings().ShufflePosition = m_shuffle->position();
+    showAphorism();
     // A new aphorism gets the whole countdown to be read in.
     if (m_closeTimer->isActive())
         restartCloseTimer();
@@ -458,73 +458,50 @@ void ViewerWindow::showAnotherAphorism()
 
 void ViewerWindow::showDayEntry()
 {
-    if (m_session.archive() && m_shownEntry != m_dayEntry)
-        showEntry(m_dayEntry);
+    if (m_session.dayAphorism())
+        showAphorism();
 }
-
-// ---------------------------------------------------------------------------
-// Keyboard, mouse, closing
 
 void ViewerWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (windowKey(event))
-        return;
-    // Keys belong to the window only when no control has the focus; keys a
-    // focused control passes on are not the window's. Pages and labels that
-    // merely hold the focus for the window count as the window, and so do the
-    // picture buttons, which take only the keys that press them.
-    QWidget* focused = focusWidget();
-    if (focused && focused != this && focused->isVisible() && focused->focusPolicy() != Qt::NoFocus
-        && !qobject_cast<PictureButton*>(focused)) {
+    // Pages and labels that merely hold the focus for the window count as the
+    // window, and so do the picture buttons, which take only the keys that press them.
+    const QWidget* focused = focusWidget();
+    const bool controlFocused = focused && focused != this && focused->isVisible()
+        && focused->focusPolicy() != Qt::NoFocus && !qobject_cast<const PictureButton*>(focused);
+    switch (windowKeyFor(*event, currentPage() == MainPage, controlFocused)) {
+    case WindowKey::None:
+        break;
+    case WindowKey::PassOn:
         QWidget::keyPressEvent(event);
-        return;
-    }
-    if (currentPage() == MainPage && browseKey(event))
-        return;
-    // Escape closes the window; no other key of the window's does anything.
-    if (isEscape(event))
-        close();
-}
-
-bool ViewerWindow::isEscape(const QKeyEvent* event)
-{
-    const QString text = event->text();
-    return event->key() == Qt::Key_Escape || (!text.isEmpty() && text.at(0) == QChar(27));
-}
-
-bool ViewerWindow::windowKey(QKeyEvent* event)
-{
-    // Keys that work wherever the focus is, once the focused control has passed them on.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
-    if ((event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)
-        || (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)) {
+        break;
+    case WindowKey::Menu:
         showMenuFromKeyboard();
-        return true;
-    }
-    if (event->key() == Qt::Key_F1 && modifiers == Qt::NoModifier) {
+        break;
+    case WindowKey::Help:
         showHelp();
-        return true;
-    }
-    // Escape leaves any other page as its OK does.
-    if (currentPage() != MainPage && isEscape(event)) {
+        break;
+    case WindowKey::LeavePage:
         returnToMainPage();
-        return true;
+        break;
+    case WindowKey::Copy:
+        copyAphorism();
+        break;
+    case WindowKey::Another:
+        showAnotherAphorism();
+        break;
+    case WindowKey::DayOwn:
+        showDayEntry();
+        break;
+    case WindowKey::Close:
+        close();
+        break;
     }
-    return false;
 }
 
 void ViewerWindow::showMenuFromKeyboard()
 {
-    if (m_menu->isVisible())
-        return;
-    showMenu();
-    // The first entry that can be chosen is ready for Enter.
-    for (QAction* action : m_menu->actions()) {
-        if (action->isEnabled() && !action->isSeparator() && action->isVisible()) {
-            m_menu->setActiveAction(action);
-            break;
-        }
-    }
+    m_menu->popupFromKeyboard(menuPosition());
 }
 
 void ViewerWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -533,74 +510,6 @@ void ViewerWindow::contextMenuEvent(QContextMenuEvent* event)
     if (event->reason() == QContextMenuEvent::Keyboard)
         showMenuFromKeyboard();
     event->accept();
-}
-
-bool ViewerWindow::browseKey(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Copy)) {
-        copyAphorism();
-        return true;
-    }
-    if ((event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier)
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Right:
-        showAnotherAphorism();
-        return true;
-    case Qt::Key_Left:
-    case Qt::Key_Home:
-        showDayEntry();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool ViewerWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_frame) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-            m_systemMoveRunning = false;
-            break;
-        case QEvent::MouseMove: {
-            const auto* move = static_cast<QMouseEvent*>(event);
-            dragFromFrame(m_frame->mapTo(this, move->position().toPoint()), move->buttons());
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void ViewerWindow::dragFromFrame(const QPoint& windowPos, Qt::MouseButtons buttons)
-{
-    // The frame's top strip behaves like a title bar. One press hands the
-    // window to the system's move loop once: moves still queued behind it must
-    // not start it again, or the loop would outlive the button.
-    if ((buttons & Qt::LeftButton) && windowPos.y() < kDragBand && m_systemMove && !m_systemMoveRunning) {
-        m_systemMoveRunning = true;
-        m_pendingPosition.reset();
-        m_systemMove();
-    }
-}
-
-void ViewerWindow::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    // Some window managers report a utility window at the corner of its frame
-    // right after mapping it, although it stands where it was placed; asking
-    // once more for the restored place brings the reported position in line,
-    // so that the position saved at exit is the real one.
-    if (m_pendingPosition && isVisible() && pos() != *m_pendingPosition) {
-        const QPoint wanted = *m_pendingPosition;
-        m_pendingPosition.reset();
-        QTimer::singleShot(0, this, [this, wanted] { move(wanted); });
-    }
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event)
@@ -621,7 +530,7 @@ void ViewerWindow::finish()
     m_demoRotationTimer->stop();
     // A failing step is shown once; the later steps are skipped and the program still ends.
     Application::runGuarded([this] {
-        m_randomSkinCandidates.reset();
+        m_session.forgetStartupSkins();
         m_music.stop();
         saveSettings();
     });

@@ -1,11 +1,13 @@
 #pragma once
 
-// The viewer's one window: a borderless, stay-on-top frame around four pages
-// (the aphorism of the day, settings, information, help), a popup menu, the
-// auto-close countdown and the information-page rotation of demo archives.
-// It wires its controls to the ViewerSession it shows; the settings page,
-// wearing a skin, the appearance dialog and the autostart entry have their
-// own code.
+// The viewer's one window: a borderless, stay-on-top frame (the effect image)
+// around a stack of four page classes (AphorismPage, SettingsPage,
+// InformationPage, HelpPage) and the ViewerMenu, with the auto-close
+// countdown, the information-page rotation of demo archives, the window's keys
+// and its placement. It wires what the pages and the menu signal to the verbs
+// of the ViewerSession, the one owner of the viewer's state, and shows what the
+// session holds; wearing a skin, the appearance dialog and the autostart entry
+// have their own code.
 
 #include "music_player.h"
 #include "viewer_session.h"
@@ -19,20 +21,17 @@
 #include <QWidget>
 #include <string>
 
-class AphorismShuffle;
+class AphorismPage;
 class FirstFrameQueue;
+class FrameMover;
 class FxImage;
-class LinkLabel;
+class HelpPage;
+class InformationPage;
 class NotebookPage;
-class PictureButton;
-class QAction;
-class QFrame;
-class QLabel;
 class QStackedWidget;
 class QTimer;
 class SettingsPage;
-class StyledPopupMenu;
-class WrapLabel;
+class ViewerMenu;
 struct SkinnedWidgets;
 
 struct ViewerOptions
@@ -63,7 +62,7 @@ public:
     // 0 until the demo rotation has shown the information page, then 1.
     int demoRotationStep() const { return m_demoRotationStep; }
     // The installed skins, or null when the start-up skin was not drawn at random.
-    const QStringList* skinList() const { return m_randomSkinCandidates.get(); }
+    const QStringList* skinList() const { return m_session.startupSkinCandidates(); }
 
     QString programFile() const { return m_programFile; }
     std::string programFolder() const { return m_session.programFolder(); }
@@ -117,97 +116,47 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Building (viewer_window_layout.cpp).
     void buildWindow();
-    void buildMainPage(NotebookPage* page);
-    void buildInformationPage(NotebookPage* page);
-    void buildHelpPage(NotebookPage* page);
-    void buildMenu();
     SkinnedWidgets skinnedWidgets() const;
-
     void connectHandlers();
     void startUp();
-    void showSettingsPage();
-    void chooseStartupSkin();
     void wearChosenSkin();
+    void showEffect();
     void startMusic();
     void showPage(Page page);
     void preparePage(QWidget* page);
     void restartCloseTimer();
-    bool browseKey(QKeyEvent* event);
-    bool windowKey(QKeyEvent* event);
-    static bool isEscape(const QKeyEvent* event);
-    void showEntry(std::int32_t index);
+    void showAphorism();
     void describeAphorism();
-    void showDateLine();
-    void dragFromFrame(const QPoint& windowPos, Qt::MouseButtons buttons);
 
     ViewerOptions m_options;
     QString m_programFile;
     ViewerSession m_session;
     MusicPlayer m_music;
     FirstFrameQueue* m_firstFrame = nullptr;
-    std::function<void()> m_systemMove;
     bool m_shown = false;
     bool m_placementRestored = false;
     // Set while the start-up has not reached the stored placement (a skin that
     // failed ends it before): the window stands wherever it was made then, and
     // the exit keeps the stored placement rather than writing that one.
     bool m_keepStoredPlacement = false;
-    bool m_systemMoveRunning = false;
-    std::optional<QPoint> m_pendingPosition;
     bool m_closingDone = false;
     int m_demoRotationStep = 0;
-    // The installed skins (listed only when the start-up skin is drawn at random).
-    std::unique_ptr<QStringList> m_randomSkinCandidates;
-    std::int32_t m_dayEntry = -1;
-    std::int32_t m_shownEntry = -1;
-    std::unique_ptr<AphorismShuffle> m_shuffle;
+    // As the settings page's box last said (the autostart entry is the system's, not a setting).
+    bool m_startsAtLogin = false;
 
     // Each control's design name is its object name.
     FxImage* m_frame = nullptr; // FxImage
+    FrameMover* m_mover = nullptr;
     QStackedWidget* m_pages = nullptr; // Notebook
-    NotebookPage* m_mainPage = nullptr; // Main, its tile Wallpaper0
-    SettingsPage* m_settingsPage = nullptr; // Setup, its tile Wallpaper3
-    NotebookPage* m_informationPage = nullptr; // Info, its tile Wallpaper1
-    NotebookPage* m_helpPage = nullptr; // Help, its tile Wallpaper2
-
-    PictureButton* m_menuButton = nullptr; // MenuBtn
-    QLabel* m_date = nullptr; // Dt
-    PictureButton* m_closeButton = nullptr; // CloseBtn
-    QFrame* m_mainLine = nullptr; // TopLine1
-    WrapLabel* m_aphorism = nullptr; // L
-    QLabel* m_author = nullptr; // Sign
-
-    QLabel* m_emblem = nullptr; // Emu
-    QLabel* m_programName = nullptr; // ProgL
-    QLabel* m_versionNotice = nullptr; // L0
-    WrapLabel* m_quote = nullptr; // La
-    QLabel* m_contactCaption = nullptr; // L3
-    LinkLabel* m_makerEmail = nullptr; // Url1
-    QLabel* m_updatesCaption = nullptr; // L4
-    LinkLabel* m_website = nullptr; // Url2
-    PictureButton* m_informationOkButton = nullptr; // OK1Btn
-
-    QLabel* m_helpTitle = nullptr; // HelpLabel
-    QFrame* m_helpLine = nullptr; // TopLine4
-    WrapLabel* m_helpText = nullptr; // HelpL
-    PictureButton* m_helpOkButton = nullptr; // Ok2Btn
-
-    StyledPopupMenu* m_menu = nullptr; // MainMenu
-    QAction* m_anotherAction = nullptr; // Unaltro1
-    QAction* m_copyAction = nullptr; // Copia1
-    QAction* m_settingsAction = nullptr; // Impostazioni1
-    QAction* m_appearanceAction = nullptr; // Aspetto1
-    QAction* m_helpAction = nullptr; // Aiuto1
-    QAction* m_websiteAction = nullptr; // Vaialsito1
-    QAction* m_informationAction = nullptr; // Informazioni1
-    QAction* m_exitAction = nullptr; // Esci1
-
+    AphorismPage* m_mainPage = nullptr; // Main
+    SettingsPage* m_settingsPage = nullptr; // Setup
+    // (Qualified: inside the window the names are those of the Page values.)
+    ::InformationPage* m_informationPage = nullptr; // Info
+    ::HelpPage* m_helpPage = nullptr; // Help
+    ViewerMenu* m_menu = nullptr; // MainMenu
     QTimer* m_closeTimer = nullptr; // CloseTimer
     QTimer* m_demoRotationTimer = nullptr; // Timer1
 };

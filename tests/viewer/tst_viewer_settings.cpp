@@ -41,18 +41,17 @@ private slots:
         places.installed = true;
         places.settingsFile.clear();
         ViewerSession session(places);
-        EffectSettings effect;
-        session.loadSettings(3, effect);
+        session.loadSettings(3);
         QCOMPARE(session.settings().AutoCloseSeconds, 120);
-        QCOMPARE(effect.effect, 3);
+        QCOMPARE(session.settings().Effect, 3);
         try {
-            session.saveSettings(effect);
+            session.saveSettings();
             QFAIL("no message");
         } catch (const std::exception& e) {
             QCOMPARE(QString::fromUtf8(e.what()),
                 u"Impossibile salvare le impostazioni: non c'è una cartella personale in cui conservarle."_s);
         }
-        session.saveSettings(effect);
+        session.saveSettings();
         QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files), QStringList());
     }
 
