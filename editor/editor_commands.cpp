@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "archive_ops.h"
+#include "document_files.h"
 #include "editor_identity.h"
 #include "editor_texts.h"
 #include "fortune_format.h"
@@ -51,13 +52,6 @@ QString skipReason(FortuneSkipReason reason)
 QString applicationTitle()
 {
     return EditorIdentity::kApplicationTitle;
-}
-
-// The extension of a file name from its last dot, dot included ("" without a dot).
-QString extensionOf(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot < 0 ? QString() : fileName.mid(dot);
 }
 
 } // namespace
@@ -107,12 +101,7 @@ void EditorCommands::load()
         return;
     m_lastOpenedName = fromNative(ExtractFileName(toNative(chosen)));
 
-    const QString extension = extensionOf(m_lastOpenedName);
-    loadFile(chosen,
-        filter == kFortuneFilter.toString() ? FileKind::Fortune
-            : extension == u".pak"_s        ? FileKind::Archive
-            : extension == u".txt"_s        ? FileKind::Text
-                                            : FileKind::Other);
+    loadFile(chosen, chosenFileKind(m_lastOpenedName, filter == kFortuneFilter.toString()));
 }
 
 void EditorCommands::openFile(const QString& path)
@@ -121,9 +110,7 @@ void EditorCommands::openFile(const QString& path)
         return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     m_lastOpenedName = fromNative(ExtractFileName(toNative(absolute)));
-    const bool archive = extensionOf(absolute).compare(u".pak"_s, Qt::CaseInsensitive) == 0
-        || StartsWithArchiveSignature(toNative(absolute));
-    loadFile(absolute, archive ? FileKind::Archive : FileKind::Text);
+    loadFile(absolute, isArchiveFile(absolute) ? FileKind::Archive : FileKind::Text);
 }
 
 void EditorCommands::loadFile(const QString& chosen, FileKind kind)
@@ -210,26 +197,14 @@ void EditorCommands::tellFortuneSkips(
     Seams::dialogs().information(m_owner, applicationTitle(), text);
 }
 
-QString EditorCommands::proposedTextName() const
-{
-    // The archive's own name would have the save replace the archive by a text file.
-    const QString name = m_document.name();
-    const QString path = fromNative(WithTrailingSeparator(toNative(m_document.folder()))) + name;
-    if (name.isEmpty()
-        || (extensionOf(name).compare(u".pak"_s, Qt::CaseInsensitive) != 0
-            && !StartsWithArchiveSignature(toNative(path))))
-        return name;
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return (dot <= 0 ? name : name.left(dot)) + u".txt"_s;
-}
-
 void EditorCommands::saveText()
 {
-    const QString chosen = Seams::dialogs().saveFileName(
-        m_owner, kSaveAsCaption, proposedTextName(), m_document.folder(), qtFileFilter(kTextFileType), u"txt"_s, true);
+    const QString chosen
+        = Seams::dialogs().saveFileName(m_owner, kSaveAsCaption, textNameFor(m_document.folder(), m_document.name()),
+            m_document.folder(), qtFileFilter(kTextFileType), u"txt"_s, true);
     if (chosen.isEmpty())
         return;
-    if (StartsWithArchiveSignature(toNative(chosen))) {
+    if (holdsArchive(chosen)) {
         const QString name = fromNative(ExtractFileName(toNative(chosen)));
         if (!Seams::dialogs().questionDefaultNo(
                 m_owner, kConfirmTitle, tr("%1 è un archivio velaria: sostituirlo con un file di testo?").arg(name)))
@@ -260,27 +235,26 @@ void EditorCommands::editAuthor(int row, const QString& author)
 void EditorCommands::keepText(int row, const QString& text)
 {
     if (row >= 0)
-        m_document.slot(row).Text.assign(cp1252Bytes(text));
+        m_document.setText(row, cp1252Bytes(text));
 }
 
 void EditorCommands::keepAuthor(int row, const QString& author)
 {
     if (row >= 0)
-        m_document.slot(row).Author.assign(cp1252Bytes(author));
+        m_document.setAuthor(row, cp1252Bytes(author));
 }
 
 void EditorCommands::clearRow(int row)
 {
     if (row < 0)
         return;
-    m_document.slot(row).Clear();
+    m_document.clearRow(row);
     setModified(true);
 }
 
 void EditorCommands::sortBy(int column)
 {
-    m_document.headerClick(column);
-    m_document.sortSlots();
+    m_document.sortBy(column);
 }
 
 bool EditorCommands::mayClose()

@@ -6,6 +6,7 @@
 // asks its questions through the dialog seams (seams.h) and shows the progress
 // of a long command; it holds no widgets of its own, so tests drive it directly.
 
+#include "document_files.h"
 #include "editor_document.h"
 #include "editor_paths.h"
 #include "progress_window.h"
@@ -57,7 +58,7 @@ public:
     void keepAuthor(int row, const QString& author);
     // "Elimina": empties the row.
     void clearRow(int row);
-    // A click on the header's column 1 (text) or 2 (author): again turns the order round.
+    // A click on the header's TextColumn or AuthorColumn: again turns the order round.
     void sortBy(int column);
 
     // The window is closing: false when the user keeps the editor (the discard question).
@@ -99,7 +100,7 @@ private:
     private:
         EditorCommands& m_commands;
     };
-    enum class FileKind { Text, Archive, Fortune, Other };
+    using FileKind = DocumentFileKind;
 
     void setModified(bool modified);
     // The discard question; true when the user lets the changes go.
@@ -115,8 +116,6 @@ private:
     void tellLeftOut(const LoadResult& result, bool archive);
     void tellFortuneSkips(const std::vector<FortuneSkip>& skipped, const LoadResult& result, const QString& path);
     QString proposedArchiveName() const;
-    // The document's name, with ".txt" in place of the extension when its file is an archive.
-    QString proposedTextName() const;
 
     EditorPaths m_paths;
     QWidget* m_owner;

@@ -79,7 +79,8 @@ void AuthorList::clear()
     m_seen.clear();
 }
 
-EditorDocument::EditorDocument()
+EditorDocument::EditorDocument(QObject* parent)
+    : QObject(parent)
 {
     resetSlots();
 }
@@ -111,7 +112,7 @@ void EditorDocument::setFile(const QString& path)
     m_folder = fromNative(ExtractFilePath(native));
 }
 
-void EditorDocument::adopt(EditorDocument&& loaded)
+void EditorDocument::adopt(EditorDocument&& loaded, int count)
 {
     m_slots = std::move(loaded.m_slots);
     m_authors = std::move(loaded.m_authors);
@@ -119,6 +120,51 @@ void EditorDocument::adopt(EditorDocument&& loaded)
     m_name = loaded.m_name;
     m_folder = loaded.m_folder;
     m_modified = false;
+    allRowsChanged();
+    setFilledCount(count);
+}
+
+void EditorDocument::rowChanged(int row)
+{
+    emit rowsChanged(row, row);
+    setFilledCount(CountFilled());
+}
+
+void EditorDocument::allRowsChanged()
+{
+    emit rowsChanged(0, SlotCount - 1);
+}
+
+void EditorDocument::setFilledCount(int count)
+{
+    if (count == m_filledCount)
+        return;
+    m_filledCount = count;
+    emit filledCountChanged(count);
+}
+
+void EditorDocument::setText(int row, const std::string& bytes)
+{
+    slot(row).Text.assign(bytes);
+    rowChanged(row);
+}
+
+void EditorDocument::setAuthor(int row, const std::string& bytes)
+{
+    slot(row).Author.assign(bytes);
+    rowChanged(row);
+}
+
+void EditorDocument::clearRow(int row)
+{
+    slot(row).Clear();
+    rowChanged(row);
+}
+
+void EditorDocument::sortBy(int column)
+{
+    headerClick(column);
+    sortSlots();
 }
 
 LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressReport& progress)
@@ -139,7 +185,7 @@ LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressRepor
         if (!rawAuthor.empty())
             loaded.m_authors.add(slotString(rawAuthor));
     }
-    adopt(std::move(loaded));
+    adopt(std::move(loaded), count);
     return {true, false, count, count, read.more};
 }
 
@@ -161,7 +207,7 @@ LoadResult EditorDocument::loadFortuneFile(
         if (!entry.author.empty())
             loaded.m_authors.add(slotString(entry.author));
     }
-    adopt(std::move(loaded));
+    adopt(std::move(loaded), count);
     skipped = std::move(fortune.skipped);
     return {true, false, count, total, total > count};
 }
@@ -196,7 +242,7 @@ LoadResult EditorDocument::openArchive(
         slot.Author.assign(Trim(entry.author));
         loaded.m_authors.add(slotString(entry.author));
     }
-    adopt(std::move(loaded));
+    adopt(std::move(loaded), count);
     return {true, false, count, total, total > SlotCount};
 }
 
@@ -204,7 +250,7 @@ void EditorDocument::loadNothing(const QString& path)
 {
     EditorDocument empty;
     empty.setFile(path);
-    adopt(std::move(empty));
+    adopt(std::move(empty), 0);
 }
 
 namespace {
@@ -292,7 +338,7 @@ LoadResult EditorDocument::loadRecoveryFile(const QString& path, const ProgressR
             loaded.m_authors.add(slotString(row.author));
         used = std::max(used, row.row + 1);
     }
-    adopt(std::move(loaded));
+    adopt(std::move(loaded), used);
     damagedRows = read.damagedRows;
     return {true, false, used, used, false};
 }
@@ -303,6 +349,8 @@ void EditorDocument::resetSlots()
     m_slots.reserve(SlotCount);
     for (int i = 0; i < SlotCount; ++i)
         m_slots.push_back(std::make_unique<ArchiveEntry>());
+    allRowsChanged();
+    setFilledCount(0);
 }
 
 bool EditorDocument::isFilled(const ArchiveEntry& slot)
@@ -322,15 +370,16 @@ int EditorDocument::CountFilled() const
 
 void EditorDocument::headerClick(int column)
 {
-    if (column != 1 && column != 2)
+    if (column != TextColumn && column != AuthorColumn)
         return;
     m_sort.SortAscending = column == m_sort.SortColumn ? !m_sort.SortAscending : true;
     m_sort.SortColumn = column;
+    emit sortChanged();
 }
 
 QString EditorDocument::sortKey(const ArchiveEntry& slot) const
 {
-    return slotString(m_sort.SortColumn == 2 ? slot.Author.str() : slot.Text.str());
+    return slotString(m_sort.SortColumn == AuthorColumn ? slot.Author.str() : slot.Text.str());
 }
 
 int EditorDocument::compareKeys(const QString& a, const QString& b) const
@@ -353,7 +402,7 @@ int EditorDocument::CompareSlots(const ArchiveEntry& a, const ArchiveEntry& b) c
 
 void EditorDocument::sortSlots()
 {
-    if (m_sort.SortColumn <= 0)
+    if (m_sort.SortColumn != TextColumn && m_sort.SortColumn != AuthorColumn)
         return;
     // Each key is converted once; the sort then only compares.
     std::vector<QString> keys;
@@ -369,6 +418,7 @@ void EditorDocument::sortSlots()
     for (const int index : order)
         sorted.push_back(std::move(m_slots[std::size_t(index)]));
     m_slots = std::move(sorted);
+    allRowsChanged();
 }
 
 std::vector<PlainEntry> EditorDocument::filledEntries() const

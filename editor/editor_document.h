@@ -11,6 +11,7 @@
 #include <optional>
 #include <QCollator>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <set>
@@ -18,6 +19,10 @@
 #include <vector>
 
 inline constexpr int SlotCount = 5000;
+
+// The list's columns. The sort state names its column by the same numbers,
+// NumberColumn standing for "not sorted yet" (the row number sorts nothing).
+enum SlotColumn : int { NumberColumn = 0, TextColumn = 1, AuthorColumn = 2 };
 
 // Fast Windows-1252 to QString for the list and the sort keys (one table look-up per byte).
 QString slotString(const std::string& bytes);
@@ -79,14 +84,18 @@ struct LoadResult
 // the direction.
 struct SortState
 {
-    int SortColumn = 0; // 0 none yet, 1 text, 2 author
+    int SortColumn = NumberColumn; // NumberColumn: none yet, else TextColumn or AuthorColumn
     bool SortAscending = true;
 };
 
-class EditorDocument
+// Rows change through the verbs below (set a row's text or author, clear a row,
+// sort, replace all by a load or a reset), and each tells the views by a signal,
+// so no command can leave the list, the header or the status bar stale.
+class EditorDocument : public QObject
 {
+    Q_OBJECT
 public:
-    EditorDocument();
+    explicit EditorDocument(QObject* parent = nullptr);
 
     // Loading reads into a new document and takes it only once the whole file was
     // read: a failure (an exception) or a refused password changes nothing here.
@@ -119,15 +128,27 @@ public:
     void startUntitled(const QString& folder);
     // The content stays, but belongs to no file yet: untitled, in `folder`.
     void nameUntitled(const QString& folder);
-    ArchiveEntry& slot(int row) { return *m_slots[std::size_t(row)]; }
     const ArchiveEntry& slot(int row) const { return *m_slots[std::size_t(row)]; }
+    // A slot to fill in place, telling no view: for building a document (fixtures,
+    // readers); edits go through the verbs.
+    ArchiveEntry& slot(int row) { return *m_slots[std::size_t(row)]; }
+
+    // The verbs. The row's text or author as Windows-1252 bytes (cut to the field).
+    void setText(int row, const std::string& bytes);
+    void setAuthor(int row, const std::string& bytes);
+    void clearRow(int row);
+    // A header click followed by the sort (headerClick, sortSlots).
+    void sortBy(int column);
 
     // Discards every slot and creates SlotCount new empty ones.
     void resetSlots();
     int CountFilled() const;
     static bool isFilled(const ArchiveEntry& slot);
+    // The number the status bar shows: what the last load brought in (lines or
+    // entries), then the filled slots once a row is edited.
+    int filledCount() const { return m_filledCount; }
 
-    // A header click on column 1 (text) or 2 (author): the same column clicked
+    // A header click on TextColumn or AuthorColumn: the same column clicked
     // again turns the direction round, another column starts ascending.
     void headerClick(int column);
     const SortState& sortState() const { return m_sort; }
@@ -161,9 +182,19 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 
+signals:
+    // Rows first to last (from 0) may show something else now.
+    void rowsChanged(int first, int last);
+    void filledCountChanged(int count);
+    void sortChanged();
+
 private:
-    // Takes the content, header, name and folder of a completely loaded document.
-    void adopt(EditorDocument&& loaded);
+    // Takes the content, header, name and folder of a completely loaded document,
+    // which brought in `count` lines or entries.
+    void adopt(EditorDocument&& loaded, int count);
+    void rowChanged(int row);
+    void allRowsChanged();
+    void setFilledCount(int count);
     void setFile(const QString& path);
     QString sortKey(const ArchiveEntry& slot) const;
     int compareKeys(const QString& a, const QString& b) const;
@@ -176,6 +207,7 @@ private:
     AuthorList m_authors;
     SortState m_sort;
     CaseInsensitiveCollator m_collator;
+    int m_filledCount = 0;
 };
 
 // "Caricamento....p%" for item i of n (rounded half to even).

@@ -74,6 +74,8 @@ EditorWindow::EditorWindow(const EditorPaths& paths, QWidget* parent)
     buildKeyboard();
     connect(&m_commands, &EditorCommands::documentReplaced, this, &EditorWindow::showReplacedDocument);
     connect(&m_commands, &EditorCommands::modifiedChanged, this, &EditorWindow::showModified);
+    connect(&document(), &EditorDocument::filledCountChanged, this, &EditorWindow::showCount);
+    connect(&document(), &EditorDocument::sortChanged, this, &EditorWindow::showSortIndicator);
     showModified(false);
 
     // Read once; each step on its own: a bad stored placement is reported and the editor still works.
@@ -185,18 +187,15 @@ void EditorWindow::fitColumns()
     m_header->resizeSection(0, 40);
     m_header->resizeSection(1, std::max(0, m_list->width() - 178));
     m_header->resizeSection(2, 120);
-    redrawList();
 }
 
-void EditorWindow::showReplacedDocument(EditorCommands::Replacement how, int count)
+void EditorWindow::showReplacedDocument(EditorCommands::Replacement how)
 {
     // A file of neither kind leaves the caption as it was.
     if (how != EditorCommands::Replacement::LoadedUnnamed)
         setDocumentCaption();
     clearEditBoxes();
     fillAuthorBox();
-    showCount(count);
-    redrawList();
     if (how == EditorCommands::Replacement::Emptied) {
         // Row 1 becomes the selected row; it is empty, so showing it changes nothing.
         selectRow(0);
@@ -247,8 +246,6 @@ void EditorWindow::memoEdited()
 void EditorWindow::memoLeft()
 {
     m_commands.keepText(selectedRow(), m_memo->joinedText());
-    redrawList();
-    showCount(document().CountFilled());
 }
 
 void EditorWindow::authorEdited(const QString& text)
@@ -256,13 +253,11 @@ void EditorWindow::authorEdited(const QString& text)
     if (m_filling)
         return;
     m_commands.editAuthor(selectedRow(), text);
-    redrawList();
 }
 
 void EditorWindow::authorLeft()
 {
     m_commands.keepAuthor(selectedRow(), m_authorBox->currentText());
-    redrawList();
 }
 
 void EditorWindow::deleteRow()
@@ -271,15 +266,12 @@ void EditorWindow::deleteRow()
     if (row >= 0)
         clearEditBoxes();
     m_commands.clearRow(row);
-    showCount(document().CountFilled());
-    redrawList();
 }
 
 void EditorWindow::sortByColumn(int section)
 {
-    if (section == SlotListModel::TextColumn || section == SlotListModel::AuthorColumn) {
+    if (section == TextColumn || section == AuthorColumn) {
         m_commands.sortBy(section);
-        redrawList();
         // The selected row now holds another slot: show that one, so nothing stale is written back.
         showSelectedRow();
     }
@@ -290,7 +282,7 @@ void EditorWindow::sortByColumn(int section)
 void EditorWindow::showSortIndicator()
 {
     const SortState& sort = document().sortState();
-    if (sort.SortColumn == SlotListModel::TextColumn || sort.SortColumn == SlotListModel::AuthorColumn)
+    if (sort.SortColumn == TextColumn || sort.SortColumn == AuthorColumn)
         m_header->setSortIndicator(sort.SortColumn, sort.SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
     else
         m_header->setSortIndicator(-1, Qt::AscendingOrder);
@@ -329,11 +321,6 @@ void EditorWindow::showCount(int count)
 void EditorWindow::setDocumentCaption()
 {
     setWindowTitle(kCaption.toString() + u" - "_s + document().name());
-}
-
-void EditorWindow::redrawList()
-{
-    m_model->refreshAll();
 }
 
 void EditorWindow::refuseCharacters()

@@ -85,12 +85,11 @@ private:
     void saveSettingsOnce();
 
     // What the window shows of the document and the selected row.
-    void showReplacedDocument(EditorCommands::Replacement how, int count);
+    void showReplacedDocument(EditorCommands::Replacement how);
     void showModified(bool modified);
     void showSelectedRow();
     void showCount(int count);
     void setDocumentCaption();
-    void redrawList();
     void clearEditBoxes();
     void fillAuthorBox();
     void refuseCharacters();

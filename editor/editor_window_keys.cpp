@@ -61,9 +61,9 @@ void EditorWindow::buildKeyboard()
 
     // The header's columns, which the mouse sorts, by keyboard too.
     command(this, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::Key_1)}, u"SortTextKey"_s, this,
-        [this] { sortByColumn(SlotListModel::TextColumn); });
+        [this] { sortByColumn(TextColumn); });
     command(this, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::Key_2)}, u"SortAuthorKey"_s, this,
-        [this] { sortByColumn(SlotListModel::AuthorColumn); });
+        [this] { sortByColumn(AuthorColumn); });
     command(this, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::HelpContents), u"HelpKey"_s, this,
         &EditorWindow::showKeysHelp);
 

@@ -1,6 +1,7 @@
 // "Salva archivio": the document's filled slots, trimmed and scrambled, into a new archive.
 
 #include "archive_ops.h"
+#include "document_files.h"
 #include "editor_commands.h"
 #include "editor_identity.h"
 #include "paths.h"

@@ -38,15 +38,6 @@ QLineEdit* box(QWidget* parent, const QString& name, QRect geometry)
 
 } // namespace
 
-QString pakFileNameFor(const QString& documentPath)
-{
-    const qsizetype nameStart = documentPath.lastIndexOf(QChar::fromLatin1(kPathSeparator)) + 1;
-    const qsizetype dot = documentPath.lastIndexOf(u'.');
-    if (dot >= nameStart)
-        return documentPath.left(dot) + u".pak"_s;
-    return documentPath + u".pak"_s;
-}
-
 SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {

@@ -49,7 +49,3 @@ private:
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };
-
-// The archive path proposed for a document file: its extension (from the last
-// dot of the file name) replaced by ".pak", or ".pak" appended.
-QString pakFileNameFor(const QString& documentPath);

@@ -17,13 +17,13 @@ void SlotRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QColor ink;
     if (selected)
         ink = option.palette.color(QPalette::HighlightedText);
-    else if (index.column() == SlotListModel::NumberColumn)
+    else if (index.column() == NumberColumn)
         ink = option.palette.color(QPalette::Text);
     else
         ink = Qt::black;
 
     QRect clip = cell;
-    if (index.column() == SlotListModel::TextColumn)
+    if (index.column() == TextColumn)
         clip.setRight(cell.right() - 10);
     if (clip.width() > 0) {
         const QFontMetrics metrics(option.font);

@@ -9,7 +9,9 @@ using namespace Qt::StringLiterals;
 SlotListModel::SlotListModel(EditorDocument& document, QObject* parent)
     : QAbstractTableModel(parent)
     , m_document(document)
-{ }
+{
+    connect(&document, &EditorDocument::rowsChanged, this, &SlotListModel::announceRows);
+}
 
 int SlotListModel::rowCount(const QModelIndex& parent) const
 {
@@ -89,13 +91,18 @@ Qt::ItemFlags SlotListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+void SlotListModel::announceRows(int first, int last)
+{
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole, Qt::AccessibleTextRole});
+}
+
 void SlotListModel::refreshAll()
 {
-    emit dataChanged(index(0, 0), index(SlotCount - 1, columnCount() - 1), {Qt::DisplayRole, Qt::AccessibleTextRole});
+    announceRows(0, SlotCount - 1);
 }
 
 void SlotListModel::refreshRow(int row)
 {
     if (row >= 0 && row < SlotCount)
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::AccessibleTextRole});
+        announceRows(row, row);
 }

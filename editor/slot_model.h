@@ -1,19 +1,17 @@
 #pragma once
 
 // The list's model: always SlotCount rows, row i showing slot i; the columns
-// are the row number, the text and the author. Rows never move; sorting and
-// editing change what a row shows and are announced as data changes.
+// (SlotColumn) are the row number, the text and the author. Rows never move;
+// the document's rowsChanged becomes the data changes of those rows.
+
+#include "editor_document.h"
 
 #include <QAbstractTableModel>
-
-class EditorDocument;
 
 class SlotListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { NumberColumn = 0, TextColumn = 1, AuthorColumn = 2 };
-
     explicit SlotListModel(EditorDocument& document, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -30,5 +28,7 @@ public:
     static QColor rowColor(int row);
 
 private:
+    void announceRows(int first, int last);
+
     EditorDocument& m_document;
 };

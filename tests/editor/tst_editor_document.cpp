@@ -1,12 +1,13 @@
 // The document on its own: slots, filled count, authors, sort order, the list
 // model, and the small pure helpers of the commands.
 
+#include "document_files.h"
 #include "editor_document.h"
 #include "editor_fixture.h"
-#include "save_archive_dialog.h"
 #include "slot_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
 
@@ -182,6 +183,42 @@ private slots:
         QFETCH(int, total);
         QFETCH(QString, message);
         QCOMPARE(loadingMessage(index, total), message);
+    }
+
+    // Each verb tells the views which rows changed, the filled count when it
+    // changed and the sort when it changed; the list model passes rows on.
+    void verbsAnnounceTheirChanges()
+    {
+        EditorDocument document;
+        SlotListModel model(document);
+        QSignalSpy rows(&document, &EditorDocument::rowsChanged);
+        QSignalSpy count(&document, &EditorDocument::filledCountChanged);
+        QSignalSpy sort(&document, &EditorDocument::sortChanged);
+        QSignalSpy shown(&model, &QAbstractItemModel::dataChanged);
+
+        document.setText(7, "Carpe diem");
+        QCOMPARE(rows.takeFirst(), (QVariantList{7, 7}));
+        QCOMPARE(count.takeFirst(), QVariantList{1});
+        QCOMPARE(shown.takeFirst().at(0).toModelIndex().row(), 7);
+        document.setAuthor(7, "Orazio");
+        QCOMPARE(rows.takeFirst(), (QVariantList{7, 7}));
+        QVERIFY(count.isEmpty()); // still one filled row
+
+        document.sortBy(AuthorColumn);
+        QCOMPARE(rows.takeFirst(), (QVariantList{0, SlotCount - 1}));
+        QCOMPARE(sort.size(), 1);
+        QCOMPARE(document.slot(0).Text.str(), std::string("Carpe diem"));
+        document.sortBy(NumberColumn); // the row number sorts nothing
+        QCOMPARE(sort.size(), 1);
+        QVERIFY(rows.isEmpty());
+
+        document.clearRow(0);
+        QCOMPARE(rows.takeFirst(), (QVariantList{0, 0}));
+        QCOMPARE(count.takeFirst(), QVariantList{0});
+        document.setText(3, "x");
+        document.resetSlots();
+        QCOMPARE(rows.takeLast(), (QVariantList{0, SlotCount - 1}));
+        QCOMPARE(count.takeLast(), QVariantList{0});
     }
 
     void proposedArchiveName_data()
