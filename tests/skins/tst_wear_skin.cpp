@@ -1,4 +1,4 @@
-// Skins on the real window: the shipped skins, the start-up choice, ApplySkin
+// Skins on the real window: the shipped skins, the start-up choice, wearSkin
 // failing at each of its steps with the earlier steps kept, and the
 // appearance dialog opened from the menu.
 
@@ -149,7 +149,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-// What ApplySkin may change, as it stands now.
+// What wearSkin may change, as it stands now.
 struct Look
 {
     QColor window, notebook, font, enter, line;
@@ -192,7 +192,7 @@ AppearanceDialog* openDialog()
 
 } // namespace
 
-class TestApplySkin : public QObject
+class TestWearSkin : public QObject
 {
     Q_OBJECT
 
@@ -231,7 +231,7 @@ private:
     QStringList m_errors;
 };
 
-void TestApplySkin::init()
+void TestWearSkin::init()
 {
     m_program = std::make_unique<ProgramFolder>();
     m_errors.clear();
@@ -239,14 +239,14 @@ void TestApplySkin::init()
     Seams::setRandom(std::make_unique<FixedRandom>(1));
 }
 
-void TestApplySkin::cleanup()
+void TestWearSkin::cleanup()
 {
     Seams::setDialogs(nullptr);
     Seams::setRandom(nullptr);
     m_program.reset();
 }
 
-std::unique_ptr<ViewerWindow> TestApplySkin::makeForm(int millisecondsPerSecond)
+std::unique_ptr<ViewerWindow> TestWearSkin::makeForm(int millisecondsPerSecond)
 {
     ViewerOptions options;
     options.programFile = m_program->programFile();
@@ -258,7 +258,7 @@ std::unique_ptr<ViewerWindow> TestApplySkin::makeForm(int millisecondsPerSecond)
 }
 
 // Reloads the settings (which wear the skin they name) and expects the skin to fail.
-void TestApplySkin::loadExpectingError(ViewerWindow& form, const QString& error)
+void TestWearSkin::loadExpectingError(ViewerWindow& form, const QString& error)
 {
     try {
         form.loadSettings();
@@ -268,7 +268,7 @@ void TestApplySkin::loadExpectingError(ViewerWindow& form, const QString& error)
     }
 }
 
-void TestApplySkin::shippedSkinsAreComplete_data()
+void TestWearSkin::shippedSkinsAreComplete_data()
 {
     QTest::addColumn<QString>("name");
     for (const QString& name : QDir(QStringLiteral(VELARIA_SKINS_DIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -276,7 +276,7 @@ void TestApplySkin::shippedSkinsAreComplete_data()
     QVERIFY(QDir(QStringLiteral(VELARIA_SKINS_DIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() >= 3);
 }
 
-void TestApplySkin::shippedSkinsAreComplete()
+void TestWearSkin::shippedSkinsAreComplete()
 {
     QFETCH(QString, name);
     m_program->copyShippedSkins();
@@ -309,7 +309,7 @@ void TestApplySkin::shippedSkinsAreComplete()
         QVERIFY2(text.contains(QByteArray("\n").append(key)), key);
 }
 
-void TestApplySkin::testSkinSetsEverything()
+void TestWearSkin::testSkinSetsEverything()
 {
     m_program->addTestSkin(u"Test"_s);
     m_program->writeSettings("Sfondo=Test\n");
@@ -375,7 +375,7 @@ void TestApplySkin::testSkinSetsEverything()
     QCOMPARE(ctl<StyledPopupMenu>(*form, "MainMenu")->bandTextColor(), QColor(13, 0, 0));
 }
 
-void TestApplySkin::failingStepKeepsEarlierSteps_data()
+void TestWearSkin::failingStepKeepsEarlierSteps_data()
 {
     QTest::addColumn<QString>("broken"); // what to break: an ini line "Key=value" or a file to remove/damage
     QTest::addColumn<QString>("error"); // "%1" stands for the skin folder
@@ -395,7 +395,7 @@ void TestApplySkin::failingStepKeepsEarlierSteps_data()
     QTest::newRow("file_down missing") << u"-file_down.bmp"_s << u"Cannot open file %1file_down.bmp"_s << 7;
 }
 
-void TestApplySkin::failingStepKeepsEarlierSteps()
+void TestWearSkin::failingStepKeepsEarlierSteps()
 {
     QFETCH(QString, broken);
     QFETCH(QString, error);
@@ -467,7 +467,7 @@ void TestApplySkin::failingStepKeepsEarlierSteps()
     QCOMPARE(form->session().skin().BackgroundColor, defaults ? 0 : 0x203040);
 }
 
-void TestApplySkin::marginsOfHalfTheWindow()
+void TestWearSkin::marginsOfHalfTheWindow()
 {
     QByteArray ini = kTestIni;
     ini.replace("Left=10", "Left=300");
@@ -484,7 +484,7 @@ void TestApplySkin::marginsOfHalfTheWindow()
     form->grab(); // paints without trouble
 }
 
-void TestApplySkin::startupWithNamedSkin()
+void TestWearSkin::startupWithNamedSkin()
 {
     m_program->addTestSkin(u"Test"_s);
     m_program->writeSettings("Sfondo=Test\n");
@@ -495,7 +495,7 @@ void TestApplySkin::startupWithNamedSkin()
     QVERIFY(!form->skinList());
 }
 
-void TestApplySkin::startupWithMissingSkinFolder()
+void TestWearSkin::startupWithMissingSkinFolder()
 {
     m_program->writeSettings("Sfondo=Nowhere\n");
     auto form = makeForm();
@@ -507,7 +507,7 @@ void TestApplySkin::startupWithMissingSkinFolder()
 
 // Made where names are not told apart by case: the ini file, the pictures it
 // names and the fixed button names may each differ in case from the disk.
-void TestApplySkin::windowsMadeSkin()
+void TestWearSkin::windowsMadeSkin()
 {
     QByteArray ini = kTestIni;
     ini.replace("window.bmp", "Window.BMP");
@@ -530,7 +530,7 @@ void TestApplySkin::windowsMadeSkin()
     QCOMPARE(look.menuOver, kMenuDown);
 }
 
-void TestApplySkin::startupWithNoSkin()
+void TestWearSkin::startupWithNoSkin()
 {
     m_program->writeSettings("Sfondo=\n");
     auto form = makeForm();
@@ -539,7 +539,7 @@ void TestApplySkin::startupWithNoSkin()
     QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
 }
 
-void TestApplySkin::randomSkinIsDrawnAndSaved()
+void TestWearSkin::randomSkinIsDrawnAndSaved()
 {
     for (const QString& name : {u"gamma"_s, u"Alpha"_s, u"beta"_s})
         m_program->addTestSkin(name);
@@ -555,7 +555,7 @@ void TestApplySkin::randomSkinIsDrawnAndSaved()
     QVERIFY(m_program->readSettings().contains(u"Sfondo=beta"_s));
 }
 
-void TestApplySkin::randomSkinWithNoneInstalled()
+void TestWearSkin::randomSkinWithNoneInstalled()
 {
     m_program->writeSettings("Sfondo=artistic\nSfondo casuale=1\n");
     auto form = makeForm();
@@ -565,7 +565,7 @@ void TestApplySkin::randomSkinWithNoneInstalled()
     QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry(), QRect(25, 21, 371, 282));
 }
 
-void TestApplySkin::dialogOkAppliesChoice()
+void TestWearSkin::dialogOkAppliesChoice()
 {
     m_program->addTestSkin(u"Alpha"_s);
     QByteArray other = kTestIni;
@@ -609,7 +609,7 @@ void TestApplySkin::dialogOkAppliesChoice()
     QVERIFY(saved.contains(u"Effetto=30"_s));
 }
 
-void TestApplySkin::dialogCancelRestoresEffect()
+void TestWearSkin::dialogCancelRestoresEffect()
 {
     m_program->addTestSkin(u"Alpha"_s);
     m_program->addTestSkin(u"beta"_s);
@@ -634,7 +634,7 @@ void TestApplySkin::dialogCancelRestoresEffect()
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-void TestApplySkin::dialogOkWithoutSelectionReappliesSkin()
+void TestWearSkin::dialogOkWithoutSelectionReappliesSkin()
 {
     // Two names for one skin that differ only in case, as on a file system that ignores case: the list
     // holds one spelling, and the other selects nothing.
@@ -656,7 +656,7 @@ void TestApplySkin::dialogOkWithoutSelectionReappliesSkin()
     QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry(), QRect(10, 10, 401, 304));
 }
 
-void TestApplySkin::dialogDoubleClickApplies()
+void TestWearSkin::dialogDoubleClickApplies()
 {
     m_program->addTestSkin(u"Alpha"_s);
     QByteArray other = kTestIni;
@@ -679,7 +679,7 @@ void TestApplySkin::dialogDoubleClickApplies()
     QCOMPARE(ctl<QStackedWidget>(*form, "Notebook")->geometry().left(), 40);
 }
 
-void TestApplySkin::dialogFailsToOpen()
+void TestWearSkin::dialogFailsToOpen()
 {
     m_program->addTestSkin(u"Alpha"_s);
     m_program->addTestSkin(u"Broken"_s);
@@ -703,7 +703,7 @@ void TestApplySkin::dialogFailsToOpen()
     QCOMPARE(form->findChildren<AppearanceDialog*>().size(), 0);
 }
 
-void TestApplySkin::dialogOkWithFailingSkin()
+void TestWearSkin::dialogOkWithFailingSkin()
 {
     m_program->addTestSkin(u"Alpha"_s);
     m_program->addTestSkin(u"beta"_s);
@@ -727,7 +727,7 @@ void TestApplySkin::dialogOkWithFailingSkin()
     QCOMPARE(form->findChildren<AppearanceDialog*>().size(), 0);
 }
 
-void TestApplySkin::autoCloseWhileDialogOpen()
+void TestWearSkin::autoCloseWhileDialogOpen()
 {
     m_program->addTestSkin(u"Alpha"_s);
     m_program->writeSettings("Sfondo=Alpha\nChiudi automaticamente=1\nChiudi automaticamente dopo=1\n");
@@ -751,7 +751,7 @@ static QImage shownPixels(QWidget* window)
     return window->screen()->grabWindow(window->winId()).toImage();
 }
 
-void TestApplySkin::menuOpensInTheNewSkinRightAfterTheDialog()
+void TestWearSkin::menuOpensInTheNewSkinRightAfterTheDialog()
 {
     const QColor oldMenu(2, 0, 0), newMenu(0, 192, 0), newText(0, 0, 160);
     m_program->addTestSkin(u"Alpha"_s);
@@ -804,8 +804,8 @@ int main(int argc, char** argv)
     QFile::setPermissions(
         home.path() + u"/runtime"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QApplication app(argc, argv);
-    TestApplySkin test;
+    TestWearSkin test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_apply_skin.moc"
+#include "tst_wear_skin.moc"
