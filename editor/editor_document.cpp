@@ -163,6 +163,9 @@ void EditorDocument::clearRow(int row)
 
 void EditorDocument::sortBy(int column)
 {
+    // The row numbers are no sort key: their header sorts nothing.
+    if (column != TextColumn && column != AuthorColumn)
+        return;
     headerClick(column);
     sortSlots();
 }

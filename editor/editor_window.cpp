@@ -246,6 +246,7 @@ void EditorWindow::memoEdited()
 void EditorWindow::memoLeft()
 {
     m_commands.keepText(selectedRow(), m_memo->joinedText());
+    showCount(document().CountFilled());
 }
 
 void EditorWindow::authorEdited(const QString& text)
@@ -315,6 +316,10 @@ void EditorWindow::showModified(bool modified)
 
 void EditorWindow::showCount(int count)
 {
+    // The count is of rows as they stand once an edit is done: typing in the
+    // memo updates it when the memo is left.
+    if (m_memo->hasFocus())
+        return;
     m_statusPanels[3]->setText(QString::number(count) + u' ');
 }
 
