@@ -243,6 +243,31 @@ private slots:
             QVERIFY2(r.out.contains(QByteArray("  vlpak ").append(command).append(' ')), command);
     }
 
+    // Help and version as on any desktop: on standard output, status 0, wherever
+    // the option stands among a command's.
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("--help") << QStringList{u"--help"_s} << QByteArray("uso:\n");
+        QTest::newRow("-h") << QStringList{u"-h"_s} << QByteArray("uso:\n");
+        QTest::newRow("a command's --help") << QStringList{u"pack"_s, u"--help"_s} << QByteArray("uso:\n");
+        QTest::newRow("--help among a command's words")
+            << QStringList{u"unpack"_s, u"a.pak"_s, u"-h"_s, u"out.txt"_s} << QByteArray("uso:\n");
+        QTest::newRow("--version") << QStringList{u"--version"_s} << QByteArray("vlpak (Velaria 2000) 1.0\n");
+    }
+
+    void helpAndVersion()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, out);
+        const Result r = run(args);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QByteArray());
+        QVERIFY2(r.out.startsWith(out), r.out.constData());
+        QCOMPARE(folder(), QStringList{u"in.txt"_s});
+    }
+
     // A misused command line ends with status 2, a command that fails with 1.
     void failures_data()
     {
@@ -260,6 +285,24 @@ private slots:
                                                   << QByteArray("--author vuole un valore");
         QTest::newRow("missing argument")
             << QStringList{u"pack"_s, u"in.txt"_s} << 2 << QByteArray("numero di argomenti errato");
+        QTest::newRow("unknown option of the program")
+            << QStringList{u"--bogus"_s} << 2 << QByteArray("opzione sconosciuta: --bogus");
+        QTest::newRow("unknown short option")
+            << QStringList{u"pack"_s, u"-x"_s, u"in.txt"_s, u"o.pak"_s} << 2 << QByteArray("opzione sconosciuta: -x");
+        QTest::newRow("after --, the command")
+            << QStringList{u"--"_s, u"--version"_s} << 2 << QByteArray("comando sconosciuto: --version");
+        QTest::newRow("after --, a file")
+            << QStringList{u"info"_s, u"--"_s, u"--help"_s} << 1 << QByteArray("Cannot open file --help");
+        QTest::newRow("export-fortune to standard output")
+            << QStringList{u"export-fortune"_s, u"a.pak"_s, u"-"_s} << 2 << QByteArray("non può scriverli");
+        QTest::newRow("password and archive from standard input") << QStringList{u"unpack"_s, u"--password-stdin"_s,
+            u"-"_s, u"o.txt"_s} << 2 << QByteArray("--password-stdin e un file di nome '-'");
+        QTest::newRow("password and text from standard input") << QStringList{u"pack"_s, u"--password-stdin"_s, u"-"_s,
+            u"o.pak"_s} << 2 << QByteArray("--password-stdin e un file di nome '-'");
+        QTest::newRow("standard input twice")
+            << QStringList{u"import-fortune"_s, u"-"_s, u"-"_s, u"o.pak"_s} << 2 << QByteArray("una volta sola");
+        QTest::newRow("an archive to a terminal")
+            << QStringList{u"pack"_s, u"in.txt"_s, u"-"_s} << 2 << QByteArray("non si scrive su un terminale");
         QTest::newRow("missing input") << QStringList{u"info"_s, u"none.pak"_s} << 1
                                        << QByteArray("Cannot open file none.pak");
         QTest::newRow("text is not an archive") << QStringList{u"info"_s, u"in.txt"_s} << 1 << QByteArray("in.txt: ");
@@ -281,10 +324,118 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, status);
         QFETCH(QByteArray, message);
-        const Result r = run(args);
+        VlpakSetup setup;
+        setup.outputIsTerminal = true; // as when typed at a prompt
+        const Result r = run(args, {}, setup);
         expectFailure(r, message);
         QCOMPARE(r.status, status);
         QCOMPARE(folder(), QStringList{u"in.txt"_s});
+    }
+
+    // "-" is the standard input for every file a command reads and the standard
+    // output for every one it writes (but export-fortune's pair, refused above):
+    // the same result as through a file, and no file named "-".
+    void aDashIsTheStandardStream_data()
+    {
+        QTest::addColumn<QStringList>("throughFiles");
+        QTest::addColumn<QStringList>("throughStreams");
+        QTest::addColumn<QString>("input"); // file given on standard input
+        QTest::addColumn<QString>("output"); // file the streamed run's output is compared with
+        QTest::newRow("pack from standard input")
+            << QStringList{u"pack"_s, u"in.txt"_s, u"a.pak"_s} << QStringList{u"pack"_s, u"-"_s, u"b.pak"_s}
+            << u"in.txt"_s << QString();
+        QTest::newRow("pack to standard output")
+            << QStringList{u"pack"_s, u"in.txt"_s, u"a.pak"_s} << QStringList{u"pack"_s, u"in.txt"_s, u"-"_s}
+            << QString() << u"a.pak"_s;
+        QTest::newRow("unpack from standard input")
+            << QStringList{u"unpack"_s, u"s.pak"_s, u"a.txt"_s} << QStringList{u"unpack"_s, u"-"_s, u"b.txt"_s}
+            << u"s.pak"_s << QString();
+        QTest::newRow("info from standard input")
+            << QStringList{u"info"_s, u"s.pak"_s} << QStringList{u"info"_s, u"-"_s} << u"s.pak"_s << QString();
+        QTest::newRow("today from standard input")
+            << QStringList{u"today"_s, u"--date=2024-02-03"_s, u"s.pak"_s}
+            << QStringList{u"today"_s, u"--date=2024-02-03"_s, u"-"_s} << u"s.pak"_s << QString();
+        QTest::newRow("import-fortune from standard input")
+            << QStringList{u"import-fortune"_s, u"f"_s, u"a.pak"_s}
+            << QStringList{u"import-fortune"_s, u"-"_s, u"b.pak"_s} << u"f"_s << QString();
+        QTest::newRow("import-fortune to standard output")
+            << QStringList{u"import-fortune"_s, u"f"_s, u"a.pak"_s} << QStringList{u"import-fortune"_s, u"f"_s, u"-"_s}
+            << QString() << u"a.pak"_s;
+        QTest::newRow("export-fortune from standard input")
+            << QStringList{u"export-fortune"_s, u"s.pak"_s, u"a"_s} << QStringList{u"export-fortune"_s, u"-"_s, u"b"_s}
+            << u"s.pak"_s << QString();
+    }
+
+    void aDashIsTheStandardStream()
+    {
+        QFETCH(QStringList, throughFiles);
+        QFETCH(QStringList, throughStreams);
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        VlpakSetup setup;
+        setup.sourceDateEpoch = "1700000000"; // the same scrambling in both runs
+        writeBytes(path(u"f"_s), "Chi va piano va sano.\n    -- Proverbio\n%\n");
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"s.pak"_s}, {}, setup).status, 0);
+
+        const Result files = run(throughFiles, {}, setup);
+        QCOMPARE(files.status, 0);
+        const Result streams = run(throughStreams, input.isEmpty() ? QByteArray() : readBytes(path(input)), setup);
+        QCOMPARE(streams.status, 0);
+        if (!output.isEmpty()) {
+            QCOMPARE(streams.out, readBytes(path(output)));
+            QCOMPARE(files.out + files.err, streams.err); // a report goes with the other notes
+        } else {
+            QCOMPARE(streams.out, files.out);
+            QCOMPARE(streams.err, files.err);
+            for (const QString& written : {u"b.pak"_s, u"b.txt"_s, u"b"_s, u"b.dat"_s}) {
+                const QString original = u"a"_s + written.mid(1);
+                QCOMPARE(readBytes(path(written)), readBytes(path(original)));
+            }
+        }
+        QVERIFY(!QFile::exists(path(u"-"_s)));
+    }
+
+    // "--" ends the options, so a file may begin with a dash.
+    void aFileBeginningWithADash()
+    {
+        QVERIFY(QFile::rename(path(u"in.txt"_s), path(u"-testo.txt"_s)));
+        QCOMPARE(run({u"pack"_s, u"--"_s, u"-testo.txt"_s, u"-archivio.pak"_s}).status, 0);
+        const Result r = run({u"info"_s, u"--"_s, u"-archivio.pak"_s});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("Voci:           4\n"));
+    }
+
+    // A date the header never recorded (zero: 1899-12-30 00:00) is said to be so.
+    void infoShowsNoDateThatWasNeverRecorded()
+    {
+        QCOMPARE(run({u"pack"_s, u"in.txt"_s, u"a.pak"_s}).status, 0);
+        Result r = run({u"info"_s, u"a.pak"_s});
+        QVERIFY2(r.out.contains("Creato:         non registrata\n"), r.out.constData());
+        QVERIFY(!r.out.contains("1899"));
+
+        RegisterArchiveClasses();
+        TVlList list;
+        list.ArchiveHeader.ConstructedAt = 45000.5;
+        list.ArchiveHeader.PackedAt = 0;
+        list.SaveToFile(path(u"b.pak"_s).toStdString());
+        r = run({u"info"_s, u"b.pak"_s});
+        QVERIFY2(r.out.contains("Impacchettato:  non registrata\n"), r.out.constData());
+        QVERIFY2(r.out.contains("Creato:         2023-03-15 12:00:00\n"), r.out.constData());
+    }
+
+    // An entry's escape and bell reach a terminal as visible stand-ins; a pipe
+    // gets them as they are.
+    void controlCharactersNeverReachATerminal()
+    {
+        writeBytes(path(u"ctl.txt"_s), "Titolo\x1B]0;preso\x07 e \x1B[2J fine\tAut\x1Bore\x9D\r\nQuieto\tNessuno\r\n");
+        QCOMPARE(run({u"pack"_s, u"ctl.txt"_s, u"ctl.pak"_s}).status, 0);
+        VlpakSetup terminal;
+        terminal.outputIsTerminal = true;
+        Result r = run({u"unpack"_s, u"ctl.pak"_s, u"-"_s}, {}, terminal);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("Titolo?]0;preso? e ?[2J fine\tAut?ore?\nQuieto\tNessuno\n"));
+        r = run({u"unpack"_s, u"ctl.pak"_s, u"-"_s});
+        QCOMPARE(r.out, QByteArray("Titolo\x1B]0;preso\x07 e \x1B[2J fine\tAut\x1Bore\xC2\x9D\nQuieto\tNessuno\n"));
     }
 
     void damagedArchives()

@@ -206,6 +206,22 @@ private slots:
         QFile::setPermissions(path(readOnly), QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    // `fortune` prints to terminals, often at every login: no escape or bell
+    // of an entry reaches the file, and the report counts the entries changed.
+    void exportWritesNoControlCharacters()
+    {
+        writeBytes(path(u"ctl.txt"_s),
+            "Titolo\x1B]0;preso\x07 fine\tAut\x1Bore\r\nQuieto\tNessuno\r\n"
+            "Suo\x07no\tAltro\r\n");
+        QCOMPARE(run({u"pack"_s, u"ctl.txt"_s, u"a.pak"_s}).status, 0);
+        const Result r = run({u"export-fortune"_s, u"a.pak"_s, u"out"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QByteArray("vlpak: 2 voci con caratteri di controllo, esportati come '?'\n"));
+        QCOMPARE(readBytes(path(u"out"_s)),
+            QByteArray(
+                "Titolo?]0;preso? fine\n    -- Aut?ore\n%\nQuieto\n    -- Nessuno\n%\nSuo?no\n    -- Altro\n%\n"));
+    }
+
     void exportOfAProtectedArchiveNeedsItsPassword()
     {
         writeBytes(path(u"primo"_s), kFirst);

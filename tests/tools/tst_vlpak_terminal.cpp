@@ -85,6 +85,43 @@ private slots:
         QCOMPARE(shown.contains("Chi va piano"), status == 0);
     }
 
+    // An entry's escape sequences would retitle or clear the terminal; there they
+    // show as stand-ins, while a pipe still gets every byte.
+    void unpackToATerminalShowsNoControlCharacters()
+    {
+        writeBytes(path(u"ctl.txt"_s), "Titolo\x1B]0;preso\x07 e \x1B[2J fine\tAutore\r\n");
+        QCOMPARE(run({u"pack"_s, u"ctl.txt"_s, u"ctl.pak"_s}).status, 0);
+        const QByteArray program = QByteArray(VELARIA_BIN_DIR) + "/vlpak";
+        const QByteArray archive = path(u"ctl.pak"_s).toUtf8();
+        int terminal = -1;
+        const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            execl(program.constData(), "vlpak", "unpack", archive.constData(), "-", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        QByteArray shown;
+        for (;;) {
+            pollfd p{terminal, POLLIN, 0};
+            char chunk[4096];
+            const ssize_t n = poll(&p, 1, 10000) > 0 ? ::read(terminal, chunk, sizeof chunk) : -1;
+            if (n <= 0)
+                break;
+            shown.append(chunk, n);
+        }
+        int result = 0;
+        QCOMPARE(waitpid(child, &result, 0), child);
+        ::close(terminal);
+        QVERIFY(WIFEXITED(result));
+        QCOMPARE(WEXITSTATUS(result), 0);
+        // The terminal turns the line end into CR LF.
+        QCOMPARE(shown, QByteArray("Titolo?]0;preso? e ?[2J fine\tAutore\r\n"));
+
+        const VlpakResult piped = run({u"unpack"_s, u"ctl.pak"_s, u"-"_s});
+        QCOMPARE(piped.status, 0);
+        QCOMPARE(piped.out, QByteArray("Titolo\x1B]0;preso\x07 e \x1B[2J fine\tAutore\n"));
+    }
+
     void withoutATerminalThePasswordComesFromStandardInput()
     {
         const VlpakResult r = run({u"unpack"_s, u"out.pak"_s, u"out.txt"_s});

@@ -54,6 +54,7 @@ struct VlpakSetup
     std::optional<std::string> sourceDateEpoch;
     std::function<double()> now = CurrentDateTime;
     bool outputFails = false; // standard output refuses every byte, as a full disk does
+    bool outputIsTerminal = false;
 };
 
 // An output stream on a device that takes nothing.
@@ -78,8 +79,8 @@ inline VlpakResult runVlpak(
     std::ostream refusingOut(&refusing);
     std::ostringstream err;
     ScriptedPrompt prompt(setup.typedPassword);
-    const vlpak::Context context{
-        in, setup.outputFails ? refusingOut : out, err, prompt, setup.now, setup.sourceDateEpoch};
+    const vlpak::Context context{in, setup.outputFails ? refusingOut : out, err, prompt, setup.now,
+        setup.sourceDateEpoch, setup.outputIsTerminal};
     std::vector<std::string> words;
     for (const QString& arg : args)
         words.push_back(arg.toStdString());

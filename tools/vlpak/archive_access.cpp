@@ -3,6 +3,7 @@
 #include "archive_ops.h"
 #include "atomic_file.h"
 #include "byte_stream.h"
+#include "common_utils.h"
 #include "cp1252.h"
 #include "day_of_year.h"
 #include "errors.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <istream>
 #include <optional>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace vlpak {
@@ -53,21 +55,31 @@ std::string askPassword(const Context& context)
 
 // Without `askPassword` the password is not checked. Read as a stream: a huge
 // or endless input costs no more than the entries its count promises.
-void openArchive(Archive& list, const std::string& path, const std::function<std::string()>& askPassword)
+void openArchive(
+    TVlList& list, const std::string& path, const std::function<std::string()>& askPassword, const Context& context)
 {
     OpenArchiveOptions options;
     options.checkPassword = bool(askPassword);
     options.askPassword = [&] { return PasswordAnswer{PasswordAnswer::Kind::Typed, askPassword()}; };
     OpenOutcome outcome = OpenOutcome::Opened;
+    const std::string name = displayName(path);
     try {
-        outcome = OpenArchive(path, list, options);
+        if (isStandardStream(path)) {
+            const std::string bytes = readStandardInput(context, kMaxArchiveFileBytes);
+            TMemoryStream stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            outcome = OpenArchive(stream, name, list, options);
+        } else {
+            outcome = OpenArchive(path, list, options);
+        }
     } catch (const EFOpenError&) {
+        throw;
+    } catch (const EFileTooLarge&) {
         throw;
     } catch (const EReadError&) {
         fail(FormatText(
-            VL_TEXT("Vlpak", "%1: non è un archivio, o è un archivio danneggiato (Stream read error)"), {path}));
+            VL_TEXT("Vlpak", "%1: non è un archivio, o è un archivio danneggiato (Stream read error)"), {name}));
     } catch (const Exception& e) {
-        fail(path + ": " + e.what());
+        fail(name + ": " + e.what());
     }
     if (outcome != OpenOutcome::Opened)
         fail(TranslatedText(kWrongPassword));
@@ -85,20 +97,35 @@ std::string toArchiveText(const std::string& text, LibraryText notWindows1252)
     return out;
 }
 
+bool replaceControlCharacters(std::string& archiveText, std::string_view kept)
+{
+    bool replaced = false;
+    for (char& c : archiveText) {
+        const auto b = static_cast<unsigned char>(c);
+        // C0, DEL, and the Windows-1252 bytes that stand for C1 controls.
+        const bool control = b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        if (control && kept.find(c) == std::string_view::npos) {
+            c = '?';
+            replaced = true;
+        }
+    }
+    return replaced;
+}
+
 std::string forTerminal(const std::string& archiveText)
 {
     // A crafted archive must not drive the terminal.
     std::string safe = archiveText;
-    for (char& c : safe) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
-            c = '?';
-    }
+    replaceControlCharacters(safe, {});
     return Cp1252ToUtf8(safe);
 }
 
 std::string formatDateTime(double value)
 {
+    // Zero is the moment the calendar starts from, 1899-12-30 00:00: what a
+    // header holds where no date was ever recorded.
+    if (value == 0.0)
+        return TranslatedText(VL_TEXT("Vlpak", "non registrata"));
     int year = 0, month = 0, day = 0;
     DecodeDate(value, year, month, day);
     if (year == 0)
@@ -155,14 +182,98 @@ HeaderRec headerFromOptions(const Arguments& args, const Context& context)
     return header;
 }
 
-void loadArchive(Archive& list, const std::string& path)
+std::string displayName(const std::string& path)
 {
-    openArchive(list, path, {});
+    return isStandardStream(path) ? TranslatedText(VL_TEXT("Vlpak", "(standard input)")) : path;
 }
 
-void loadArchiveAskingPassword(Archive& list, const std::string& path, bool passwordFromInput, const Context& context)
+std::string readStandardInput(const Context& context, std::uint64_t limit)
 {
-    openArchive(list, path, [&] { return passwordFromInput ? readPasswordFromInput(context) : askPassword(context); });
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (context.in) {
+        context.in.read(chunk, sizeof chunk);
+        bytes.append(chunk, std::size_t(context.in.gcount()));
+        if (bytes.size() > limit)
+            throw EFileTooLarge(displayName("-"), limit);
+    }
+    if (context.in.bad())
+        fail(TranslatedText(VL_TEXT("Vlpak", "impossibile leggere lo standard input")));
+    return bytes;
+}
+
+void refusePasswordAndFileFromInput(const Arguments& args, const std::vector<std::string>& inputs)
+{
+    if (args.passwordStdin && std::find(inputs.begin(), inputs.end(), "-") != inputs.end())
+        fail(TranslatedText(VL_TEXT("Vlpak",
+                 "--password-stdin e un file di nome '-' leggerebbero entrambi lo standard input; usarne uno solo")),
+            2);
+}
+
+void refuseInputReadTwice(const std::vector<std::string>& inputs)
+{
+    if (std::count(inputs.begin(), inputs.end(), "-") > 1)
+        fail(TranslatedText(VL_TEXT("Vlpak", "lo standard input ('-') si può leggere una volta sola")), 2);
+}
+
+void refuseOutputToStandardOutput(const std::string& output, const char* command)
+{
+    if (isStandardStream(output))
+        fail(FormatText(VL_TEXT("Vlpak",
+                            "%1 scrive due file (il testo e il suo indice .dat) e non può scriverli "
+                            "sullo standard output ('-'); indicare un nome di file"),
+                 {command}),
+            2);
+}
+
+void loadArchive(TVlList& list, const std::string& path, const Context& context)
+{
+    openArchive(list, path, {}, context);
+}
+
+void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool passwordFromInput, const Context& context)
+{
+    openArchive(
+        list, path, [&] { return passwordFromInput ? readPasswordFromInput(context) : askPassword(context); }, context);
+}
+
+void packArchiveTo(const std::string& path, const HeaderRec& header, const std::vector<PlainEntry>& rows,
+    double packedAt, const Context& context)
+{
+    if (!isStandardStream(path)) {
+        PackArchive(path, header, rows, packedAt);
+        return;
+    }
+    // An archive is no text: a terminal would show garbage and could be driven by it.
+    if (context.outputIsTerminal)
+        fail(
+            TranslatedText(VL_TEXT("Vlpak",
+                "un archivio non si scrive su un terminale: redirigere lo standard output in un file o in un comando")),
+            2);
+    // The same checks and the same archive as PackArchive, into memory.
+    std::vector<std::size_t> tooLong = RowsTooLongToPack(rows);
+    if (!tooLong.empty())
+        throw ERowsTooLongToPack(std::move(tooLong));
+    const std::vector<PlainEntry> entries = EntriesToPack(rows);
+    if (entries.size() > static_cast<std::size_t>(TObjectList::MaxCapacity))
+        throw ETooManyEntriesToPack(entries.size());
+    TVlList list;
+    list.ArchiveHeader = header;
+    list.ArchiveHeader.PackedAt = packedAt;
+    list.DemoFlag = 0;
+    for (const PlainEntry& entry : entries)
+        AddScrambledEntry(list, entry);
+    TMemoryStream stream;
+    list.SaveToStream(stream);
+    context.out.write(reinterpret_cast<const char*>(stream.bytes().data()), std::streamsize(stream.bytes().size()));
+    checkOutput(context);
+}
+
+void checkOutput(const Context& context)
+{
+    context.out.flush();
+    if (!context.out)
+        fail(TranslatedText(VL_TEXT("Vlpak", "impossibile scrivere sullo standard output")));
 }
 
 void refuseArchiveAsText(const std::string& path)
@@ -178,11 +289,12 @@ void refuseOutputOverInput(const std::string& output, const std::vector<std::str
 {
     // Links followed: a symbolic or hard link to an input is that input.
     struct stat target = {};
-    if (::stat(output.c_str(), &target) != 0)
+    if (isStandardStream(output) || ::stat(output.c_str(), &target) != 0)
         return;
     for (const std::string& input : inputs) {
         struct stat source = {};
-        if (::stat(input.c_str(), &source) == 0 && source.st_dev == target.st_dev && source.st_ino == target.st_ino)
+        if (!isStandardStream(input) && ::stat(input.c_str(), &source) == 0 && source.st_dev == target.st_dev
+            && source.st_ino == target.st_ino)
             fail(FormatText(
                      VL_TEXT("Vlpak", "%1: è anche un file letto da questo comando (%2); non è stato scritto nulla"),
                      {output, input}),

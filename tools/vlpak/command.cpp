@@ -33,7 +33,7 @@ Arguments parseArguments(
     bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& arg = words[i];
-        if (optionsEnded || arg == "-" || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             args.positional.push_back(arg);
             continue;
         }
@@ -41,6 +41,10 @@ Arguments parseArguments(
             optionsEnded = true;
             continue;
         }
+        if (arg == "--help" || arg == "-h")
+            throw HelpRequested();
+        if (arg[1] != '-')
+            fail(FormatText(VL_TEXT("Vlpak", "opzione sconosciuta: %1 (vedere vlpak --help)"), {arg}), 2);
         if (passwordOption && arg == "--password-stdin") {
             args.passwordStdin = true;
             continue;

@@ -20,6 +20,10 @@ struct Failure
 
 [[noreturn]] void fail(const std::string& message, int status = 1);
 
+// --help among a command's options: run() prints the usage and succeeds.
+struct HelpRequested
+{ };
+
 class Command
 {
 public:
@@ -42,7 +46,9 @@ struct Arguments
     bool passwordStdin = false;
 };
 
-// Options this command accepts, in "--name" and "--name=value" form; everything else is positional.
+// Options this command accepts, in "--name" and "--name=value" form, up to "--";
+// any other word beginning with '-' (but "-" itself) is refused as an unknown
+// option, and the rest is positional. --help (-h) throws HelpRequested.
 Arguments parseArguments(
     const std::vector<std::string>& words, const std::vector<std::string>& valueOptions, bool passwordOption);
 void requireArguments(const Arguments& args, std::size_t count);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <QTranslator>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     vlpak::TerminalPasswordPrompt prompt;
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
     const vlpak::Context context{std::cin, std::cout, std::cerr, prompt, CurrentDateTime,
-        epoch ? std::optional<std::string>(epoch) : std::nullopt};
+        epoch ? std::optional<std::string>(epoch) : std::nullopt, ::isatty(STDOUT_FILENO) == 1};
     const int status = vlpak::run(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), context);
     translateLibraryTextsWith(nullptr);
     return status;

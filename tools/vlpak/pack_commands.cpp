@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "cp1252.h"
 #include "errors.h"
+#include "file_access.h"
 #include "library_text.h"
 #include "rule_texts.h"
 #include "text_format.h"
@@ -19,25 +20,36 @@ int PackCommand::execute(const std::vector<std::string>& words, const Context& c
     requireArguments(args, 2);
     const std::string& in = args.positional[0];
     const std::string& out = args.positional[1];
+    const std::string name = displayName(in);
+    refusePasswordAndFileFromInput(args, {in});
     refuseOutputOverInput(out, {in});
-    refuseArchiveAsText(in);
+    if (!isStandardStream(in))
+        refuseArchiveAsText(in);
 
     const HeaderRec header = headerFromOptions(args, context);
 
     // Read line by line, up to one line more than an archive can hold: a huge or
     // endless input is refused without being read whole.
-    const std::size_t lineLimit = static_cast<std::size_t>(ObjectList::MaxCapacity) + 1;
+    const std::size_t lineLimit = static_cast<std::size_t>(TObjectList::MaxCapacity) + 1;
     std::vector<std::string> lines;
     try {
-        TextFileLines read = ReadTextFileLines(in, lineLimit);
+        TextFileLines read;
+        if (isStandardStream(in)) {
+            read.lines = SplitTextLines(readStandardInput(context, kMaxTextFileBytes));
+            read.more = read.lines.size() > lineLimit;
+        } else {
+            read = ReadTextFileLines(in, lineLimit);
+        }
         if (read.more)
             fail(FormatText(VL_TEXT("Vlpak", "%1: più di %2 righe; un archivio contiene al massimo %3 voci"),
-                {in, std::to_string(lineLimit), std::to_string(ObjectList::MaxCapacity)}));
+                {name, std::to_string(lineLimit), std::to_string(TObjectList::MaxCapacity)}));
         lines = std::move(read.lines);
     } catch (const EArchiveError& e) {
-        fail(in + ": " + e.what());
+        fail(name + ": " + e.what());
+    } catch (const EFileTooLarge&) {
+        throw;
     } catch (const EReadError&) {
-        fail(FormatText(VL_TEXT("Vlpak", "%1: il file non si può leggere"), {in}));
+        fail(FormatText(VL_TEXT("Vlpak", "%1: il file non si può leggere"), {name}));
     }
 
     std::vector<PlainEntry> rows;
@@ -47,15 +59,15 @@ int PackCommand::execute(const std::vector<std::string>& words, const Context& c
     // Dated first: a reproducible packing also fixes the scrambler's offsets.
     const double packedAt = packingTime(context);
     try {
-        PackArchive(out, header, rows, packedAt);
+        packArchiveTo(out, header, rows, packedAt, context);
     } catch (const ERowsTooLongToPack& e) {
         std::string lineList;
         for (const std::size_t line : e.rows())
             lineList += (lineList.empty() ? "" : ", ") + std::to_string(line);
-        fail(FormatText(VL_TEXT("Vlpak", "%1: %2; righe: %3"), {in, TooLongToPackText(), lineList}));
+        fail(FormatText(VL_TEXT("Vlpak", "%1: %2; righe: %3"), {name, TooLongToPackText(), lineList}));
     } catch (const ETooManyEntriesToPack& e) {
         fail(FormatText(VL_TEXT("Vlpak", "%1: %2 voci; un archivio ne contiene al massimo %3"),
-            {in, std::to_string(e.count()), std::to_string(ObjectList::MaxCapacity)}));
+            {name, std::to_string(e.count()), std::to_string(TObjectList::MaxCapacity)}));
     }
     return 0;
 }
@@ -66,10 +78,10 @@ int UnpackCommand::execute(const std::vector<std::string>& words, const Context&
     requireArguments(args, 2);
     const std::string& in = args.positional[0];
     const std::string& out = args.positional[1];
-    if (out != "-")
-        refuseOutputOverInput(out, {in});
+    refusePasswordAndFileFromInput(args, {in});
+    refuseOutputOverInput(out, {in});
 
-    Archive list;
+    TVlList list;
     loadArchiveAskingPassword(list, in, args.passwordStdin, context);
 
     const std::vector<PlainEntry> entries = UnscrambledEntries(list);
@@ -80,13 +92,18 @@ int UnpackCommand::execute(const std::vector<std::string>& words, const Context&
                 fail(FormatText(VL_TEXT("Vlpak",
                                     "%1: la voce %2 contiene una tabulazione, un a capo o un carattere NUL, che un "
                                     "file di testo non può contenere"),
-                    {in, std::to_string(i + 1)}));
+                    {displayName(in), std::to_string(i + 1)}));
     }
 
-    if (out == "-") {
+    if (isStandardStream(out)) {
+        // A terminal shows the text, and an entry's escape sequences must not
+        // drive it; a pipe or a file gets the entries as they are.
+        const auto shown = [&](const std::string& field) {
+            return context.outputIsTerminal ? forTerminal(field) : Cp1252ToUtf8(field);
+        };
         std::string text;
         for (const PlainEntry& entry : entries)
-            text += Cp1252ToUtf8(entry.text) + '\t' + Cp1252ToUtf8(entry.author) + '\n';
+            text += shown(entry.text) + '\t' + shown(entry.author) + '\n';
         context.out << text << std::flush;
         if (!context.out)
             fail(TranslatedText(VL_TEXT("Vlpak", "impossibile scrivere sullo standard output")));

@@ -30,8 +30,8 @@ int InfoCommand::execute(const std::vector<std::string>& words, const Context& c
 {
     const Arguments args = parseArguments(words, {}, false);
     requireArguments(args, 1);
-    Archive list;
-    loadArchive(list, args.positional[0]);
+    TVlList list;
+    loadArchive(list, args.positional[0], context);
     const HeaderRec& h = list.ArchiveHeader;
     // Whole lines, so that each language aligns its own labels.
     const std::string demoFlag = std::to_string(list.DemoFlag);
@@ -62,11 +62,11 @@ int TodayCommand::execute(const std::vector<std::string>& words, const Context& 
     }
 
     const std::string& in = args.positional[0];
-    Archive list;
-    loadArchive(list, in);
+    TVlList list;
+    loadArchive(list, in, context);
     const std::optional<DayEntry> chosen = EntryOfTheDay(list, year, month, day);
     if (!chosen)
-        fail(FormatText(VL_TEXT("Vlpak", "%1: l'archivio non ha voci"), {in}));
+        fail(FormatText(VL_TEXT("Vlpak", "%1: l'archivio non ha voci"), {displayName(in)}));
     context.out << '"' << forTerminal(chosen->entry.text) << "\"\n"
                 << forTerminal(chosen->entry.author) << '\n'
                 << std::flush;

@@ -32,10 +32,15 @@ struct Context
     std::function<double()> now;
     // SOURCE_DATE_EPOCH when set: seconds since 1970 for a reproducible packing.
     std::optional<std::string> sourceDateEpoch;
+    // Standard output is a terminal: no archive bytes go there, and no
+    // control character from an archive reaches it.
+    bool outputIsTerminal = false;
 };
 
 // Runs one command line (the words after the program's name) and gives the exit
 // status: 0 done, 1 failed, 2 misused. A failure is one line "vlpak: ..." on `err`.
+// --help and --version, before the command or among its options, print to `out`.
+// A file named "-" is the standard input or output, where a command can use it.
 int run(const std::vector<std::string>& arguments, const Context& context);
 
 } // namespace vlpak
