@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <QCoreApplication>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -37,7 +39,6 @@ struct Mixer
     decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
     decltype(&Mix_Init) init = nullptr;
     decltype(&Mix_Quit) quit = nullptr;
-    decltype(&Mix_SetSoundFonts) setSoundFonts = nullptr;
     decltype(&Mix_OpenAudio) openAudio = nullptr;
     decltype(&Mix_CloseAudio) closeAudio = nullptr;
     decltype(&SDL_RWFromConstMem) fromMemory = nullptr;
@@ -69,13 +70,12 @@ Mixer openMixer()
     // threads may outlive any one player.
     m.ok = bind(sdl, "SDL_SetHint", m.setHint) && bind(sdl, "SDL_InitSubSystem", m.initSubSystem)
         && bind(sdl, "SDL_QuitSubSystem", m.quitSubSystem) && bind(mixer, "Mix_Init", m.init)
-        && bind(mixer, "Mix_Quit", m.quit) && bind(mixer, "Mix_SetSoundFonts", m.setSoundFonts)
-        && bind(mixer, "Mix_OpenAudio", m.openAudio) && bind(mixer, "Mix_CloseAudio", m.closeAudio)
-        && bind(sdl, "SDL_RWFromConstMem", m.fromMemory) && bind(mixer, "Mix_LoadMUSType_RW", m.loadMusic)
-        && bind(mixer, "Mix_FreeMusic", m.freeMusic) && bind(mixer, "Mix_PlayMusic", m.playMusic)
-        && bind(mixer, "Mix_HaltMusic", m.haltMusic) && bind(mixer, "Mix_PlayingMusic", m.playingMusic)
-        && bind(mixer, "Mix_OpenAudioDevice", m.openAudioDevice) && bind(mixer, "Mix_QuerySpec", m.querySpec)
-        && bind(mixer, "Mix_HookMusic", m.hookMusic);
+        && bind(mixer, "Mix_Quit", m.quit) && bind(mixer, "Mix_OpenAudio", m.openAudio)
+        && bind(mixer, "Mix_CloseAudio", m.closeAudio) && bind(sdl, "SDL_RWFromConstMem", m.fromMemory)
+        && bind(mixer, "Mix_LoadMUSType_RW", m.loadMusic) && bind(mixer, "Mix_FreeMusic", m.freeMusic)
+        && bind(mixer, "Mix_PlayMusic", m.playMusic) && bind(mixer, "Mix_HaltMusic", m.haltMusic)
+        && bind(mixer, "Mix_PlayingMusic", m.playingMusic) && bind(mixer, "Mix_OpenAudioDevice", m.openAudioDevice)
+        && bind(mixer, "Mix_QuerySpec", m.querySpec) && bind(mixer, "Mix_HookMusic", m.hookMusic);
     return m;
 }
 
@@ -256,9 +256,176 @@ constexpr int kSynthRate = MIX_DEFAULT_FREQUENCY;
 constexpr double kSynthGain = 1.2;
 constexpr int kFrameBytes = 2 * int(sizeof(Sint16));
 
+bool startsWith(const std::vector<unsigned char>& bytes, std::size_t at, const char* tag)
+{
+    return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag, 4) == 0;
+}
+
+bool isWav(const std::vector<unsigned char>& bytes)
+{
+    return startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WAVE");
+}
+
 bool isMidi(Mix_MusicType type, const std::vector<unsigned char>& bytes)
 {
-    return type == MUS_MID || (type == MUS_NONE && bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0);
+    return startsWith(bytes, 0, "MThd") || (type == MUS_MID && !isWav(bytes));
+}
+
+std::uint16_t le16(const unsigned char* p)
+{
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
+
+std::uint32_t le32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+void putLe32(unsigned char* p, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+QString musicText(const char* text)
+{
+    return QCoreApplication::translate("MusicPlayer", text);
+}
+
+// The part of the bytes the mixer is given: a WAV file as the player rewrote it.
+struct Playable
+{
+    std::size_t from = 0;
+    std::size_t length = 0;
+};
+
+constexpr std::uint16_t kWavPcm = 1;
+constexpr std::uint16_t kWavFloat = 3;
+constexpr std::uint16_t kWavAlaw = 6;
+constexpr std::uint16_t kWavMulaw = 7;
+constexpr std::uint16_t kWavExtensible = 0xFFFE;
+// What follows the format code in the sub-format GUID of an extensible WAV.
+constexpr unsigned char kWavGuidTail[14]
+    = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// Far more chunks than any real file has before its sound.
+constexpr int kMaxWavChunks = 64;
+
+// Whether the sample layout is one the mixer decodes soundly. A header the
+// mixer trusts blindly would otherwise crash it (no channels: a division by
+// zero) or make it resample a handful of bytes into gigabytes (a rate of 1 Hz).
+bool sampleLayoutIsSane(
+    std::uint16_t code, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::uint16_t blockAlign)
+{
+    if (channels < 1 || channels > 8 || rate < 8000 || rate > 192000)
+        return false;
+    const bool bitsFit = code == kWavPcm ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
+        : code == kWavFloat              ? (bits == 32 || bits == 64)
+                                         : bits == 8; // A-law, mu-law
+    return bitsFit && blockAlign == channels * (bits / 8);
+}
+
+// Checks a RIFF/WAVE file and rebuilds its header in place from the checked
+// values alone, right before its sound data, so the mixer reads nothing the
+// player has not looked at (no stray chunk, no size beyond the file). False,
+// with `problem` set, when the file is damaged or not a kind the mixer plays.
+bool prepareWav(std::vector<unsigned char>& bytes, Playable& playable, QString& problem)
+{
+    const QString damaged = musicText(QT_TRANSLATE_NOOP("MusicPlayer", "intestazione WAV danneggiata"));
+    const unsigned char* p = bytes.data();
+    // A size past the end (a file cut short) or too small to be true counts as the file's own.
+    std::uint64_t end = bytes.size();
+    const std::uint64_t riffEnd = std::uint64_t(le32(p + 4)) + 8;
+    if (riffEnd >= 12 && riffEnd < end)
+        end = riffEnd;
+
+    const unsigned char* format = nullptr;
+    std::uint32_t formatSize = 0;
+    std::uint64_t dataAt = 0;
+    std::uint64_t dataSize = 0;
+    std::uint64_t at = 12;
+    for (int chunk = 0; chunk < kMaxWavChunks && at + 8 <= end && !dataAt; ++chunk) {
+        const std::uint32_t size = le32(p + at + 4);
+        const std::uint64_t body = at + 8;
+        if (std::memcmp(p + at, "fmt ", 4) == 0) {
+            if (format || size < 16 || body + size > end) {
+                problem = damaged;
+                return false;
+            }
+            format = p + body;
+            formatSize = size;
+        } else if (std::memcmp(p + at, "data", 4) == 0) {
+            if (!format) {
+                problem = damaged;
+                return false;
+            }
+            dataAt = body;
+            dataSize = std::min<std::uint64_t>(size, end - body);
+        }
+        at = body + size + (size & 1);
+    }
+    if (!format || !dataAt) {
+        problem = damaged;
+        return false;
+    }
+
+    std::uint16_t code = le16(format);
+    const std::uint16_t channels = le16(format + 2);
+    const std::uint32_t rate = le32(format + 4);
+    const std::uint16_t blockAlign = le16(format + 12);
+    const std::uint16_t bits = le16(format + 14);
+    std::uint32_t keptFormatSize = 16;
+    if (code == kWavExtensible) {
+        // cbSize, valid bits, channel mask, then the sub-format GUID.
+        const bool extensionFits = formatSize >= 40 && le16(format + 16) >= 22;
+        const std::uint16_t validBits = extensionFits ? le16(format + 18) : 0;
+        if (!extensionFits || std::memcmp(format + 26, kWavGuidTail, sizeof kWavGuidTail) != 0 || validBits > bits) {
+            code = 0;
+        } else {
+            code = le16(format + 24);
+            keptFormatSize = 40;
+        }
+        if (code != kWavPcm && code != kWavFloat)
+            code = 0;
+    }
+    if (!sampleLayoutIsSane(code, channels, rate, bits, blockAlign)
+        || (code != kWavPcm && code != kWavFloat && code != kWavAlaw && code != kWavMulaw)) {
+        problem = musicText(QT_TRANSLATE_NOOP("MusicPlayer", "formato WAV non supportato (canali: %1, %2 Hz, %3 bit)"))
+                      .arg(channels)
+                      .arg(rate)
+                      .arg(bits);
+        return false;
+    }
+    // Whole sample frames only.
+    dataSize -= dataSize % blockAlign;
+    if (dataSize == 0) {
+        problem = musicText(QT_TRANSLATE_NOOP("MusicPlayer", "il file WAV non contiene suoni"));
+        return false;
+    }
+
+    // The format chunk precedes the data, so the rebuilt header always fits
+    // in front of it.
+    const std::uint64_t headerSize = 12 + 8 + keptFormatSize + 8;
+    unsigned char* header = bytes.data() + (dataAt - headerSize);
+    std::vector<unsigned char> kept(format, format + keptFormatSize);
+    std::memcpy(header, "RIFF", 4);
+    putLe32(header + 4, std::uint32_t(headerSize - 8 + dataSize));
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    putLe32(header + 16, keptFormatSize);
+    std::memcpy(header + 20, kept.data(), keptFormatSize);
+    std::memcpy(header + 20 + keptFormatSize, "data", 4);
+    putLe32(header + 24 + keptFormatSize, std::uint32_t(dataSize));
+    playable.from = std::size_t(dataAt - headerSize);
+    playable.length = std::size_t(headerSize + dataSize);
+    return true;
+}
+
+// One line on standard error for music that will not play, naming the file.
+void reportUnplayable(const std::string& path, const QString& problem)
+{
+    const QString line = musicText(QT_TRANSLATE_NOOP("MusicPlayer", "%1: niente musica: %2: %3"))
+                             .arg(QCoreApplication::applicationName(), fromNative(path), problem);
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 // One audio device per process: loaders, including abandoned ones still
@@ -336,6 +503,37 @@ bool readMusicFile(int fd, std::vector<unsigned char>& bytes)
     return true;
 }
 
+std::string readGuard(const std::string& guard)
+{
+    // Nothing but the small regular file the player writes is read.
+    const int fd = ::open(guard.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return {};
+    struct stat info
+    { };
+    std::string named;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= 64 * 1024) {
+        named.resize(std::size_t(info.st_size));
+        const ssize_t got = ::read(fd, named.data(), named.size());
+        named.resize(got > 0 ? std::size_t(got) : 0);
+    }
+    ::close(fd);
+    return named;
+}
+
+// Written whole or not at all (a temporary file renamed over it): a guard cut
+// short by the very crash it records would name no music.
+void writeGuard(const std::string& guard, const std::string& music)
+{
+    const std::string temporary = guard + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    const bool written = ::write(fd, music.data(), music.size()) == ssize_t(music.size());
+    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), guard.c_str()) != 0)
+        ::unlink(temporary.c_str());
+}
+
 } // namespace
 
 // What a start shares with its helper thread. The thread holds its own
@@ -346,6 +544,7 @@ struct MusicPlayer::Session
 
     std::mutex lock;
     State state = Loading; // guarded by `lock`
+    std::string guard; // native path, or empty
     bool abandoned = false; // guarded by `lock`
     // Set by the helper thread while Loading, then owned by whoever releases.
     std::vector<unsigned char> bytes; // the mixer plays from these
@@ -418,8 +617,8 @@ struct MusicPlayer::Session
         return mixer().playingMusic() != 0;
     }
 
-    void load(int fd, Mix_MusicType type);
-    bool openAndPlay(Mix_MusicType type);
+    void load(int fd, Mix_MusicType type, const std::string& path);
+    bool openAndPlay(const Playable& wav);
     bool openAndPlayMidi();
     // Runs on the device's thread.
     void render(Uint8* stream, int length);
@@ -434,25 +633,58 @@ MusicPlayer::~MusicPlayer()
     stop();
 }
 
-bool MusicPlayer::start(const QString& path)
+bool MusicPlayer::start(const QString& path, const QString& guardFile)
 {
     stop();
     const std::string nativePath = toNative(path);
+    const std::string guard = toNative(guardFile);
+    if (!guard.empty()) {
+        const std::string named = readGuard(guard);
+        if (!named.empty() && named == nativePath) {
+            reportUnplayable(nativePath,
+                musicText(QT_TRANSLATE_NOOP("MusicPlayer",
+                    "il programma si è interrotto mentre la apriva; per riprovare, sceglierla di nuovo nelle "
+                    "impostazioni")));
+            return false;
+        }
+    }
     const int fd = openMusicFile(nativePath);
     if (fd < 0)
         return false;
     m_session = std::make_shared<Session>();
-    std::thread([session = m_session, fd, type = typeFromName(nativePath)] { session->load(fd, type); }).detach();
+    m_session->guard = guard;
+    std::thread([session = m_session, fd, nativePath] {
+        session->load(fd, typeFromName(nativePath), nativePath);
+    }).detach();
     return true;
 }
 
 // Runs on the helper thread, in the device's turn.
-void MusicPlayer::Session::load(int fd, Mix_MusicType type)
+void MusicPlayer::Session::load(int fd, Mix_MusicType type, const std::string& path)
 {
     const std::lock_guard turn(deviceTurn());
     const bool readOk = !isAbandoned() && readMusicFile(fd, bytes);
     ::close(fd);
-    const bool playing = readOk && !isAbandoned() && (isMidi(type, bytes) ? openAndPlayMidi() : openAndPlay(type));
+    bool playing = false;
+    if (readOk && !isAbandoned()) {
+        if (!guard.empty())
+            writeGuard(guard, path);
+        if (isMidi(type, bytes)) {
+            playing = openAndPlayMidi();
+        } else {
+            // Nothing but a checked WAV file reaches the mixer's decoders.
+            QString problem;
+            Playable wav;
+            if (!isWav(bytes))
+                problem = musicText(QT_TRANSLATE_NOOP("MusicPlayer", "non è un file MIDI né WAV"));
+            else if (prepareWav(bytes, wav, problem))
+                playing = openAndPlay(wav);
+            if (!problem.isEmpty())
+                reportUnplayable(path, problem);
+        }
+        if (!guard.empty())
+            ::unlink(guard.c_str());
+    }
 
     const std::lock_guard guard(lock);
     if (!playing || abandoned)
@@ -460,7 +692,7 @@ void MusicPlayer::Session::load(int fd, Mix_MusicType type)
     state = playing && !abandoned ? Playing : Failed;
 }
 
-bool MusicPlayer::Session::openAndPlay(Mix_MusicType type)
+bool MusicPlayer::Session::openAndPlay(const Playable& wav)
 {
     const Mixer& mix = mixer();
     if (!mix.ok)
@@ -470,22 +702,18 @@ bool MusicPlayer::Session::openAndPlay(Mix_MusicType type)
     mix.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (mix.initSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    mix.init(MIX_INIT_MID);
-    // MIDI goes through FluidSynth with the General MIDI sound font, when it is installed.
-    const char* fonts = std::getenv("SDL_SOUNDFONTS");
-    if ((!fonts || !*fonts) && ::access(kSoundFont, R_OK) == 0)
-        mix.setSoundFonts(kSoundFont);
+    // A WAV file needs no decoder library of the mixer's.
+    mix.init(0);
     if (mix.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         mix.quit();
         mix.quitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     audioOpen = true;
-    SDL_RWops* source = mix.fromMemory(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* source = mix.fromMemory(bytes.data() + wav.from, static_cast<int>(wav.length));
     if (!source)
         return false;
-    music = mix.loadMusic(source, type, 1);
-    // Loading a MIDI file loads the sound font too: the player may have gone meanwhile.
+    music = mix.loadMusic(source, MUS_WAV, 1);
     return music && !isAbandoned() && mix.playMusic(music, 1) == 0;
 }
 
@@ -587,11 +815,21 @@ void MusicPlayer::stop()
         const std::lock_guard guard(session->lock);
         if (session->state == Session::Loading) {
             session->abandoned = true;
+            // The program may end before the abandoned start does: that end
+            // is no failure of the music.
+            if (!session->guard.empty())
+                ::unlink(session->guard.c_str());
             return;
         }
     }
     const std::lock_guard turn(deviceTurn());
     session->release();
+}
+
+void MusicPlayer::forgetGuard(const QString& guardFile)
+{
+    if (!guardFile.isEmpty())
+        ::unlink(toNative(guardFile).c_str());
 }
 
 bool MusicPlayer::startFinished() const

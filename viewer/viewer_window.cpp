@@ -78,6 +78,20 @@ QString placementKey()
     return QString::fromLatin1(kPlacementKey);
 }
 
+// Beside the settings file ("velaria.INI" → "velaria.apertura-musica"): names
+// the music while it is being opened, so music that ends the program is not
+// opened at every start. None without a settings file.
+QString musicGuardFile(const std::string& settingsFile)
+{
+    if (settingsFile.empty())
+        return QString();
+    const std::size_t slash = settingsFile.rfind('/');
+    const std::size_t dot = settingsFile.rfind('.');
+    const std::size_t stem
+        = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? settingsFile.size() : dot;
+    return fromNative(settingsFile.substr(0, stem) + ".apertura-musica");
+}
+
 } // namespace
 
 ViewerWindow::ViewerWindow(const ViewerOptions& options, QWidget* parent)
@@ -274,6 +288,7 @@ void ViewerWindow::startUp()
 void ViewerWindow::loadSettings()
 {
     m_session.loadSettings(Seams::random().bounded(39));
+    m_musicAtStart = m_session.settings();
     showEffect();
     if (m_session.drawStartupSkin(Seams::random()))
         wearChosenSkin();
@@ -286,6 +301,10 @@ void ViewerWindow::saveSettings()
         if (!m_keepStoredPlacement)
             SaveWindowPlacement(this, ini, placementSection(), placementKey());
     });
+    // A new choice of music is worth a new try, even of music that once ended the program.
+    const ViewerSettings& now = m_session.settings();
+    if (now.AudioFile != m_musicAtStart.AudioFile || now.PlayMusic != m_musicAtStart.PlayMusic)
+        MusicPlayer::forgetGuard(musicGuardFile(m_session.settingsFile()));
 }
 
 void ViewerWindow::showEffect()
@@ -307,7 +326,7 @@ void ViewerWindow::startMusic()
     // The window comes first: the music starts right after its first frame.
     m_firstFrame->add([this] {
         if (!m_closingDone)
-            m_music.start(fromNative(m_session.settings().AudioFile));
+            m_music.start(fromNative(m_session.settings().AudioFile), musicGuardFile(m_session.settingsFile()));
     });
 }
 

@@ -135,6 +135,7 @@ private:
     QString m_programFile;
     ViewerSession m_session;
     MusicPlayer m_music;
+    ViewerSettings m_musicAtStart; // the music chosen when the settings were read
     FirstFrameQueue* m_firstFrame = nullptr;
     bool m_shown = false;
     bool m_placementRestored = false;

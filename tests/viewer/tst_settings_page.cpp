@@ -127,6 +127,40 @@ private slots:
         QCOMPARE(form->settings().AudioFile, wav.toStdString());
     }
 
+    // The guard that keeps music which ended the viewer from being opened at
+    // every start goes once the user chooses the music anew, and stays otherwise.
+    void choosingTheMusicAnewForgetsTheGuard_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("forgotten");
+        QTest::newRow("another file") << u"file"_s << true;
+        QTest::newRow("music switched off") << u"off"_s << true;
+        QTest::newRow("nothing about the music") << u"seconds"_s << false;
+    }
+
+    void choosingTheMusicAnewForgetsTheGuard()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, forgotten);
+        auto form = startViewer();
+        const QString guard = m_folder->path(u"velaria.apertura-musica"_s);
+        QFile file(guard);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QFile::encodeName(QString::fromStdString(form->settings().AudioFile)));
+        file.close();
+        if (change == u"file"_s) {
+            m_dialogs->openAnswers << m_folder->path(u"altro.wav"_s);
+            QTest::mouseClick(ctl<PictureButton>(*form, "MidifileBtn"), Qt::LeftButton);
+        } else if (change == u"off"_s) {
+            QTest::mouseClick(form->findChild<QCheckBox*>(u"CB3"_s), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(form->findChild<QCheckBox*>(u"CB2"_s), Qt::LeftButton);
+        }
+        QTest::mouseClick(form->findChild<QAbstractButton*>(u"OK0Btn"_s), Qt::LeftButton);
+        QCOMPARE(QFile::exists(guard), !forgotten);
+        form->close();
+    }
+
     void theSecondsBox_data()
     {
         QTest::addColumn<QString>("typed");
