@@ -2,7 +2,9 @@
 
 #include "qt_text.h"
 
+#include <cstdio>
 #include <cstring>
+#include <QCoreApplication>
 #include <QDir>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -17,12 +19,27 @@ namespace {
 
 constexpr char kWakeUp[] = "wake\n";
 
-QString runtimeFolder()
+// The user's runtime folder; without one (no XDG_RUNTIME_DIR, and the folder
+// Qt falls back on taken by another user) the shared temporary folder, where
+// `shared` says the names must tell the users apart.
+QString runtimeFolder(bool& shared)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
+    shared = folder.isEmpty();
+    if (shared)
         folder = QDir::tempPath();
     return folder;
+}
+
+// Only a file of this user's, of the kind expected, counts: in a folder that
+// others may write to, anyone could plant a lock naming a live process, or a
+// socket of their own, and keep the user's program from starting.
+bool isOwnFile(const QString& path, mode_t kind)
+{
+    struct stat info
+    { };
+    return ::lstat(toNative(path).c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind && info.st_uid == ::geteuid()
+        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // Keeps the name usable as a file name on every system.
@@ -50,9 +67,13 @@ bool socketAddress(const QString& path, sockaddr_un& address)
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent)
-    , m_folder(runtimeFolder())
     , m_baseName(fileSafe(name))
-{ }
+{
+    bool shared = false;
+    m_folder = runtimeFolder(shared);
+    if (shared)
+        m_baseName += u'-' + QString::number(::geteuid());
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -79,8 +100,22 @@ bool SingleInstance::claim()
     m_lock = std::make_unique<QLockFile>(lockFilePath());
     // The lock lives as long as the program; only a dead owner's lock is stale.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    const mode_t previousMask = ::umask(077); // nobody else may rewrite it
+    const bool locked = m_lock->tryLock(0);
+    ::umask(previousMask);
+    if (!locked) {
         m_lock.reset();
+        struct stat planted
+        { };
+        if (::lstat(toNative(lockFilePath()).c_str(), &planted) == 0 && !isOwnFile(lockFilePath(), S_IFREG)) {
+            // Not ours to obey: the program runs, alone or not, rather than not at all.
+            const QString line = QCoreApplication::translate("SingleInstance",
+                "%1: %2 non appartiene a questo utente; il programma si avvia senza controllare se è già aperto")
+                                     .arg(QCoreApplication::applicationName(), lockFilePath());
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+            std::fflush(stderr);
+            return true;
+        }
         return false;
     }
 
@@ -122,7 +157,7 @@ void SingleInstance::closeServer()
 bool SingleInstance::wakeRunning(int timeoutMs)
 {
     sockaddr_un address;
-    if (!socketAddress(serverPath(), address))
+    if (!socketAddress(serverPath(), address) || !isOwnFile(serverPath(), S_IFSOCK))
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)

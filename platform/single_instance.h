@@ -6,6 +6,11 @@
 // without touching anything. A lock left by a copy that crashed is taken over.
 // The socket is a plain one watched by the event loop, which keeps the
 // network library out of the program's start.
+//
+// Without a runtime folder of the user's own the files go to the shared
+// temporary folder, their names holding the user id. There, and anywhere, a
+// lock or a socket that is not this user's (or that others may write) is
+// never obeyed: the program then starts anyway, saying so in one line.
 
 #include <memory>
 #include <QLockFile>
