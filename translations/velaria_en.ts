@@ -92,6 +92,10 @@
         <source>nessuno schermo grafico disponibile: il programma va avviato in una sessione grafica</source>
         <translation>no graphical display available: the program must be started in a graphical session</translation>
     </message>
+    <message>
+        <source>impossibile caricare il modulo di piattaforma grafica &quot;%1&quot; (scelto con QT_QPA_PLATFORM o -platform): non esiste; quelli disponibili sono: %2</source>
+        <translation>cannot load the graphical platform plugin &quot;%1&quot; (chosen with QT_QPA_PLATFORM or -platform): there is none; those available are: %2</translation>
+    </message>
 </context>
 <context>
     <name>EditorCommands</name>
@@ -463,6 +467,33 @@ Shorten: %2.</translation>
     </message>
 </context>
 <context>
+    <name>MusicPlayer</name>
+    <message>
+        <source>intestazione WAV danneggiata</source>
+        <translation>damaged WAV header</translation>
+    </message>
+    <message>
+        <source>formato WAV non supportato (canali: %1, %2 Hz, %3 bit)</source>
+        <translation>unsupported WAV format (channels: %1, %2 Hz, %3 bits)</translation>
+    </message>
+    <message>
+        <source>il file WAV non contiene suoni</source>
+        <translation>the WAV file holds no sound</translation>
+    </message>
+    <message>
+        <source>%1: niente musica: %2: %3</source>
+        <translation>%1: no music: %2: %3</translation>
+    </message>
+    <message>
+        <source>il programma si è interrotto mentre la apriva; per riprovare, sceglierla di nuovo nelle impostazioni</source>
+        <translation>the program stopped while opening it; to try again, choose it anew in the settings</translation>
+    </message>
+    <message>
+        <source>non è un file MIDI né WAV</source>
+        <translation>not a MIDI or WAV file</translation>
+    </message>
+</context>
+<context>
     <name>SaveArchiveDialog</name>
     <message>
         <source>Crazione archivio velaria</source>
@@ -503,6 +534,13 @@ Shorten: %2.</translation>
     <message>
         <source>Il file esiste già, lo sostituisco?</source>
         <translation>The file already exists. Replace it?</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>%1: %2 non appartiene a questo utente; il programma si avvia senza controllare se è già aperto</source>
+        <translation>%1: %2 does not belong to this user; the program starts without checking whether it is already running</translation>
     </message>
 </context>
 <context>
@@ -1022,13 +1060,60 @@ To load another archive of velaria, choose &quot;Use velaria archive&quot; on th
         <translation>Password: </translation>
     </message>
     <message>
+        <source>nessun comando (vedere vlpak --help)</source>
+        <translation>no command given (see vlpak --help)</translation>
+    </message>
+    <message>
+        <source>comando sconosciuto: %1 (vedere vlpak --help)</source>
+        <translation>unknown command %1 (see vlpak --help)</translation>
+    </message>
+    <message>
+        <source>non registrata</source>
+        <translation>not recorded</translation>
+    </message>
+    <message>
+        <source>(standard input)</source>
+        <translation>(standard input)</translation>
+    </message>
+    <message>
+        <source>impossibile leggere lo standard input</source>
+        <translation>cannot read standard input</translation>
+    </message>
+    <message>
+        <source>--password-stdin e un file di nome &apos;-&apos; leggerebbero entrambi lo standard input; usarne uno solo</source>
+        <translation>--password-stdin and a file named &apos;-&apos; would both read standard input; use only one</translation>
+    </message>
+    <message>
+        <source>lo standard input (&apos;-&apos;) si può leggere una volta sola</source>
+        <translation>standard input (&apos;-&apos;) can be read only once</translation>
+    </message>
+    <message>
+        <source>%1 scrive due file (il testo e il suo indice .dat) e non può scriverli sullo standard output (&apos;-&apos;); indicare un nome di file</source>
+        <translation>%1 writes two files (the text and its .dat index) and cannot write them to standard output (&apos;-&apos;); give a file name</translation>
+    </message>
+    <message>
+        <source>un archivio non si scrive su un terminale: redirigere lo standard output in un file o in un comando</source>
+        <translation>an archive is not written to a terminal: redirect standard output to a file or a command</translation>
+    </message>
+    <message>
+        <source>vlpak: %1 voci con caratteri di controllo, esportati come &apos;?&apos;
+</source>
+        <translation>vlpak: %1 entries with control characters, exported as &apos;?&apos;
+</translation>
+    </message>
+    <message>
         <source>uso:
   vlpak pack [--author NOME] [--email INDIRIZZO] [--password-stdin] TESTO.txt ARCHIVIO.pak
-  vlpak unpack [--password-stdin] ARCHIVIO.pak TESTO.txt    (con TESTO &apos;-&apos; scrive in UTF-8 sullo standard output)
+  vlpak unpack [--password-stdin] ARCHIVIO.pak TESTO.txt
   vlpak info ARCHIVIO.pak
   vlpak today [--date AAAA-MM-GG] ARCHIVIO.pak
   vlpak import-fortune [--author NOME] [--email INDIRIZZO] [--password-stdin] FILE... ARCHIVIO.pak
   vlpak export-fortune [--password-stdin] ARCHIVIO.pak FILE    (scrive anche l&apos;indice FILE.dat)
+  vlpak --help | --version
+Un file di nome &apos;-&apos; è lo standard input, se il comando lo legge, o lo standard output, se lo scrive
+(unpack vi scrive il testo in UTF-8; pack e import-fortune l&apos;archivio, ma mai su un terminale).
+export-fortune scrive due file e non accetta &apos;-&apos; come FILE. &apos;-&apos; non si usa con --password-stdin,
+che legge anch&apos;esso lo standard input. Dopo &apos;--&apos; ogni parola è un nome di file, anche se inizia con &apos;-&apos;.
 La password non si passa mai sulla riga di comando: viene chiesta sul terminale, oppure letta
 come una riga dallo standard input con --password-stdin.
 pack e import-fortune registrano come data di impacchettamento l&apos;ora attuale, oppure
@@ -1036,24 +1121,21 @@ SOURCE_DATE_EPOCH quando è impostata.
 </source>
         <translation>usage:
   vlpak pack [--author NAME] [--email ADDR] [--password-stdin] IN.txt OUT.pak
-  vlpak unpack [--password-stdin] IN.pak OUT.txt    (OUT &apos;-&apos; writes UTF-8 to standard output)
+  vlpak unpack [--password-stdin] IN.pak OUT.txt
   vlpak info IN.pak
   vlpak today [--date YYYY-MM-DD] IN.pak
   vlpak import-fortune [--author NAME] [--email ADDR] [--password-stdin] IN... OUT.pak
   vlpak export-fortune [--password-stdin] IN.pak OUT    (also writes the index OUT.dat)
+  vlpak --help | --version
+A file named &apos;-&apos; is standard input where the command reads it, standard output where it writes it
+(unpack writes the text there in UTF-8; pack and import-fortune the archive, but never to a terminal).
+export-fortune writes two files and does not take &apos;-&apos; as OUT. &apos;-&apos; is not used with --password-stdin,
+which reads standard input too. After &apos;--&apos; every word is a file name, even one beginning with &apos;-&apos;.
 A password is never taken from the command line: it is asked on the terminal, or read
 as one line from standard input with --password-stdin.
 pack and import-fortune record the current time as the packing date, or SOURCE_DATE_EPOCH
 when it is set.
 </translation>
-    </message>
-    <message>
-        <source>nessun comando (vedere vlpak --help)</source>
-        <translation>no command given (see vlpak --help)</translation>
-    </message>
-    <message>
-        <source>comando sconosciuto: %1 (vedere vlpak --help)</source>
-        <translation>unknown command %1 (see vlpak --help)</translation>
     </message>
 </context>
 </TS>
