@@ -413,8 +413,7 @@ private slots:
         QVERIFY2(r.out.contains("Creato:         non registrata\n"), r.out.constData());
         QVERIFY(!r.out.contains("1899"));
 
-        RegisterArchiveClasses();
-        TVlList list;
+        Archive list;
         list.ArchiveHeader.ConstructedAt = 45000.5;
         list.ArchiveHeader.PackedAt = 0;
         list.SaveToFile(path(u"b.pak"_s).toStdString());

@@ -3,7 +3,6 @@
 #include "archive_ops.h"
 #include "atomic_file.h"
 #include "byte_stream.h"
-#include "common_utils.h"
 #include "cp1252.h"
 #include "day_of_year.h"
 #include "errors.h"
@@ -56,7 +55,7 @@ std::string askPassword(const Context& context)
 // Without `askPassword` the password is not checked. Read as a stream: a huge
 // or endless input costs no more than the entries its count promises.
 void openArchive(
-    TVlList& list, const std::string& path, const std::function<std::string()>& askPassword, const Context& context)
+    Archive& list, const std::string& path, const std::function<std::string()>& askPassword, const Context& context)
 {
     OpenArchiveOptions options;
     options.checkPassword = bool(askPassword);
@@ -226,12 +225,12 @@ void refuseOutputToStandardOutput(const std::string& output, const char* command
             2);
 }
 
-void loadArchive(TVlList& list, const std::string& path, const Context& context)
+void loadArchive(Archive& list, const std::string& path, const Context& context)
 {
     openArchive(list, path, {}, context);
 }
 
-void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool passwordFromInput, const Context& context)
+void loadArchiveAskingPassword(Archive& list, const std::string& path, bool passwordFromInput, const Context& context)
 {
     openArchive(
         list, path, [&] { return passwordFromInput ? readPasswordFromInput(context) : askPassword(context); }, context);
@@ -255,9 +254,9 @@ void packArchiveTo(const std::string& path, const HeaderRec& header, const std::
     if (!tooLong.empty())
         throw ERowsTooLongToPack(std::move(tooLong));
     const std::vector<PlainEntry> entries = EntriesToPack(rows);
-    if (entries.size() > static_cast<std::size_t>(TObjectList::MaxCapacity))
+    if (entries.size() > static_cast<std::size_t>(ObjectList::MaxCapacity))
         throw ETooManyEntriesToPack(entries.size());
-    TVlList list;
+    Archive list;
     list.ArchiveHeader = header;
     list.ArchiveHeader.PackedAt = packedAt;
     list.DemoFlag = 0;

@@ -52,10 +52,10 @@ void refuseOutputToStandardOutput(const std::string& output, const char* command
 
 // Opens a whole archive ("-": from the standard input); any parse failure
 // names the file. The password is not checked: nothing shown needs it.
-void loadArchive(TVlList& list, const std::string& path, const Context& context);
+void loadArchive(Archive& list, const std::string& path, const Context& context);
 // Opens a whole archive whose entries are needed, asking its password (if it has
 // one) on the prompt or reading it from the input stream.
-void loadArchiveAskingPassword(TVlList& list, const std::string& path, bool passwordFromInput, const Context& context);
+void loadArchiveAskingPassword(Archive& list, const std::string& path, bool passwordFromInput, const Context& context);
 
 // Writes a new archive of `rows` as PackArchive does, to `path` or ("-") to
 // the standard output, which must then be no terminal.

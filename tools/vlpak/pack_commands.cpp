@@ -30,7 +30,7 @@ int PackCommand::execute(const std::vector<std::string>& words, const Context& c
 
     // Read line by line, up to one line more than an archive can hold: a huge or
     // endless input is refused without being read whole.
-    const std::size_t lineLimit = static_cast<std::size_t>(TObjectList::MaxCapacity) + 1;
+    const std::size_t lineLimit = static_cast<std::size_t>(ObjectList::MaxCapacity) + 1;
     std::vector<std::string> lines;
     try {
         TextFileLines read;
@@ -42,7 +42,7 @@ int PackCommand::execute(const std::vector<std::string>& words, const Context& c
         }
         if (read.more)
             fail(FormatText(VL_TEXT("Vlpak", "%1: più di %2 righe; un archivio contiene al massimo %3 voci"),
-                {name, std::to_string(lineLimit), std::to_string(TObjectList::MaxCapacity)}));
+                {name, std::to_string(lineLimit), std::to_string(ObjectList::MaxCapacity)}));
         lines = std::move(read.lines);
     } catch (const EArchiveError& e) {
         fail(name + ": " + e.what());
@@ -67,7 +67,7 @@ int PackCommand::execute(const std::vector<std::string>& words, const Context& c
         fail(FormatText(VL_TEXT("Vlpak", "%1: %2; righe: %3"), {name, TooLongToPackText(), lineList}));
     } catch (const ETooManyEntriesToPack& e) {
         fail(FormatText(VL_TEXT("Vlpak", "%1: %2 voci; un archivio ne contiene al massimo %3"),
-            {name, std::to_string(e.count()), std::to_string(TObjectList::MaxCapacity)}));
+            {name, std::to_string(e.count()), std::to_string(ObjectList::MaxCapacity)}));
     }
     return 0;
 }
@@ -81,7 +81,7 @@ int UnpackCommand::execute(const std::vector<std::string>& words, const Context&
     refusePasswordAndFileFromInput(args, {in});
     refuseOutputOverInput(out, {in});
 
-    TVlList list;
+    Archive list;
     loadArchiveAskingPassword(list, in, args.passwordStdin, context);
 
     const std::vector<PlainEntry> entries = UnscrambledEntries(list);

@@ -30,7 +30,7 @@ int InfoCommand::execute(const std::vector<std::string>& words, const Context& c
 {
     const Arguments args = parseArguments(words, {}, false);
     requireArguments(args, 1);
-    TVlList list;
+    Archive list;
     loadArchive(list, args.positional[0], context);
     const HeaderRec& h = list.ArchiveHeader;
     // Whole lines, so that each language aligns its own labels.
@@ -62,7 +62,7 @@ int TodayCommand::execute(const std::vector<std::string>& words, const Context& 
     }
 
     const std::string& in = args.positional[0];
-    TVlList list;
+    Archive list;
     loadArchive(list, in, context);
     const std::optional<DayEntry> chosen = EntryOfTheDay(list, year, month, day);
     if (!chosen)
