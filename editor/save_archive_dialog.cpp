@@ -2,6 +2,7 @@
 
 #include "editor_art.h"
 #include "editor_texts.h"
+#include "password_box.h"
 #include "paths.h"
 #include "qt_text.h"
 #include "seams.h"
@@ -73,7 +74,7 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     m_authorBox = box(this, u"AEd"_s, {123, 82, 300, 21});
     m_emailBox = box(this, u"EED"_s, {122, 109, 300, 21});
     m_passwordBox = box(this, u"PED"_s, {123, 136, 202, 21});
-    m_passwordBox->setEchoMode(QLineEdit::Password);
+    makePasswordBox(m_passwordBox);
     m_passwordBox->setMaxLength(24);
     // The header fields hold Windows-1252 text only.
     for (QLineEdit* field : {m_authorBox, m_emailBox, m_passwordBox})

@@ -1,5 +1,7 @@
 #include "seams.h"
 
+#include "password_box.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -112,6 +114,8 @@ public:
             edit->setMinimumWidth(300);
             if (maxLength > 0)
                 edit->setMaxLength(maxLength);
+            if (echo != QLineEdit::Normal)
+                makePasswordBox(edit);
         }
         const bool accepted = dialog.exec() == QDialog::Accepted;
         if (ok)
