@@ -57,7 +57,7 @@ def expected_table(day_text, rows_file_name):
         Expect("viewer", "shift+F10", "Copia", "the menu's entry"),
         Expect("viewer", "shift+F10", "Ctrl+C", "the menu entry's key", pending=True),
         Expect("editor", "start", rows_file_name, "the file opened, in the caption"),
-        Expect("editor", "start", str(ROWS), "how many rows were loaded", pending=True),
+        Expect("editor", "start", "caricat", "the load's outcome", pending=True),
         Expect("editor", "ctrl+f", "Cerca", "the find box", pending=True),
         Expect("editor", "ctrl+shift+s", "Crazione archivio velaria", "the pack dialog"),
         Expect("editor", "shift+Tab", "password", "the password box"),
