@@ -52,6 +52,27 @@ public:
     EWriteError()
         : EStreamError("Stream write error")
     { }
+
+protected:
+    explicit EWriteError(const std::string& message)
+        : EStreamError(message)
+    { }
+};
+
+// A file that could not take what was written to it: the message names the file
+// and, in the user's language, why (disk full, permission denied, quota, a
+// read-only file system, or the system's own words for any other cause).
+class EFileWriteError : public EWriteError
+{
+public:
+    EFileWriteError(const std::string& path, int errorNumber);
+
+    const std::string& path() const { return m_path; }
+    int errorNumber() const { return m_errorNumber; }
+
+private:
+    std::string m_path;
+    int m_errorNumber;
 };
 
 class EFOpenError : public EStreamError

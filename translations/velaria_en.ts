@@ -74,6 +74,26 @@
         <source>Riga %1: testo non valido</source>
         <translation>Line %1: invalid text</translation>
     </message>
+    <message>
+        <source>Disco pieno: impossibile scrivere %1</source>
+        <translation>Disk full: cannot write %1</translation>
+    </message>
+    <message>
+        <source>Permesso negato: impossibile scrivere %1</source>
+        <translation>Permission denied: cannot write %1</translation>
+    </message>
+    <message>
+        <source>Quota disco superata: impossibile scrivere %1</source>
+        <translation>Disk quota exceeded: cannot write %1</translation>
+    </message>
+    <message>
+        <source>File system in sola lettura: impossibile scrivere %1</source>
+        <translation>Read-only file system: cannot write %1</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>

@@ -5,6 +5,7 @@
 #include "scrambler.h"
 #include "test_support.h"
 
+#include <cstring>
 #include <QtTest>
 #include <random>
 
@@ -462,8 +463,9 @@ private slots:
         {
             FileSizeLimit limit(8192);
             QVERIFY(limit.active());
-            QCOMPARE(
-                thrownText<EWriteError>([&] { list.SaveToFile(stdPath(path)); }), QByteArray("Stream write error"));
+            // The file and the cause are named (here the size limit standing for a full disk).
+            QCOMPARE(thrownText<EWriteError>([&] { list.SaveToFile(stdPath(path)); }),
+                "Impossibile scrivere " + path.toUtf8() + ": " + std::strerror(EFBIG));
         }
         QCOMPARE(readFileBytes(path), goldenSmall());
         QCOMPARE(folderEntries(dir.path()), QStringList{u"velaria.pak"_s});

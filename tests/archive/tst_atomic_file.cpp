@@ -4,6 +4,8 @@
 #include "test_support.h"
 
 #include <climits>
+#include <cstring>
+#include <functional>
 #include <grp.h>
 #include <QtTest>
 #include <sys/socket.h>
@@ -17,16 +19,102 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void save(const QString& path, const QByteArray& content)
+void save(const QString& path, const QByteArray& content, const SaveOptions& options = {})
 {
     writeFileAtomically(
-        stdPath(path), [&](TStream& stream) { stream.WriteBuffer(content.constData(), content.size()); });
+        stdPath(path), [&](TStream& stream) { stream.WriteBuffer(content.constData(), content.size()); }, options);
 }
 
 QByteArray cannotCreate(const QString& path)
 {
     return QByteArray("Cannot create file ") + path.toUtf8();
 }
+
+// The message of a file that could not take its content, for a cause without words of its own.
+QByteArray cannotWrite(const QString& path, int error)
+{
+    return "Impossibile scrivere " + path.toUtf8() + ": " + std::strerror(error);
+}
+
+// The test's hook on the phases of a save: at `phase`, fail with `error`, or end
+// the process as a kill would (in a child forked for it).
+struct PhaseFault
+{
+    SavePhase phase = SavePhase::CopyMade;
+    int error = 0;
+    bool kill = false;
+};
+PhaseFault phaseFault;
+
+int faultHook(SavePhase phase)
+{
+    if (phase != phaseFault.phase)
+        return 0;
+    if (phaseFault.kill)
+        ::_exit(0);
+    return phaseFault.error;
+}
+
+// Sets the hook for one save and takes it away afterwards.
+class FaultAt
+{
+public:
+    FaultAt(SavePhase phase, int error)
+    {
+        phaseFault = {phase, error, false};
+        setSavePhaseHook(faultHook);
+    }
+    ~FaultAt() { setSavePhaseHook(nullptr); }
+    FaultAt(const FaultAt&) = delete;
+    FaultAt& operator=(const FaultAt&) = delete;
+};
+
+// Runs `save` in a child process that is ended at `phase`, as a kill would end it:
+// nothing after that point runs, no clean-up included. True when it ended there.
+bool killedAt(SavePhase phase, const std::function<void()>& save)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        phaseFault = {phase, 0, true};
+        setSavePhaseHook(faultHook);
+        try {
+            save();
+        } catch (...) { }
+        ::_exit(1); // the save went past the phase: the test fails
+    }
+    int status = -1;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A process number that no process has: a child's, once it has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// Old content whose every byte tells where it belongs, so that a byte put back at the
+// wrong place, or one missing, shows.
+QByteArray numberedBytes(int count, char base)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += char(base + i % 23);
+    return bytes;
+}
+
+// Where an in-place save can keep the copy of the old content.
+enum class CopyPlace {
+    BesideTarget, // a hard-linked file: its folder takes new names
+    CopyFolder, // a file in a read-only folder, with a folder given for copies
+    Nowhere, // a file in a read-only folder, without one
+};
 
 struct stat statOf(const QString& path, bool followLinks = false)
 {
@@ -49,6 +137,8 @@ enum class Outcome {
 } // namespace
 
 Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(CopyPlace)
+Q_DECLARE_METATYPE(SavePhase)
 
 namespace { } // namespace
 
@@ -58,8 +148,64 @@ class TestAtomicFile : public QObject
 
     QTemporaryDir m_dir;
 
+    // A file that saves write in place, holding `old`; `place` decides where the copy
+    // of its old content goes.
+    struct InPlaceFile
+    {
+        QString folder;
+        QString path;
+        QString second; // its other name, when hard-linked
+        QString copies; // the folder given for copies, when one is
+        SaveOptions options;
+    };
+    InPlaceFile inPlaceFile(CopyPlace place, const QByteArray& old)
+    {
+        InPlaceFile file;
+        file.folder = m_dir.filePath(u"folder"_s);
+        file.path = file.folder + u"/target"_s;
+        if (!QDir().mkpath(file.folder) || !writeFileBytes(file.path, old))
+            return {};
+        if (place == CopyPlace::BesideTarget) {
+            file.second = m_dir.filePath(u"second"_s);
+            if (::link(file.path.toUtf8().constData(), file.second.toUtf8().constData()) != 0)
+                return {};
+            return file;
+        }
+        if (place == CopyPlace::CopyFolder) {
+            file.copies = m_dir.filePath(u"config/copies"_s); // made by the save
+            file.options.oldContentFolder = stdPath(file.copies);
+        }
+        if (::chmod(file.folder.toUtf8().constData(), 0555) != 0)
+            return {};
+        return file;
+    }
+
+    static void addPlaceRows(const std::vector<CopyPlace>& places)
+    {
+        QTest::addColumn<CopyPlace>("place");
+        QTest::addColumn<SavePhase>("phase");
+        QTest::addColumn<int>("newSize"); // the old content has 100 bytes
+        const std::pair<const char*, CopyPlace> placeNames[] = {{"hard-linked", CopyPlace::BesideTarget},
+            {"copy folder", CopyPlace::CopyFolder}, {"no copy folder", CopyPlace::Nowhere}};
+        const std::pair<const char*, SavePhase> phaseNames[]
+            = {{"copy made", SavePhase::CopyMade}, {"part written", SavePhase::PartWritten},
+                {"before truncate", SavePhase::BeforeTruncate}, {"before sync", SavePhase::BeforeSync}};
+        for (const auto& [placeName, place] : placeNames) {
+            if (std::find(places.begin(), places.end(), place) == places.end())
+                continue;
+            for (const auto& [phaseName, phase] : phaseNames) {
+                for (const int size : {300, 40}) {
+                    const QByteArray row
+                        = QByteArray(placeName) + ", " + phaseName + (size > 100 ? ", longer" : ", shorter");
+                    QTest::newRow(row.constData()) << place << phase << size;
+                }
+            }
+        }
+    }
+
 private slots:
     void init() { QVERIFY(QDir(m_dir.path()).removeRecursively() && QDir().mkpath(m_dir.path())); }
+    void cleanup() { ::chmod(m_dir.filePath(u"folder"_s).toUtf8().constData(), 0755); }
 
     void replacesKeepingPermissions()
     {
@@ -357,7 +503,7 @@ private slots:
         if (content.size() > 150) {
             FileSizeLimit limit(150);
             QVERIFY(limit.active());
-            QCOMPARE(thrownText<EWriteError>([&] { save(path, content); }), QByteArray("Stream write error"));
+            QCOMPARE(thrownText<EWriteError>([&] { save(path, content); }), cannotWrite(path, EFBIG));
         } else {
             save(path, content);
             QCOMPARE(readFileBytes(path), content);
@@ -365,6 +511,242 @@ private slots:
         }
         QCOMPARE(readFileBytes(path), old);
         QCOMPARE(statOf(path).st_ino, inode);
+    }
+
+    // A write in place that fails at any step, with the new content longer or shorter
+    // than the old, leaves the old bytes exactly, and no copy behind.
+    void failedWriteInPlacePutsTheOldBytesBack_data()
+    {
+        addPlaceRows({CopyPlace::BesideTarget, CopyPlace::CopyFolder, CopyPlace::Nowhere});
+    }
+    void failedWriteInPlacePutsTheOldBytesBack()
+    {
+        QFETCH(CopyPlace, place);
+        QFETCH(SavePhase, phase);
+        QFETCH(int, newSize);
+        const QByteArray old = numberedBytes(100, 'a');
+        const InPlaceFile file = inPlaceFile(place, old);
+        QVERIFY(!file.path.isEmpty());
+        const ino_t inode = statOf(file.path).st_ino;
+        const QStringList entries = folderEntries(file.folder);
+        {
+            const FaultAt fault(phase, ENOSPC);
+            QCOMPARE(thrownText<EFileWriteError>([&] { save(file.path, numberedBytes(newSize, 'A'), file.options); }),
+                "Disco pieno: impossibile scrivere " + file.path.toUtf8());
+        }
+        QCOMPARE(readFileBytes(file.path), old);
+        QCOMPARE(statOf(file.path).st_ino, inode);
+        QCOMPARE(findOldContentCopy(stdPath(file.path), file.options), std::string());
+        QCOMPARE(folderEntries(file.folder), entries);
+        if (!file.copies.isEmpty())
+            QCOMPARE(folderEntries(file.copies), QStringList());
+    }
+
+    // A save killed while it writes in place leaves a copy of the old content, found
+    // by the file's name at the next open and put back whole.
+    void killedWriteInPlaceLeavesTheOldContentToPutBack_data()
+    {
+        addPlaceRows({CopyPlace::BesideTarget, CopyPlace::CopyFolder});
+    }
+    void killedWriteInPlaceLeavesTheOldContentToPutBack()
+    {
+        QFETCH(CopyPlace, place);
+        QFETCH(SavePhase, phase);
+        QFETCH(int, newSize);
+        const QByteArray old = numberedBytes(100, 'a');
+        const QByteArray content = numberedBytes(newSize, 'A');
+        const InPlaceFile file = inPlaceFile(place, old);
+        QVERIFY(!file.path.isEmpty());
+        const ino_t inode = statOf(file.path).st_ino;
+        const QStringList entries = folderEntries(file.folder);
+
+        QVERIFY(killedAt(phase, [&] { save(file.path, content, file.options); }));
+        if (phase == SavePhase::PartWritten)
+            QVERIFY(readFileBytes(file.path) != old && readFileBytes(file.path) != content);
+        const QString copy = QString::fromStdString(findOldContentCopy(stdPath(file.path), file.options));
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(copy.startsWith((place == CopyPlace::BesideTarget ? file.folder : file.copies) + u'/'));
+        QCOMPARE(readFileBytes(copy), old);
+
+        QVERIFY(restoreOldContentCopy(stdPath(file.path), file.options));
+        QCOMPARE(readFileBytes(file.path), old);
+        QCOMPARE(statOf(file.path).st_ino, inode);
+        if (!file.second.isEmpty())
+            QCOMPARE(readFileBytes(file.second), old);
+        QCOMPARE(findOldContentCopy(stdPath(file.path), file.options), std::string());
+        QCOMPARE(folderEntries(file.folder), entries);
+        QVERIFY(!restoreOldContentCopy(stdPath(file.path), file.options));
+
+        // Saved again, the file takes the new content and keeps no copy.
+        save(file.path, content, file.options);
+        QCOMPARE(readFileBytes(file.path), content);
+        QCOMPARE(folderEntries(file.folder), entries);
+        if (!file.copies.isEmpty())
+            QCOMPARE(folderEntries(file.copies), QStringList());
+    }
+
+    // The copy is the saved file's own: found through a link to it, not by another file
+    // of the same name nor by a new file put in its place; discarding it leaves the file.
+    void oldContentCopyBelongsToItsFile()
+    {
+        const QByteArray old = numberedBytes(100, 'a');
+        const InPlaceFile file = inPlaceFile(CopyPlace::BesideTarget, old);
+        QVERIFY(!file.path.isEmpty());
+        const std::string target = stdPath(file.path);
+        QVERIFY(killedAt(SavePhase::PartWritten, [&] { save(file.path, numberedBytes(300, 'A')); }));
+        const std::string copy = findOldContentCopy(target);
+        QVERIFY(!copy.empty());
+
+        const QString link = m_dir.filePath(u"link"_s);
+        QVERIFY(::symlink("folder/target", link.toUtf8().constData()) == 0);
+        QCOMPARE(findOldContentCopy(stdPath(link)), copy);
+        const QString namesake = m_dir.filePath(u"target"_s);
+        QVERIFY(writeFileBytes(namesake, old));
+        QCOMPARE(findOldContentCopy(stdPath(namesake)), std::string());
+        QVERIFY(!discardOldContentCopy(stdPath(namesake)));
+
+        const QByteArray left = readFileBytes(file.path);
+        QVERIFY(discardOldContentCopy(stdPath(link)));
+        QCOMPARE(readFileBytes(file.path), left);
+        QCOMPARE(findOldContentCopy(target), std::string());
+        QCOMPARE(folderEntries(file.folder), QStringList{u"target"_s});
+        QVERIFY(!discardOldContentCopy(target));
+
+        // Another file renamed into the place: a copy for the old one is not its own.
+        QVERIFY(killedAt(SavePhase::PartWritten, [&] { save(file.path, numberedBytes(300, 'A')); }));
+        QVERIFY(!findOldContentCopy(target).empty());
+        const QString replacement = file.folder + u"/replacement"_s;
+        QVERIFY(writeFileBytes(replacement, "other"));
+        QVERIFY(std::rename(replacement.toUtf8().constData(), target.c_str()) == 0);
+        QCOMPARE(findOldContentCopy(target), std::string());
+        QVERIFY(!restoreOldContentCopy(target));
+        QCOMPARE(readFileBytes(file.path), QByteArray("other"));
+    }
+
+    // Without room for the copy of the old content, the file is not touched.
+    void copyThatCannotBeMadeStopsTheSave_data()
+    {
+        QTest::addColumn<CopyPlace>("place");
+        QTest::newRow("beside the file, disk full") << CopyPlace::BesideTarget;
+        QTest::newRow("copy folder that is a file") << CopyPlace::CopyFolder;
+    }
+    void copyThatCannotBeMadeStopsTheSave()
+    {
+        QFETCH(CopyPlace, place);
+        const QByteArray old = numberedBytes(100, 'a');
+        const InPlaceFile file = inPlaceFile(place, old);
+        QVERIFY(!file.path.isEmpty());
+        const QStringList entries = folderEntries(file.folder);
+        if (place == CopyPlace::CopyFolder) {
+            QVERIFY(QDir().mkpath(QFileInfo(file.copies).path()));
+            QVERIFY(writeFileBytes(file.copies, "a file"));
+            QCOMPARE(thrownText<EFileWriteError>([&] { save(file.path, "new", file.options); }),
+                cannotWrite(file.copies, ENOTDIR));
+            QCOMPARE(readFileBytes(file.copies), QByteArray("a file"));
+        } else {
+            const FileSizeLimit limit(50); // the copy needs 100 bytes
+            QVERIFY(limit.active());
+            const QByteArray message = thrownText<EFileWriteError>([&] { save(file.path, "new", file.options); });
+            const QByteArray start = "Impossibile scrivere " + file.folder.toUtf8() + "/.target.";
+            QVERIFY2(message.startsWith(start) && message.endsWith(QByteArray(": ").append(std::strerror(EFBIG))),
+                message.constData());
+        }
+        QCOMPARE(readFileBytes(file.path), old);
+        QCOMPARE(folderEntries(file.folder), entries);
+    }
+
+    // A write error says which file could not be written and why, in the user's words,
+    // whether the file is replaced or written in place; the file stays as it was.
+    void writeErrorNamesTheFileAndTheCause_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QString>("message"); // %1 stands for the file
+        const QString generic = u"Impossibile scrivere %1: "_s + QString::fromLocal8Bit(std::strerror(EIO));
+        for (const bool inPlace : {false, true}) {
+            const auto row = [inPlace](const char* name) -> QTestData& {
+                return QTest::newRow(QByteArray(name).append(inPlace ? ", in place" : ", replaced").constData());
+            };
+            row("disk full") << ENOSPC << inPlace << u"Disco pieno: impossibile scrivere %1"_s;
+            row("EACCES") << EACCES << inPlace << u"Permesso negato: impossibile scrivere %1"_s;
+            row("EPERM") << EPERM << inPlace << u"Permesso negato: impossibile scrivere %1"_s;
+            row("quota") << EDQUOT << inPlace << u"Quota disco superata: impossibile scrivere %1"_s;
+            row("read-only file system") << EROFS << inPlace
+                                         << u"File system in sola lettura: impossibile scrivere %1"_s;
+            row("other") << EIO << inPlace << generic;
+        }
+    }
+    void writeErrorNamesTheFileAndTheCause()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, inPlace);
+        QFETCH(QString, message);
+        const QString path = m_dir.filePath(u"a.pak"_s);
+        QVERIFY(writeFileBytes(path, "old"));
+        if (inPlace)
+            QVERIFY(::link(path.toUtf8().constData(), m_dir.filePath(u"b.pak"_s).toUtf8().constData()) == 0);
+        const QStringList entries = folderEntries(m_dir.path());
+        {
+            const FaultAt fault(inPlace ? SavePhase::PartWritten : SavePhase::TemporaryWritten, error);
+            // Still a write error for whoever catches those.
+            QCOMPARE(thrownText<EWriteError>([&] { save(path, "new content"); }), message.arg(path).toUtf8());
+        }
+        QCOMPARE(readFileBytes(path), QByteArray("old"));
+        QCOMPARE(folderEntries(m_dir.path()), entries);
+    }
+
+    // A save killed before its rename leaves its temporary file, which the next save of
+    // the same file removes. Only that file's temporary files go, and only those whose
+    // maker is gone: another save of this process, or of a process still running, may
+    // be writing its own.
+    void nextSaveRemovesTemporaryFilesOfKilledSaves()
+    {
+        const QString path = m_dir.filePath(u"a.pak"_s);
+        QVERIFY(writeFileBytes(path, "old"));
+        QVERIFY(killedAt(SavePhase::TemporaryWritten, [&] { save(path, "new"); }));
+        QCOMPARE(readFileBytes(path), QByteArray("old"));
+        const QStringList left = folderEntries(m_dir.path()).filter(u".tmp"_s);
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left.first().startsWith(u".a.pak."_s));
+
+        const QString ended = QString::number(endedProcess());
+        const QString running = QString::number(::getppid());
+        const QString own = QString::number(::getpid());
+        const QStringList kept = {
+            u".a.pak."_s + own + u"-0-1.tmp"_s, // this process: perhaps another save under way
+            u".a.pak."_s + running + u"-0-1.tmp"_s, // a process still running
+            u".b.pak."_s + ended + u"-0-1.tmp"_s, // another file's
+            u".a.pak."_s + ended + u"-0-1.tmp.bak"_s, // other forms of name
+            u".a.pak."_s + ended + u"-x-1.tmp"_s,
+            u".a.pak."_s + ended + u"-0.tmp"_s,
+            u"a.pak."_s + ended + u"-0-1.tmp"_s,
+        };
+        for (const QString& name : kept)
+            QVERIFY(writeFileBytes(m_dir.filePath(name), "keep"));
+        const QString folderName = u".a.pak."_s + ended + u"-0-2.tmp"_s; // not a regular file
+        QVERIFY(QDir(m_dir.path()).mkdir(folderName));
+        const QString linkName = u".a.pak."_s + ended + u"-0-3.tmp"_s;
+        QVERIFY(::symlink("a.pak", m_dir.filePath(linkName).toUtf8().constData()) == 0);
+        const QString removed = u".a.pak."_s + ended + u"-7-123456.tmp"_s;
+        QVERIFY(writeFileBytes(m_dir.filePath(removed), "stale"));
+        // A running process that started after the file was last written did not write it:
+        // its number was given again (here: the first process, and a file from 2001).
+        const QString reused = u".a.pak.1-0-1.tmp"_s;
+        QVERIFY(writeFileBytes(m_dir.filePath(reused), "stale"));
+        const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, m_dir.filePath(reused).toUtf8().constData(), times, 0) == 0);
+        const bool firstProcessKnown = QFile::exists(u"/proc/1/stat"_s);
+
+        save(path, "new");
+        QCOMPARE(readFileBytes(path), QByteArray("new"));
+        QStringList expected = kept;
+        expected << u"a.pak"_s << folderName << linkName;
+        if (!firstProcessKnown)
+            expected << reused;
+        expected.sort();
+        QStringList entries = folderEntries(m_dir.path());
+        entries.sort();
+        QCOMPARE(entries, expected);
     }
 
     void linkLoopFailsCleanly()

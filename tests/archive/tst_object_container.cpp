@@ -71,6 +71,25 @@ QByteArray itemRecord(const QByteArray& name, std::int32_t value)
     return char(name.size()) + name + i32(value);
 }
 
+// A device that takes `room` bytes and then no more.
+class FullDevice : public TStream
+{
+public:
+    explicit FullDevice(std::size_t room)
+        : m_room(room)
+    { }
+    std::size_t Read(void*, std::size_t) override { return 0; }
+    std::size_t Write(const void*, std::size_t count) override
+    {
+        const std::size_t taken = std::min(count, m_room);
+        m_room -= taken;
+        return taken;
+    }
+
+private:
+    std::size_t m_room;
+};
+
 } // namespace
 
 class TestObjectContainer : public QObject
@@ -393,6 +412,15 @@ private slots:
         QCOMPARE(qbytes(stream.bytes()), "\x01" + i32(3) + itemRecord("TTestItem", 1));
         QCOMPARE(thrownText<EClassNotFound>([] { CreateRegistered("TUnregistered"); }),
             QByteArray("Class <TUnregistered> not registered"));
+    }
+
+    // A stream, not a file, that takes no more: the class library's own text, whole.
+    void streamThatTakesNoMoreFailsTheSave()
+    {
+        TObjectList list;
+        list.Add(new TTestItem(1));
+        FullDevice device(7);
+        QCOMPARE(thrownText<EWriteError>([&] { list.SaveToStream(device); }), QByteArray("Stream write error"));
     }
 
     void listsNest()
