@@ -20,8 +20,6 @@ std::uint64_t MaxFileBytes(FileKind kind)
         return kMaxSkinIniFileBytes;
     case FileKind::Recovery:
         return kMaxRecoveryFileBytes;
-    case FileKind::Text:
-        return kMaxTextFileBytes;
     case FileKind::Fortune:
         return kMaxFortuneFileBytes;
     case FileKind::Archive:

@@ -4,8 +4,10 @@
 //
 // Readers open regular files only, and never wait to do so: a FIFO would hold
 // the open (and then every read) until someone writes into it, and a device
-// such as /dev/zero never ends. Each kind of file has a largest size that no
-// real file of that kind comes near; a larger one is refused before it is read.
+// such as /dev/zero never ends. Each kind of file read whole has a largest size
+// that no real file of that kind comes near; a larger one is refused before it
+// is read. Text files have none: they are read line by line and reading stops
+// after the lines wanted (text_format.h), so their size does not matter.
 //
 // Writers refuse a target that exists and is not a regular file (a folder, a
 // FIFO, a device, a socket): replacing it would break whatever uses it.
@@ -19,7 +21,6 @@ enum class FileKind {
     Settings, // velaria.INI, vledit.INI
     SkinIni, // a skin's skin.ini
     Recovery, // the editor's recovery file
-    Text, // the editor's text files, vlpak's text input
     Fortune, // fortune collections
     Archive, // *.pak
 };
@@ -29,8 +30,6 @@ inline constexpr std::uint64_t kMaxSettingsFileBytes = 1024 * 1024;
 inline constexpr std::uint64_t kMaxSkinIniFileBytes = 1024 * 1024;
 // 5000 slots of at most 291 characters, each character written in at most four bytes.
 inline constexpr std::uint64_t kMaxRecoveryFileBytes = 16 * 1024 * 1024;
-// As many lines as an archive holds entries, in UTF-8, with room for long comment lines.
-inline constexpr std::uint64_t kMaxTextFileBytes = 64 * 1024 * 1024;
 inline constexpr std::uint64_t kMaxFortuneFileBytes = 16 * 1024 * 1024;
 // Signature, header, demo flag and count, then 65534 entries of 303 bytes: the largest
 // archive there can be.

@@ -5,6 +5,8 @@
 #include "file_access.h"
 #include "text_utils.h"
 
+#include <limits>
+
 namespace {
 
 std::string utf8LineToCp1252(std::string_view line, std::size_t lineNumber)
@@ -116,7 +118,8 @@ private:
 
 TextFileLines ReadTextFileLines(const std::string& path, std::size_t maxLines)
 {
-    RegularFileReader file(path, FileKind::Text);
+    // No size limit: reading stops after `maxLines` lines, each kept to a bounded length.
+    RegularFileReader file(path, std::numeric_limits<std::uint64_t>::max());
     LineCollector collector(maxLines);
     std::vector<char> chunk(64 * 1024);
     for (;;) {

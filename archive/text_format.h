@@ -18,11 +18,11 @@
 std::vector<std::string> SplitTextLines(std::string_view fileBytes);
 
 // Lines of a text file read one at a time: reading stops after `maxLines` lines
-// (or at a NUL), so the memory used does not grow with the file. `more` tells
-// whether readable text follows the last line kept. A line longer than
-// kMaxStoredLineBytes keeps only its first bytes (far more than any entry holds).
-// The UTF-8 rule applies to the lines read. Throws EFOpenError when the file
-// cannot be opened or is no regular file, EFileTooLarge past kMaxTextFileBytes,
+// (or at a NUL), so the memory used does not grow with the file, whatever its
+// size. `more` tells whether readable text follows the last line kept. A line
+// longer than kMaxStoredLineBytes keeps only its first bytes (far more than any
+// entry holds). The UTF-8 rule applies to the lines read.
+// Throws EFOpenError when the file cannot be opened or is no regular file,
 // EReadError when reading fails, EArchiveError as SplitTextLines.
 inline constexpr std::size_t kMaxStoredLineBytes = 4096;
 struct TextFileLines

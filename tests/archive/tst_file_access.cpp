@@ -145,7 +145,6 @@ private slots:
         QTest::addColumn<quint64>("limit");
         QTest::newRow("settings") << 1 << quint64(kMaxSettingsFileBytes);
         QTest::newRow("skin.ini") << 2 << quint64(kMaxSkinIniFileBytes);
-        QTest::newRow("text") << 3 << quint64(kMaxTextFileBytes);
         QTest::newRow("fortune") << 4 << quint64(kMaxFortuneFileBytes);
         QTest::newRow("archive") << 5 << quint64(kMaxArchiveFileBytes);
         QTest::newRow("archive header") << 6 << quint64(kMaxArchiveFileBytes);

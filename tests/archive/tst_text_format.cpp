@@ -119,8 +119,8 @@ private slots:
             QByteArray("Cannot open file ") + missing.c_str());
     }
 
-    // A file of the largest size a text file may have, read under a memory limit below
-    // its size: only the lines kept cost memory. One byte more is refused unread.
+    // A text file of any size is read: its first lines only, under a memory limit below
+    // the file's size, since only the lines kept cost memory.
     void hugeFileIsReadInBoundedMemory()
     {
 #if defined(__SANITIZE_ADDRESS__)
@@ -130,6 +130,7 @@ private slots:
         QSKIP("the address sanitizer reserves more address space than the limit allows");
 #endif
 #endif
+        constexpr qint64 fileSize = qint64(100) * 1024 * 1024;
         QTemporaryDir dir;
         const QString path = dir.filePath(u"huge.txt"_s);
         {
@@ -137,14 +138,14 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             for (int i = 0; i < 6000; ++i)
                 file.write("Aforisma numero " + QByteArray::number(i) + "\tAutore\r\n");
-            QVERIFY(file.resize(qint64(kMaxTextFileBytes))); // the rest is a hole: no disk used
+            QVERIFY(file.resize(fileSize)); // the rest is a hole: no disk used
         }
         const std::string native = stdPath(path);
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
             rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = addressSpaceInUse() + kMaxTextFileBytes / 2;
+            limit.rlim_cur = limit.rlim_max = addressSpaceInUse() + rlim_t(fileSize / 4);
             if (::setrlimit(RLIMIT_AS, &limit) != 0)
                 ::_exit(3);
             try {
@@ -160,10 +161,6 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
-
-        QVERIFY(QFile(path).resize(qint64(kMaxTextFileBytes) + 1));
-        QCOMPARE(thrownText<EFileTooLarge>([&] { ReadTextFileLines(native, 5000); }),
-            "File troppo grande: " + path.toUtf8() + " (più di " + QByteArray::number(kMaxTextFileBytes) + " byte)");
     }
 
     void utf8WithoutWindows1252NamesTheLine()
