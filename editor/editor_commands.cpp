@@ -214,8 +214,8 @@ void EditorCommands::saveText()
     setModified(false);
     if (changedRows > 0 && !m_terminating) {
         const QString text = changedRows == 1
-            ? tr("1 riga conteneva caratteri di controllo, sostituiti da spazi.")
-            : tr("%1 righe contenevano caratteri di controllo, sostituiti da spazi.").arg(changedRows);
+            ? tr("1 riga conteneva tabulazioni, a capo o caratteri nulli, sostituiti da spazi.")
+            : tr("%1 righe contenevano tabulazioni, a capo o caratteri nulli, sostituiti da spazi.").arg(changedRows);
         Seams::dialogs().information(m_owner, applicationTitle(), text);
     }
 }

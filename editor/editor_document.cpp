@@ -258,12 +258,13 @@ void EditorDocument::loadNothing(const QString& path)
 
 namespace {
 
-// True when `field` held a character below the space, now a space each.
-bool blankControls(std::string& field)
+// True when `field` held a byte that ends a field, a line or the file (TAB, CR, LF,
+// NUL), now a space each. Every other byte stays as it is.
+bool blankLineBreakers(std::string& field)
 {
     bool changed = false;
     for (char& c : field) {
-        if (static_cast<unsigned char>(c) < 0x20) {
+        if (c == '\t' || c == '\r' || c == '\n' || c == '\0') {
             c = ' ';
             changed = true;
         }
@@ -276,13 +277,13 @@ bool blankControls(std::string& field)
 int EditorDocument::saveTextFile(const QString& path)
 {
     // A TAB, CR, LF or NUL inside an entry would split it or end the file there when
-    // read back: in the file every control character becomes a space. The document
-    // keeps them, so an archive packed later still holds the entries as they are.
+    // read back: in the file these, and only these, become spaces. The document keeps
+    // them, so an archive packed later still holds the entries as they are.
     std::vector<PlainEntry> entries = filledEntries();
     int changedRows = 0;
     for (PlainEntry& entry : entries) {
-        const bool inText = blankControls(entry.text);
-        const bool inAuthor = blankControls(entry.author);
+        const bool inText = blankLineBreakers(entry.text);
+        const bool inAuthor = blankLineBreakers(entry.author);
         if (inText || inAuthor)
             ++changedRows;
     }

@@ -107,8 +107,8 @@ public:
     // A file of neither kind: the document is emptied and named after it.
     void loadNothing(const QString& path);
     // Writes the filled slots as a text file; only then the file becomes the document's.
-    // Control characters (TAB, CR, LF, NUL, ...) go into the file as spaces; the
-    // result is the number of rows that held one.
+    // TAB, CR, LF and NUL, which would split a row or end the file, go into the file
+    // as spaces, every other byte as it is; the result is the number of rows that held one.
     int saveTextFile(const QString& path);
     // Packs the filled slots (trimmed, scrambled) into an archive with `header`,
     // stamped `packedAt`; once written, the archive is the document's file and

@@ -184,14 +184,6 @@
         <translation>%1 is a velaria archive: replace it with a text file?</translation>
     </message>
     <message>
-        <source>1 riga conteneva caratteri di controllo, sostituiti da spazi.</source>
-        <translation>1 row held control characters, replaced by spaces.</translation>
-    </message>
-    <message>
-        <source>%1 righe contenevano caratteri di controllo, sostituiti da spazi.</source>
-        <translation>%1 rows held control characters, replaced by spaces.</translation>
-    </message>
-    <message>
         <source>Apri</source>
         <translation>Open</translation>
     </message>
@@ -230,6 +222,14 @@ The editor stays open: save them before quitting.</translation>
 Accorciare: %2.</source>
         <translation>The archive was not created: %1.
 Shorten: %2.</translation>
+    </message>
+    <message>
+        <source>1 riga conteneva tabulazioni, a capo o caratteri nulli, sostituiti da spazi.</source>
+        <translation>1 row held tabs, line breaks or null characters, replaced by spaces.</translation>
+    </message>
+    <message>
+        <source>%1 righe contenevano tabulazioni, a capo o caratteri nulli, sostituiti da spazi.</source>
+        <translation>%1 rows held tabs, line breaks or null characters, replaced by spaces.</translation>
     </message>
 </context>
 <context>

@@ -236,9 +236,10 @@ private slots:
     }
 
     // Text files split entries at TABs and line ends and stop at a NUL: in the file
-    // every control character becomes a space, and a message counts the rows. The
+    // those four become spaces, and a message counts the rows that held one. Every
+    // other byte, other control characters included, is written as it is. The
     // document keeps its entries as they were.
-    void saveReplacesControlCharactersBySpaces()
+    void saveReplacesLineBreakingCharactersBySpaces()
     {
         EditorFixture f;
         f.setSlot(0, "pulita", "A");
@@ -246,22 +247,27 @@ private slots:
         f.setSlot(2, "righe\r\ndue", "C");
         f.setSlot(4, QByteArray("nul\0dentro", 10), QByteArray("au\x01tore\x1f", 8));
         f.setSlot(5, "ultima", "a\tcapo\n");
+        f.setSlot(6, "campanello\x07, esc\x1b e canc\x7f", "altri\x0b\x0c");
         f.saveText(f.path(u"out.txt"_s));
         QCOMPARE(readBytes(f.path(u"out.txt"_s)),
-            QByteArray("pulita\tA\r\ncon tab\tB\r\nrighe  due\tC\r\nnul dentro\tau tore \r\nultima\ta capo \r\n"));
+            QByteArray("pulita\tA\r\ncon tab\tB\r\nrighe  due\tC\r\nnul dentro\tau\x01tore\x1f\r\nultima\ta capo "
+                       "\r\ncampanello\x07, esc\x1b e canc\x7f\taltri\x0b\x0c\r\n"));
         QCOMPARE(f.dialogs.informations(),
-            QStringList{u"4 righe contenevano caratteri di controllo, sostituiti da spazi."_s});
+            QStringList{u"4 righe contenevano tabulazioni, a capo o caratteri nulli, sostituiti da spazi."_s});
         QCOMPARE(f.form->document().slot(1).Text.str(), std::string("con\ttab"));
         QVERIFY(!f.form->document().isModified());
 
         f.load(f.path(u"out.txt"_s));
-        QCOMPARE(f.form->document().CountFilled(), 5);
+        QCOMPARE(f.form->document().CountFilled(), 6);
         QCOMPARE(f.text(3), u"nul dentro"_s);
+        // Inside a field they come back; at its end, trimming on reading takes them, as blanks.
+        QCOMPARE(f.form->document().slot(3).Author.str(), std::string("au\x01tore"));
+        QCOMPARE(f.form->document().slot(5).Text.str(), std::string("campanello\x07, esc\x1b e canc\x7f"));
 
         f.setSlot(0, "una\tsola", "");
         f.saveText(f.path(u"out.txt"_s));
-        QCOMPARE(
-            f.dialogs.informations().constLast(), u"1 riga conteneva caratteri di controllo, sostituiti da spazi."_s);
+        QCOMPARE(f.dialogs.informations().constLast(),
+            u"1 riga conteneva tabulazioni, a capo o caratteri nulli, sostituiti da spazi."_s);
         QCOMPARE(f.dialogs.unexpected, QStringList());
     }
 
