@@ -417,7 +417,7 @@ private slots:
     // A stream, not a file, that takes no more: the class library's own text, whole.
     void streamThatTakesNoMoreFailsTheSave()
     {
-        TObjectList list;
+        ObjectList list;
         list.Add(new TTestItem(1));
         FullDevice device(7);
         QCOMPARE(thrownText<EWriteError>([&] { list.SaveToStream(device); }), QByteArray("Stream write error"));
