@@ -541,7 +541,10 @@ FoundCopy findCopy(const std::string& path, const SaveOptions& options)
         {folderOf(found.target) + "/" + name, fallback.empty() ? "" : fallback + name}) {
         struct stat info
         { };
-        if (!candidate.empty() && ::lstat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        // Only a copy this user or the file's owner made: in a folder others may write
+        // in, a file planted under the name must not find its way into the file.
+        if (!candidate.empty() && ::lstat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+            && (info.st_uid == ::geteuid() || info.st_uid == found.info.st_uid)) {
             found.copy = candidate;
             break;
         }

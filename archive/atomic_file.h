@@ -59,7 +59,9 @@ void writeFileAtomically(
 // The copy of its old content that an interrupted in-place save of `path` left
 // behind, or empty when there is none. Copies are named after the file they
 // belong to (its place and its identity on the disk), so the file's other names
-// find them only when they lead to the same place.
+// find them only when they lead to the same place; only a copy made by this user
+// or the file's owner counts. A later in-place save of the file replaces the copy
+// with its own: a program offers it back before the file is saved again.
 std::string findOldContentCopy(const std::string& path, const SaveOptions& options = {});
 
 // Puts the copy back: the file gets the copy's bytes, written in place, and the

@@ -600,6 +600,13 @@ private slots:
         const QString link = m_dir.filePath(u"link"_s);
         QVERIFY(::symlink("folder/target", link.toUtf8().constData()) == 0);
         QCOMPARE(findOldContentCopy(stdPath(link)), copy);
+        // A file of another user under the copy's name is not taken for it.
+        if (::geteuid() == 0) {
+            QVERIFY(::chown(copy.c_str(), 4321, 4321) == 0);
+            QCOMPARE(findOldContentCopy(target), std::string());
+            QVERIFY(::chown(copy.c_str(), 0, 0) == 0);
+            QCOMPARE(findOldContentCopy(target), copy);
+        }
         const QString namesake = m_dir.filePath(u"target"_s);
         QVERIFY(writeFileBytes(namesake, old));
         QCOMPARE(findOldContentCopy(stdPath(namesake)), std::string());
