@@ -137,7 +137,7 @@ std::vector<PlainEntry> EntriesToPack(const std::vector<PlainEntry>& rows)
     return entries;
 }
 
-void PackArchive(const std::string& path, const HeaderRec& header, const std::vector<PlainEntry>& rows, double packedAt,
+void BuildArchiveToPack(Archive& list, const HeaderRec& header, const std::vector<PlainEntry>& rows, double packedAt,
     const ArchiveProgress& progress)
 {
     // Entries that would not fit once scrambled would read back empty.
@@ -149,13 +149,19 @@ void PackArchive(const std::string& path, const HeaderRec& header, const std::ve
         throw ETooManyEntriesToPack(entries.size());
 
     report(progress, ArchiveStep::BuildingEntries);
-    Archive list;
     list.ArchiveHeader = header;
     list.ArchiveHeader.PackedAt = packedAt;
     list.DemoFlag = 0;
     list.SetCapacity(static_cast<std::int32_t>(entries.size()));
     for (const PlainEntry& entry : entries)
         AddScrambledEntry(list, entry);
+}
+
+void PackArchive(const std::string& path, const HeaderRec& header, const std::vector<PlainEntry>& rows, double packedAt,
+    const ArchiveProgress& progress)
+{
+    Archive list;
+    BuildArchiveToPack(list, header, rows, packedAt, progress);
     report(progress, ArchiveStep::WritingFile);
     list.SaveToFile(path);
 }

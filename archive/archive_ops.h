@@ -96,6 +96,9 @@ private:
 // archive holds, before anything is written.
 void PackArchive(const std::string& path, const HeaderRec& header, const std::vector<PlainEntry>& rows, double packedAt,
     const ArchiveProgress& progress = {});
+// The archive PackArchive writes, built into `list` (empty) in memory, with the same checks.
+void BuildArchiveToPack(Archive& list, const HeaderRec& header, const std::vector<PlainEntry>& rows, double packedAt,
+    const ArchiveProgress& progress = {});
 
 struct DayEntry
 {

@@ -121,7 +121,7 @@ void EditorDocument::adopt(EditorDocument&& loaded, int count)
     m_folder = loaded.m_folder;
     m_modified = false;
     allRowsChanged();
-    setFilledCount(count);
+    announceCount(count);
 }
 
 void EditorDocument::rowChanged(int row)
@@ -133,6 +133,14 @@ void EditorDocument::rowChanged(int row)
 void EditorDocument::allRowsChanged()
 {
     emit rowsChanged(0, SlotCount - 1);
+}
+
+void EditorDocument::announceCount(int count)
+{
+    // A load shows how many lines or entries it read, and a reset 0, even when
+    // the number is the one shown already; edits then count filled rows again.
+    m_filledCount = CountFilled();
+    emit filledCountChanged(count);
 }
 
 void EditorDocument::setFilledCount(int count)
@@ -354,7 +362,7 @@ void EditorDocument::resetSlots()
     for (int i = 0; i < SlotCount; ++i)
         m_slots.push_back(std::make_unique<ArchiveEntry>());
     allRowsChanged();
-    setFilledCount(0);
+    announceCount(0);
 }
 
 bool EditorDocument::isFilled(const ArchiveEntry& slot)

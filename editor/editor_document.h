@@ -194,6 +194,7 @@ private:
     void adopt(EditorDocument&& loaded, int count);
     void rowChanged(int row);
     void allRowsChanged();
+    void announceCount(int count);
     void setFilledCount(int count);
     void setFile(const QString& path);
     QString sortKey(const ArchiveEntry& slot) const;

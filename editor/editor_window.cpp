@@ -74,7 +74,7 @@ EditorWindow::EditorWindow(const EditorPaths& paths, QWidget* parent)
     buildKeyboard();
     connect(&m_commands, &EditorCommands::documentReplaced, this, &EditorWindow::showReplacedDocument);
     connect(&m_commands, &EditorCommands::modifiedChanged, this, &EditorWindow::showModified);
-    connect(&document(), &EditorDocument::filledCountChanged, this, &EditorWindow::showCount);
+    connect(&document(), &EditorDocument::filledCountChanged, this, &EditorWindow::followFilledCount);
     connect(&document(), &EditorDocument::sortChanged, this, &EditorWindow::showSortIndicator);
     showModified(false);
 
@@ -240,7 +240,9 @@ void EditorWindow::memoEdited()
 {
     if (m_filling)
         return;
+    m_typingInMemo = true;
     m_commands.editText(selectedRow(), m_memo->joinedText());
+    m_typingInMemo = false;
 }
 
 void EditorWindow::memoLeft()
@@ -314,12 +316,16 @@ void EditorWindow::showModified(bool modified)
     m_statusPanels[1]->setText(modified ? kModifiedText : kUnmodifiedText);
 }
 
-void EditorWindow::showCount(int count)
+void EditorWindow::followFilledCount(int count)
 {
     // The count is of rows as they stand once an edit is done: typing in the
     // memo updates it when the memo is left.
-    if (m_memo->hasFocus())
-        return;
+    if (!m_typingInMemo)
+        showCount(count);
+}
+
+void EditorWindow::showCount(int count)
+{
     m_statusPanels[3]->setText(QString::number(count) + u' ');
 }
 

@@ -89,6 +89,7 @@ private:
     void showModified(bool modified);
     void showSelectedRow();
     void showCount(int count);
+    void followFilledCount(int count);
     void setDocumentCaption();
     void clearEditBoxes();
     void fillAuthorBox();
@@ -125,5 +126,7 @@ private:
     KeysHelp* m_keysHelp = nullptr;
 
     bool m_filling = false; // the program, not the user, is filling the memo or the author box
+    // Set while the memo's typing writes through: the count waits for the memo to be left.
+    bool m_typingInMemo = false;
     bool m_settingsSaved = false;
 };

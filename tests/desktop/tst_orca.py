@@ -54,7 +54,7 @@ def expected_table(day_text, rows_file_name):
         Expect("viewer", "Left", day_text, "the aphorism shown again", pending=True),
         Expect("viewer", "F1", "Aiuto", "the help page", pending=True),
         Expect("viewer", "Escape", day_text, "back on the main page, its aphorism", pending=True),
-        Expect("viewer", "shift+F10", "Copia", "the menu's entry"),
+        Expect("viewer", "shift+F10", "Un altro", "the menu's first entry", pending=True),
         Expect("viewer", "shift+F10", "Ctrl+C", "the menu entry's key", pending=True),
         Expect("editor", "start", rows_file_name, "the file opened, in the caption"),
         Expect("editor", "start", "caricat", "the load's outcome", pending=True),

@@ -249,19 +249,8 @@ void packArchiveTo(const std::string& path, const HeaderRec& header, const std::
             TranslatedText(VL_TEXT("Vlpak",
                 "un archivio non si scrive su un terminale: redirigere lo standard output in un file o in un comando")),
             2);
-    // The same checks and the same archive as PackArchive, into memory.
-    std::vector<std::size_t> tooLong = RowsTooLongToPack(rows);
-    if (!tooLong.empty())
-        throw ERowsTooLongToPack(std::move(tooLong));
-    const std::vector<PlainEntry> entries = EntriesToPack(rows);
-    if (entries.size() > static_cast<std::size_t>(ObjectList::MaxCapacity))
-        throw ETooManyEntriesToPack(entries.size());
     Archive list;
-    list.ArchiveHeader = header;
-    list.ArchiveHeader.PackedAt = packedAt;
-    list.DemoFlag = 0;
-    for (const PlainEntry& entry : entries)
-        AddScrambledEntry(list, entry);
+    BuildArchiveToPack(list, header, rows, packedAt);
     TMemoryStream stream;
     list.SaveToStream(stream);
     context.out.write(reinterpret_cast<const char*>(stream.bytes().data()), std::streamsize(stream.bytes().size()));

@@ -31,11 +31,14 @@ int PackCommand::execute(const std::vector<std::string>& words, const Context& c
     // Read line by line, up to one line more than an archive can hold: a huge or
     // endless input is refused without being read whole.
     const std::size_t lineLimit = static_cast<std::size_t>(ObjectList::MaxCapacity) + 1;
+    // A stream cannot be read by lines and stopped like a file: its whole text is
+    // taken, up to far more than the largest archive's text could need.
+    constexpr std::uint64_t maxStandardInputBytes = 64 * 1024 * 1024;
     std::vector<std::string> lines;
     try {
         TextFileLines read;
         if (isStandardStream(in)) {
-            read.lines = SplitTextLines(readStandardInput(context, kMaxTextFileBytes));
+            read.lines = SplitTextLines(readStandardInput(context, maxStandardInputBytes));
             read.more = read.lines.size() > lineLimit;
         } else {
             read = ReadTextFileLines(in, lineLimit);
