@@ -162,6 +162,12 @@ void SettingsPage::showSettings(const ViewerSettings& settings, bool startsAtLog
     }
 }
 
+void SettingsPage::showStartsAtLogin(bool on)
+{
+    const QSignalBlocker block(m_startAtLoginBox);
+    m_startAtLoginBox->setChecked(on);
+}
+
 void SettingsPage::showArchiveName(const std::string& archiveFile)
 {
     m_archiveFile = archiveFile;

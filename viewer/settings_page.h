@@ -31,6 +31,8 @@ public:
     // changes signals its edit, as a click would; the first listener that
     // fails ends the showing.
     void showSettings(const ViewerSettings& settings, bool startsAtLogin);
+    // Ticks the first box or not, signalling nothing: the entry as it is.
+    void showStartsAtLogin(bool on);
     // The archive's name alone (native path), before the rest is shown.
     void showArchiveName(const std::string& archiveFile);
     void showArchiveHeader(const HeaderRec& header);

@@ -332,7 +332,19 @@ void ViewerWindow::startMusic()
 
 void ViewerWindow::updateAutostartEntry()
 {
-    setViewerStartsAtLogin(m_startsAtLogin, m_programFile, m_session.places());
+    // Whether the write or removal worked or not, the box then shows the entry
+    // as it is on disk, which is what the next login will do.
+    const auto showWhatIsOnDisk = [this] {
+        m_startsAtLogin = viewerStartsAtLogin();
+        m_settingsPage->showStartsAtLogin(m_startsAtLogin);
+    };
+    try {
+        setViewerStartsAtLogin(m_startsAtLogin, m_programFile, m_session.places());
+    } catch (...) {
+        showWhatIsOnDisk();
+        throw;
+    }
+    showWhatIsOnDisk();
 }
 
 void ViewerWindow::showEvent(QShowEvent* event)

@@ -25,12 +25,13 @@ private:
     FakeDialogs* m_dialogs = nullptr;
     std::unique_ptr<ProgramFolder> m_folder;
 
-    std::unique_ptr<ViewerWindow> startViewer(const QString& programName = u"velaria"_s)
+    std::unique_ptr<ViewerWindow> startViewer(
+        const QString& programName = u"velaria"_s, const std::string& author = "Autore Vecchio")
     {
         m_folder = std::make_unique<ProgramFolder>();
         ArchiveFixture fixture;
         fixture.entries = {{"Vecchio aforisma", "Vecchio autore"}};
-        fixture.author = "Autore Vecchio";
+        fixture.author = author;
         writeArchive(m_folder->archiveFile(), fixture);
         ViewerOptions options;
         options.programFile = m_folder->path(programName);
@@ -81,6 +82,28 @@ private slots:
         QCOMPARE(form->settings().ArchiveFile, otherPath.toStdString());
         form->close();
         QCOMPARE(m_folder->setting("Database velaria"), otherPath.toStdString());
+    }
+
+    // Line breaks and tabs in an archive's header would spill over the labels below.
+    void headerFieldsStayOnOneLine()
+    {
+        m_folder = std::make_unique<ProgramFolder>();
+        ArchiveFixture fixture;
+        fixture.entries = {{"Aforisma", "Autore"}};
+        fixture.author = "Anna\nBianchi";
+        fixture.email = "anna@\r\nexample.org\t";
+        writeArchive(m_folder->archiveFile(), fixture);
+        ViewerOptions options;
+        options.programFile = m_folder->programFile();
+        ViewerWindow form(options);
+        form.show();
+        form.showSettings();
+        QCOMPARE(ctl<QLabel>(form, "AuL")->text(), u"Anna Bianchi"_s);
+        QCOMPARE(ctl<QLabel>(form, "EmL")->text(), u"anna@  example.org "_s);
+        for (const char* name : {"AuL", "EmL"}) {
+            auto* label = ctl<QLabel>(form, name);
+            QVERIFY2(label->sizeHint().height() <= label->height(), name);
+        }
     }
 
     void cancellingEitherDialogChangesNothing()
@@ -266,8 +289,16 @@ private slots:
 
         QTest::mouseClick(ctl<HoverCheckBox>(*form, "CB1"), Qt::LeftButton);
         QCOMPARE(m_dialogs->errors, QStringList{u"Write error."_s});
-        QVERIFY(ctl<HoverCheckBox>(*form, "CB1")->isChecked());
+        // No entry was written, and the box says so.
+        QVERIFY(!QFile::exists(autostartFile()));
+        QVERIFY(!ctl<HoverCheckBox>(*form, "CB1")->isChecked());
+
+        // Once the folder can be made, the next click writes the entry and ticks the box.
         QFile::remove(folder);
+        QTest::mouseClick(ctl<HoverCheckBox>(*form, "CB1"), Qt::LeftButton);
+        QCOMPARE(m_dialogs->errors, QStringList{u"Write error."_s});
+        QVERIFY(QFile::exists(autostartFile()));
+        QVERIFY(ctl<HoverCheckBox>(*form, "CB1")->isChecked());
     }
 
     void anEntrySwitchedOffOnTheDesktopStaysOff_data()
