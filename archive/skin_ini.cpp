@@ -4,12 +4,17 @@
 #include "byte_stream.h"
 #include "errors.h"
 #include "ini_file.h"
+#include "library_text.h"
 #include "text_utils.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +176,37 @@ void ReadSkinKey(const IniFile& ini, const SkinIniKey& key, SkinRec& skin)
         skin.*key.number = ReadSkinInteger(ini, key.section, key.key, key.defaultValue);
         break;
     }
+}
+
+namespace {
+
+// Why a skin.ini that is there could not be read, in the user's words where
+// the system tells; `readError` when nothing more precise is known.
+std::string unreadableCause(const std::string& path, const std::string& readError)
+{
+    struct stat status = {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(status.st_mode))
+        return TranslatedText(VL_TEXT("SkinIni", "è una cartella"));
+    if (!S_ISREG(status.st_mode))
+        return TranslatedText(VL_TEXT("SkinIni", "non è un file normale"));
+    if (static_cast<std::uint64_t>(status.st_size) > kMaxSkinIniFileBytes)
+        return FormatText(VL_TEXT("SkinIni", "più di %1 byte"), {std::to_string(kMaxSkinIniFileBytes)});
+    if (::access(path.c_str(), R_OK) != 0)
+        return std::strerror(errno);
+    return readError;
+}
+
+} // namespace
+
+IniFile ReadSkinIniFile(const std::string& path)
+{
+    IniFile ini(path, FileKind::SkinIni);
+    if (!ini.ReadError().empty())
+        throw Exception(FormatText(
+            VL_TEXT("SkinIni", "Impossibile leggere %1: %2"), {path, unreadableCause(path, ini.ReadError())}));
+    return ini;
 }
 
 void ReadSkinFile(const IniFile& ini, SkinRec& skin)

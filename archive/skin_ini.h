@@ -89,6 +89,13 @@ std::int32_t ReadSkinInteger(
 // Reads one key of the table into its field of `skin`.
 void ReadSkinKey(const IniFile& ini, const SkinIniKey& key, SkinRec& skin);
 
+// Reads a skin's skin.ini at `path` under the rule for such files (file_access.h).
+// A file that is there but cannot be read (a FIFO, a folder, more than
+// kMaxSkinIniFileBytes, no permission) throws Exception naming the file and
+// why: read as empty, it would only fail later over an unnamed picture. A
+// missing file reads as empty, as IniFile does.
+IniFile ReadSkinIniFile(const std::string& path);
+
 // Reads every key into `skin`, field by field in the file's order. A colour
 // text that is no colour throws at its key; the fields read before it keep
 // their new values, the later ones their old.

@@ -80,7 +80,7 @@ QString folderIn(const QString& skinFolder, const QString& name)
 
 IniFile skinIniOf(const QString& folder)
 {
-    return IniFile(toNative(SkinCatalog::fileIn(folder, kSkinIni)));
+    return ReadSkinIniFile(toNative(SkinCatalog::fileIn(folder, kSkinIni)));
 }
 
 } // namespace

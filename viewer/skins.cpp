@@ -69,13 +69,17 @@ QColor SkinColorToQColor(std::int32_t value, const QPalette& desktop)
 
 QRect PageArea(QSize window, std::int32_t left, std::int32_t top)
 {
-    // Margins beyond any screen size mean nothing more than very large ones.
-    constexpr std::int64_t kLimit = 100000;
-    const std::int64_t l = std::clamp<std::int64_t>(left, -kLimit, kLimit);
-    const std::int64_t t = std::clamp<std::int64_t>(top, -kLimit, kLimit);
-    const std::int64_t width = std::clamp<std::int64_t>(window.width() - 2 * l, 1, 3 * kLimit);
-    const std::int64_t height = std::clamp<std::int64_t>(window.height() - 2 * t, 1, 3 * kLimit);
-    return QRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(width), static_cast<int>(height));
+    // One axis: the size the margins leave, never below the controls' need nor
+    // beyond the window, then the margin as far as that size lets it go.
+    const auto axis = [](int windowSide, std::int32_t margin, int contentSide, int& at, int& side) {
+        const std::int64_t wanted = std::int64_t(windowSide) - 2 * std::int64_t(std::max<std::int32_t>(margin, 0));
+        side = static_cast<int>(std::clamp<std::int64_t>(wanted, std::min(contentSide, windowSide), windowSide));
+        at = static_cast<int>(std::clamp<std::int64_t>(margin, 0, windowSide - side));
+    };
+    int x = 0, y = 0, width = 0, height = 0;
+    axis(std::max(window.width(), 1), left, kPageContentSize.width(), x, width);
+    axis(std::max(window.height(), 1), top, kPageContentSize.height(), y, height);
+    return QRect(x, y, width, height);
 }
 
 QString ChooseRandomSkin(const QStringList& skins, Random& random)

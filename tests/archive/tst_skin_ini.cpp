@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +89,45 @@ private slots:
         const SkinIniKey& key = SkinIniKeyOf(&SkinRec::DisabledTextColor);
         QCOMPARE(QByteArray(key.section), QByteArray("Menu"));
         QCOMPARE(QByteArray(key.key), QByteArray("DisabledText"));
+    }
+
+    // A skin.ini that is there but cannot be read names itself and why; a
+    // missing one reads as empty, like any INI file.
+    void unreadableFilesAreNamedWithTheirCause_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause"); // empty: read without error
+        QTest::newRow("FIFO") << u"fifo"_s << u"non è un file normale"_s;
+        QTest::newRow("folder") << u"folder"_s << u"è una cartella"_s;
+        QTest::newRow("over 1 MiB") << u"large"_s << u"più di 1048576 byte"_s;
+        QTest::newRow("exactly 1 MiB") << u"limit"_s << QString();
+        QTest::newRow("missing") << u"missing"_s << QString();
+    }
+
+    void unreadableFilesAreNamedWithTheirCause()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"skin.ini"_s);
+        const QByteArray start = "[Main]\nFrame image=window.bmp\n;";
+        if (kind == u"fifo"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"folder"_s) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind != u"missing"_s) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const qint64 size = kind == u"large"_s ? 1024 * 1024 + 1 : 1024 * 1024;
+            file.write(start + QByteArray(size - start.size(), 'x'));
+        }
+        try {
+            const IniFile ini = ReadSkinIniFile(path.toStdString());
+            QVERIFY2(cause.isEmpty(), "no error");
+            QCOMPARE(ini.ReadString("Main", "Frame image", ""), std::string(kind == u"missing"_s ? "" : "window.bmp"));
+        } catch (const Exception& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), u"Impossibile leggere "_s + path + u": "_s + cause);
+        }
     }
 };
 

@@ -196,11 +196,14 @@ void TestSkins::pageArea_data()
     QTest::newRow("default margins") << 25 << 22 << QRect(25, 22, 371, 280);
     QTest::newRow("10, 10") << 10 << 10 << QRect(10, 10, 401, 304);
     QTest::newRow("no margins") << 0 << 0 << QRect(0, 0, 421, 324);
-    QTest::newRow("half the width") << 210 << 22 << QRect(210, 22, 1, 280);
-    QTest::newRow("more than half") << 300 << 400 << QRect(300, 400, 1, 1);
-    QTest::newRow("negative") << -5 << -2 << QRect(-5, -2, 431, 328);
+    // Margins that would leave the controls too little room give them their
+    // room, as near the margin as the frame allows.
+    QTest::newRow("a little too wide") << 40 << 30 << QRect(40, 30, 358, 265);
+    QTest::newRow("half the width") << 210 << 22 << QRect(63, 22, 358, 280);
+    QTest::newRow("more than half") << 300 << 400 << QRect(63, 59, 358, 265);
+    QTest::newRow("negative") << -5 << -2 << QRect(0, 0, 421, 324);
     QTest::newRow("extreme") << std::numeric_limits<int>::max() << std::numeric_limits<int>::min()
-                             << QRect(100000, -100000, 1, 200324);
+                             << QRect(63, 0, 358, 324);
 }
 
 void TestSkins::pageArea()
@@ -209,6 +212,8 @@ void TestSkins::pageArea()
     QFETCH(int, top);
     QFETCH(QRect, area);
     QCOMPARE(PageArea(QSize(421, 324), left, top), area);
+    // The area is inside the frame whatever the margins.
+    QVERIFY(QRect(0, 0, 421, 324).contains(area));
 }
 
 void TestSkins::colourText_data()

@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -205,7 +206,10 @@ private slots:
     void testSkinSetsEverything();
     void failingStepKeepsEarlierSteps_data();
     void failingStepKeepsEarlierSteps();
-    void marginsOfHalfTheWindow();
+    void marginsPastTheFrame_data();
+    void marginsPastTheFrame();
+    void unreadableSkinIni_data();
+    void unreadableSkinIni();
 
     void startupWithNamedSkin();
     void startupWithMissingSkinFolder();
@@ -467,21 +471,78 @@ void TestWearSkin::failingStepKeepsEarlierSteps()
     QCOMPARE(form->session().skin().BackgroundColor, defaults ? 0 : 0x203040);
 }
 
-void TestWearSkin::marginsOfHalfTheWindow()
+void TestWearSkin::marginsPastTheFrame_data()
 {
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("top");
+    QTest::newRow("half the window") << QByteArray("300") << QByteArray("$7FFFFFFF");
+    QTest::newRow("just past half the width") << QByteArray("211") << QByteArray("22");
+    QTest::newRow("largest") << QByteArray("2147483647") << QByteArray("2147483647");
+    QTest::newRow("smallest") << QByteArray("-2147483648") << QByteArray("-2147483648");
+    QTest::newRow("the frame's height") << QByteArray("25") << QByteArray("324");
+    QTest::newRow("a little too wide") << QByteArray("40") << QByteArray("30");
+}
+
+// Whatever margins a skin gives, the pages and every control on them stay
+// inside the frame, and the menu opens at the window, not at the screen's corner.
+void TestWearSkin::marginsPastTheFrame()
+{
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, top);
     QByteArray ini = kTestIni;
-    ini.replace("Left=10", "Left=300");
-    ini.replace("Top=0x0A", "Top=$7FFFFFFF");
+    ini.replace("Left=10", QByteArray("Left=" + left));
+    ini.replace("Top=0x0A", QByteArray("Top=" + top));
     m_program->addTestSkin(u"Test"_s, ini);
     m_program->writeSettings("Sfondo=Test\n");
     auto form = makeForm();
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    const QRect pages = ctl<QStackedWidget>(*form, "Notebook")->geometry();
-    QCOMPARE(pages.size(), QSize(1, 1));
-    QCOMPARE(pages.left(), 300);
+    QCOMPARE(form->size(), QSize(421, 324));
+    const QRect frame = form->rect();
+    QVERIFY(frame.contains(ctl<QStackedWidget>(*form, "Notebook")->geometry()));
+    for (const char* name : {"MenuBtn", "CloseBtn", "L", "Sign", "OK0Btn", "ArchiveBtn", "MidifileBtn", "CB1", "OK1Btn",
+             "Ok2Btn", "HelpL"}) {
+        QWidget* control = ctl<QWidget>(*form, name);
+        QVERIFY2(frame.contains(QRect(control->mapTo(form.get(), QPoint(0, 0)), control->size())), name);
+    }
+
+    QTest::keyClick(form.get(), Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = ctl<StyledPopupMenu>(*form, "MainMenu");
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY2(form->frameGeometry().contains(menu->pos()),
+        qPrintable(u"menu at %1,%2"_s.arg(menu->pos().x()).arg(menu->pos().y())));
+    menu->close();
     form->grab(); // paints without trouble
+}
+
+void TestWearSkin::unreadableSkinIni_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("FIFO") << u"fifo"_s << u"non è un file normale"_s;
+    QTest::newRow("over 1 MiB") << u"large"_s << u"più di 1048576 byte"_s;
+}
+
+// A skin.ini that cannot be read is named with the reason, not taken as an
+// empty skin whose frame picture has no name.
+void TestWearSkin::unreadableSkinIni()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    m_program->addTestSkin(u"Test"_s);
+    const QString skinIni = m_program->path() + u"Test/skin.ini"_s;
+    QVERIFY(QFile::remove(skinIni));
+    if (kind == u"fifo"_s) {
+        QCOMPARE(::mkfifo(QFile::encodeName(skinIni).constData(), 0600), 0);
+    } else {
+        QByteArray large = kTestIni;
+        large += "; " + QByteArray(1024 * 1024, 'x') + "\n";
+        ProgramFolder::write(skinIni, large);
+    }
+    m_program->writeSettings("Sfondo=Test\n");
+    auto form = makeForm();
+    QCOMPARE(m_errors, QStringList{u"Impossibile leggere "_s + skinIni + u": "_s + cause});
 }
 
 void TestWearSkin::startupWithNamedSkin()
