@@ -36,6 +36,14 @@ void setTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(pal);
 }
 
+QString oneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return text;
+}
+
 QFrame* makeLine(QWidget* page, const QString& name, const QRect& geometry, const QColor& color)
 {
     auto* line = new QFrame(page);

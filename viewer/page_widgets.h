@@ -46,6 +46,10 @@ T* makeLabel(QWidget* page, const QString& name, const QRect& geometry, const QS
     return label;
 }
 
+// `text` for a label of one line: line breaks and tabs become spaces, so that
+// nothing spills over the labels below.
+QString oneLine(QString text);
+
 QFrame* makeLine(QWidget* page, const QString& name, const QRect& geometry, const QColor& color);
 PictureButton* makeButton(QWidget* page, const QString& name, const QRect& geometry);
 // The built-in button pictures, drawn only if shown: a skin worn at start-up

@@ -171,21 +171,21 @@ void SettingsPage::showStartsAtLogin(bool on)
 void SettingsPage::showArchiveName(const std::string& archiveFile)
 {
     m_archiveFile = archiveFile;
-    m_archiveName->setText(fromNative(ExtractFileName(archiveFile)));
+    m_archiveName->setText(oneLine(fromNative(ExtractFileName(archiveFile))));
     LabelFit::fit(m_archiveName);
 }
 
 void SettingsPage::showMusicName(const std::string& audioFile)
 {
     m_audioFile = audioFile;
-    m_musicName->setText(fromNative(ExtractFileName(audioFile)));
+    m_musicName->setText(oneLine(fromNative(ExtractFileName(audioFile))));
     LabelFit::fit(m_musicName);
 }
 
 void SettingsPage::showArchiveHeader(const HeaderRec& header)
 {
-    m_author->setText(fromCp1252(header.AuthorName.str()));
-    const QString email = fromCp1252(header.AuthorEmail.str());
+    m_author->setText(oneLine(fromCp1252(header.AuthorName.str())));
+    const QString email = oneLine(fromCp1252(header.AuthorEmail.str()));
     m_email->setText(email);
     // Whatever the archive holds, the link stays an e-mail link.
     m_email->setLink(LinkLabel::mailtoLink(email));

@@ -447,6 +447,29 @@ private slots:
         QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    // An archive's longest word (253 letters, the whole text) is broken inside
+    // the aphorism's label rather than cut at both its sides.
+    void theLongestWordFitsTheAphorismsLabel()
+    {
+        m_folder = std::make_unique<ProgramFolder>();
+        ArchiveFixture fixture;
+        fixture.entries = {{std::string(253, 'M'), "Autore"}};
+        writeArchive(m_folder->archiveFile(), fixture);
+        m_folder->writeSettings("[Impostazioni]\nChiudi automaticamente=0\nRiproduci musica=0\n");
+        ViewerOptions options;
+        options.programFile = m_folder->programFile();
+        ViewerWindow form(options);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* label = ctl<WrapLabel>(form, "L");
+        QCOMPARE(label->text(), u'"' + QString(253, u'M') + u'"');
+        const QStringList lines = label->shownLines();
+        QVERIFY(lines.size() > 1);
+        for (const QString& line : lines)
+            QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width(), qPrintable(line));
+        QCOMPARE(lines.join(QString()), label->text());
+    }
+
     void aClickOnTheAphorismDoesNothing()
     {
         auto form = startViewer(false, true, 60);

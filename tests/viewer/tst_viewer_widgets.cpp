@@ -6,6 +6,7 @@
 #include "link_label.h"
 #include "picture_button.h"
 #include "popup_menu.h"
+#include "wrap_label.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +43,52 @@ private:
 
 private slots:
     void init() { installFakeSeams(); }
+
+    // The aphorism's label: breaks at spaces, and inside a word only when the
+    // word alone is wider than the label, so that nothing is cut at its sides.
+    void wrapLabelBreaksWithinItsWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wordsKept");
+        QTest::newRow("sentence") << u"\"Chi va piano va sano e va lontano, dice il proverbio antico\""_s << true;
+        QTest::newRow("253-letter word") << u'"' + QString(253, u'M') + u'"' << false;
+        QTest::newRow("long word among short ones") << u"uno "_s + QString(120, u'w') + u" due tre"_s << false;
+        QTest::newRow("line breaks") << u"prima riga\nseconda riga"_s << true;
+    }
+
+    void wrapLabelBreaksWithinItsWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wordsKept);
+        QWidget page;
+        page.resize(371, 280);
+        auto* label = new WrapLabel(&page);
+        QFont font(u"Comic Sans MS"_s);
+        font.setPixelSize(16);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setGeometry(21, 42, 329, 195);
+        label->setText(text);
+        page.show();
+        const QStringList lines = label->shownLines();
+        QVERIFY(!lines.isEmpty());
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= label->width(), qPrintable(line));
+        // Nothing is lost between the lines.
+        QString joined = lines.join(QString());
+        QString expected = text;
+        QCOMPARE(joined.remove(u' '), expected.remove(u'\n').remove(u' '));
+        if (wordsKept) {
+            const QStringList words = text.split(QRegularExpression(u"\\s+"_s));
+            for (const QString& line : lines)
+                for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+                    QVERIFY2(words.contains(word), qPrintable(word));
+        } else {
+            QVERIFY(lines.size() > 1);
+        }
+        label->grab(); // paints without trouble
+    }
 
     void pictureButtonShowsThePictureOfItsState()
     {
