@@ -13,8 +13,12 @@ void nameProgram(const ProgramStart& start)
     QGuiApplication::setDesktopFileName(start.desktopEntry);
 }
 
-int runProgram(int& argc, char** argv, const ProgramStart& start, const std::function<int(Application&)>& program)
+int runProgram(int& argc, char** argv, const ProgramStart& start,
+    const std::function<int(Application&, const QStringList& files)>& program)
 {
+    QStringList files;
+    if (const std::optional<int> status = answerCommandLine(argc, argv, start.commandLine, files))
+        return *status;
     if (start.preferX11)
         preferX11OnWayland();
     DisplayGuard noDisplay(argc > 0 ? argv[0] : nullptr);
@@ -26,5 +30,5 @@ int runProgram(int& argc, char** argv, const ProgramStart& start, const std::fun
     if (start.errorTitle)
         Application::setErrorTitle(start.errorTitle->toString());
     QLocale::setDefault(programLocaleFor(QLocale::system()));
-    return program(app);
+    return program(app, files);
 }

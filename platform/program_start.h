@@ -6,6 +6,7 @@
 // the programs apart is given as a ProgramStart.
 
 #include "application.h"
+#include "command_line.h"
 #include "ui_text.h"
 
 #include <functional>
@@ -25,12 +26,18 @@ struct ProgramStart
     // Run through XWayland rather than Wayland when an X server answers (a
     // window that places itself and stays on top needs it).
     bool preferX11 = false;
+    // The options and files the program takes on its command line.
+    CommandLineSpec commandLine;
 };
 
 // Names the running program for the desktop. No display name is set: Qt would
 // append it to every dialog's caption.
 void nameProgram(const ProgramStart& start);
 
-// Makes the application as `start` says and returns what `program` returns
-// when run on it. Without a display, says so and ends the process with status 1.
-int runProgram(int& argc, char** argv, const ProgramStart& start, const std::function<int(Application&)>& program);
+// Reads the command line first: --help, --version and a wrong command line are
+// answered without a display, and their status returned. Otherwise makes the
+// application as `start` says and returns what `program` returns when run on
+// it with the files the command line named. Without a display, says so and
+// ends the process with status 1.
+int runProgram(int& argc, char** argv, const ProgramStart& start,
+    const std::function<int(Application&, const QStringList& files)>& program);

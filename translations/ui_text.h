@@ -20,6 +20,10 @@ public:
     QString toString() const { return QCoreApplication::translate(m_context, m_source); }
     operator QString() const { return toString(); }
 
+    // The text's place in a catalogue, for reading it before the application exists.
+    constexpr const char* context() const { return m_context; }
+    constexpr const char* sourceText() const { return m_source; }
+
     // As written in the code, whatever the language.
     QString source() const { return QString::fromUtf8(m_source); }
 

@@ -96,6 +96,25 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>opzione sconosciuta: %1 (vedere %2 --help)</source>
+        <translation>unknown option %1 (see %2 --help)</translation>
+    </message>
+    <message>
+        <source>%1 (vedere %2 --help)</source>
+        <translation>%1 (see %2 --help)</translation>
+    </message>
+    <message>
+        <source>argomento in più: %1 (vedere %2 --help)</source>
+        <translation>unexpected argument %1 (see %2 --help)</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere sullo standard output</source>
+        <translation>cannot write to standard output</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>&amp;Sì</source>
@@ -268,6 +287,29 @@ Shorten: %2.</translation>
     <message>
         <source>Editor velaria</source>
         <translation>Velaria Editor</translation>
+    </message>
+</context>
+<context>
+    <name>EditorMain</name>
+    <message>
+        <source>uso: vledit [OPZIONE]... [--] [FILE]
+Modifica una raccolta di aforismi: FILE, un archivio (.pak) o un file di testo (.txt),
+si apre all&apos;avvio.
+
+Opzioni:
+  -h, --help     mostra questo aiuto ed esce
+  --version      mostra la versione ed esce
+  --             le parole che seguono sono nomi di file, anche se iniziano con &apos;-&apos;
+</source>
+        <translation>usage: vledit [OPTION]... [--] [FILE]
+Edits a collection of aphorisms: FILE, an archive (.pak) or a text file (.txt),
+opens at start.
+
+Options:
+  -h, --help     show this help and exit
+  --version      show the version and exit
+  --             the words that follow are file names, even when they begin with &apos;-&apos;
+</translation>
     </message>
 </context>
 <context>
@@ -571,6 +613,25 @@ Shorten: %2.</translation>
     </message>
 </context>
 <context>
+    <name>SkinIni</name>
+    <message>
+        <source>è una cartella</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>non è un file normale</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>più di %1 byte</source>
+        <translation>more than %1 bytes</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>SlotListModel</name>
     <message>
         <source>%1: vuoto</source>
@@ -595,6 +656,27 @@ Shorten: %2.</translation>
     <message>
         <source>Autore</source>
         <translation>Author</translation>
+    </message>
+</context>
+<context>
+    <name>ViewerMain</name>
+    <message>
+        <source>uso: velaria [OPZIONE]
+Mostra l&apos;aforisma del giorno in una piccola finestra sempre in primo piano;
+le impostazioni si cambiano dal menu della finestra.
+
+Opzioni:
+  -h, --help     mostra questo aiuto ed esce
+  --version      mostra la versione ed esce
+</source>
+        <translation>usage: velaria [OPTION]
+Shows the aphorism of the day in a small window that stays on top;
+its settings are changed from the window&apos;s menu.
+
+Options:
+  -h, --help     show this help and exit
+  --version      show the version and exit
+</translation>
     </message>
 </context>
 <context>

@@ -68,6 +68,15 @@ protected:
     }
 };
 
+constexpr UiText kCommandLineHelp = UI_TEXT("ViewerMain",
+    "uso: velaria [OPZIONE]\n"
+    "Mostra l'aforisma del giorno in una piccola finestra sempre in primo piano;\n"
+    "le impostazioni si cambiano dal menu della finestra.\n"
+    "\n"
+    "Opzioni:\n"
+    "  -h, --help     mostra questo aiuto ed esce\n"
+    "  --version      mostra la versione ed esce\n");
+
 ProgramStart viewerStart()
 {
     ProgramStart start;
@@ -75,6 +84,8 @@ ProgramStart viewerStart()
     start.desktopEntry = ViewerTexts::kDesktopEntry;
     // The window places itself and stays on top, which Wayland allows no client.
     start.preferX11 = true;
+    start.commandLine.command = QStringLiteral("velaria");
+    start.commandLine.help = kCommandLineHelp;
     return start;
 }
 
@@ -131,5 +142,6 @@ void nameViewerApplication()
 
 int runViewer(int argc, char** argv, const ViewerRunOptions& run)
 {
-    return runProgram(argc, argv, viewerStart(), [&run](Application& app) { return runViewerWindow(app, run); });
+    return runProgram(
+        argc, argv, viewerStart(), [&run](Application& app, const QStringList&) { return runViewerWindow(app, run); });
 }

@@ -14,5 +14,6 @@ int main(int argc, char** argv)
     ViewerRunOptions run;
     run.options.programFile = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/velaria");
     run.created = [](ViewerWindow& form) { form.installEventFilter(new FirstFrameReporter(&form)); };
-    return runViewer(argc, argv, run);
+    // The viewer takes no argument: it is given its own name alone.
+    return runViewer(1, argv, run);
 }
