@@ -1,20 +1,32 @@
 #include "text_language.h"
 
+#include <algorithm>
 #include <cctype>
+
+namespace {
+
+// The language is the name's first subtag: "en", "en-GB", "en_US", "C.UTF-8".
+std::string languageSubtag(const std::string& name)
+{
+    std::string subtag = name.substr(0, name.find_first_of("-_.@"));
+    std::transform(subtag.begin(), subtag.end(), subtag.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return subtag;
+}
+
+} // namespace
 
 TextLanguage TextLanguageFor(const std::vector<std::string>& uiLanguages)
 {
-    // The language is the name's first subtag: "en", "en-GB", "en_US".
-    const auto isLanguage = [](const std::string& name, const char* language) {
-        const std::string subtag = name.substr(0, name.find_first_of("-_"));
-        return subtag.size() == 2 && std::tolower(static_cast<unsigned char>(subtag[0])) == language[0]
-            && std::tolower(static_cast<unsigned char>(subtag[1])) == language[1];
-    };
+    bool namesALanguage = false;
     for (const std::string& name : uiLanguages) {
-        if (isLanguage(name, "it"))
+        const std::string subtag = languageSubtag(name);
+        if (subtag == "it")
             return TextLanguage::Italian;
-        if (isLanguage(name, "en"))
+        if (subtag == "en")
             return TextLanguage::English;
+        if (!subtag.empty() && subtag != "c" && subtag != "posix")
+            namesALanguage = true;
     }
-    return TextLanguage::Italian;
+    return namesALanguage ? TextLanguage::English : TextLanguage::Italian;
 }

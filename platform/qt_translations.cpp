@@ -35,3 +35,12 @@ QLocale programLocaleFor(const QLocale& system)
 {
     return system.language() == QLocale::C ? QLocale(QLocale::Italian, QLocale::Italy) : system;
 }
+
+QString longDateText(QDate date, const QLocale& locale)
+{
+    const QLocale program = programLocaleFor(locale);
+    // Qt's Italian long format drops the comma and the day's leading zero.
+    const QString format
+        = program.language() == QLocale::Italian ? u"dddd, dd MMMM yyyy"_s : program.dateFormat(QLocale::LongFormat);
+    return program.toString(date, format);
+}

@@ -5,6 +5,7 @@
 
 #include "program_language.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -24,3 +25,8 @@ void installProgramTranslations(QCoreApplication& app, TextLanguage language);
 // names none (the C/POSIX locale of a bare session), where it is Italian like
 // the texts, rather than English day and month names.
 QLocale programLocaleFor(const QLocale& system);
+
+// `date` written out in full the way `locale` writes it ("Thursday, December 17,
+// 2026" in the United States, "Thursday, 17 December 2026" in Britain); Italian
+// keeps the programs' own "giovedì, 17 dicembre 2026", and C/POSIX reads as Italian.
+QString longDateText(QDate date, const QLocale& locale = QLocale());

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,17 @@ TextLanguage programLanguageFor(const QStringList& uiLanguages)
 
 TextLanguage sessionProgramLanguage()
 {
+    // As the C library does, a session whose messages locale is C/POSIX gets no
+    // translation whatever LANGUAGE lists; Qt reads LANGUAGE even then.
+    QString messages;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        messages = qEnvironmentVariable(name);
+        if (!messages.isEmpty())
+            break;
+    }
+    const QString language = messages.left(messages.indexOf(QRegularExpression(u"[._@]"_s)));
+    if (language.isEmpty() || language == u"C"_s || language == u"POSIX"_s)
+        return programLanguageFor({});
     return programLanguageFor(QLocale::system().uiLanguages());
 }
 

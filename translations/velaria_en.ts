@@ -200,7 +200,7 @@
     </message>
     <message>
         <source>%1 è un archivio velaria: sostituirlo con un file di testo?</source>
-        <translation>%1 is a velaria archive: replace it with a text file?</translation>
+        <translation>%1 is an aphorism archive: replace it with a text file?</translation>
     </message>
     <message>
         <source>Apri</source>
@@ -328,14 +328,14 @@ Options:
     </message>
     <message>
         <source>Database velaria (*.pak)|*.pak</source>
-        <translation>Velaria database (*.pak)|*.pak</translation>
+        <translation>Aphorism database (*.pak)|*.pak</translation>
     </message>
 </context>
 <context>
     <name>EditorWindow</name>
     <message>
         <source>Velarium</source>
-        <translation>Velarium</translation>
+        <translation>Aphorism</translation>
     </message>
     <message>
         <source>&amp;Nuovo</source>
@@ -371,7 +371,7 @@ Options:
     </message>
     <message>
         <source>&amp;Velarium</source>
-        <translation>&amp;Velarium</translation>
+        <translation>A&amp;phorism</translation>
     </message>
     <message>
         <source>&amp;Autore</source>
@@ -387,7 +387,7 @@ Options:
     </message>
     <message>
         <source>Elenco dei velaria</source>
-        <translation>List of velaria</translation>
+        <translation>List of aphorisms</translation>
     </message>
     <message>
         <source>Stato</source>
@@ -395,7 +395,7 @@ Options:
     </message>
     <message>
         <source>Velaria</source>
-        <translation>Velaria</translation>
+        <translation>Aphorisms</translation>
     </message>
     <message>
         <source> Modificato </source>
@@ -469,7 +469,7 @@ Options:
     </message>
     <message>
         <source>Ordina per velarium, per autore (di nuovo: al contrario)</source>
-        <translation>Sort by velarium, by author (again: reversed)</translation>
+        <translation>Sort by aphorism, by author (again: reversed)</translation>
     </message>
     <message>
         <source>Canc</source>
@@ -559,7 +559,7 @@ Options:
     <name>SaveArchiveDialog</name>
     <message>
         <source>Crazione archivio velaria</source>
-        <translation>Create a velaria archive</translation>
+        <translation>Create an aphorism archive</translation>
     </message>
     <message>
         <source>Questa procedura consente la creazione di un archivio compatibile con Velaria 2000</source>
@@ -651,7 +651,7 @@ Options:
     </message>
     <message>
         <source>Velarium</source>
-        <translation>Velarium</translation>
+        <translation>Aphorism</translation>
     </message>
     <message>
         <source>Autore</source>
@@ -720,11 +720,11 @@ E&apos; anche possibile impostare il programma in modo che si chiuda automaticam
  
 Per caricare un nuovo archivio di velaria selezionare la voce &quot;Usa archivio velaria&quot; dal menu Impostazioni.</source>
         <translation>Velaria 2000 runs on Linux.
-It shows a new velarium every day.
-In the settings you can have the program start with your session, so that the velarium of the day greets you every time you log in.
+It shows a new aphorism every day.
+In the settings you can have the program start with your session, so that the aphorism of the day greets you every time you log in.
 You can also have the program close by itself after a number of seconds.
  
-To load another archive of velaria, choose &quot;Use velaria archive&quot; on the Settings page.</translation>
+To load another archive of aphorisms, choose &quot;Use aphorism archive&quot; on the Settings page.</translation>
     </message>
     <message>
         <source>Impostazioni</source>
@@ -732,7 +732,7 @@ To load another archive of velaria, choose &quot;Use velaria archive&quot; on th
     </message>
     <message>
         <source>Usa archivio velaria :</source>
-        <translation>Use velaria archive:</translation>
+        <translation>Use aphorism archive:</translation>
     </message>
     <message>
         <source>Archivio creato da :</source>
@@ -752,7 +752,7 @@ To load another archive of velaria, choose &quot;Use velaria archive&quot; on th
     </message>
     <message>
         <source>Mostra un velarium nuovo all&apos;avvio del sistema</source>
-        <translation>Show a new velarium when the session starts</translation>
+        <translation>Show a new aphorism when the session starts</translation>
     </message>
     <message>
         <source>Chiudi automaticamente dopo</source>
@@ -768,11 +768,11 @@ To load another archive of velaria, choose &quot;Use velaria archive&quot; on th
     </message>
     <message>
         <source>Scelta archivio velaria</source>
-        <translation>Choose a velaria archive</translation>
+        <translation>Choose an aphorism archive</translation>
     </message>
     <message>
         <source>Database velaria (*.pak)|*.pak</source>
-        <translation>Velaria database (*.pak)|*.pak</translation>
+        <translation>Aphorism database (*.pak)|*.pak</translation>
     </message>
     <message>
         <source>Scelta file audio</source>
@@ -876,7 +876,7 @@ To load another archive of velaria, choose &quot;Use velaria archive&quot; on th
     </message>
     <message>
         <source>Scegli l&apos;archivio velaria</source>
-        <translation>Choose the velaria archive</translation>
+        <translation>Choose the aphorism archive</translation>
     </message>
     <message>
         <source>Scegli il file audio</source>

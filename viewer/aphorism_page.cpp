@@ -3,6 +3,7 @@
 #include "aphorism_browser.h"
 #include "builtin_pictures.h"
 #include "picture_button.h"
+#include "qt_translations.h"
 #include "seams.h"
 #include "skin_wearing.h"
 #include "viewer_texts.h"
@@ -53,7 +54,7 @@ void AphorismPage::showAphorism(const ShownAphorism& aphorism)
     LabelFit::fit(m_author);
     // The date belongs to the day's own aphorism: with another one shown, the line says so.
     if (aphorism.daysOwn)
-        m_date->setText(QLocale().toString(Seams::clock().now().date(), kDateFormat));
+        m_date->setText(longDateText(Seams::clock().now().date()));
     else
         m_date->setText(kNotTheDaysAphorism);
     LabelFit::fit(m_date);

@@ -66,7 +66,6 @@ inline constexpr UiText kChooseMusicCaption = UI_TEXT("ViewerTexts", "Scelta fil
 inline constexpr UiText kMusicFilter = UI_TEXT("ViewerTexts", "file midi (*.MID)|*.mid|file wav (*.WAV)|*.wav");
 
 // The main, information and help pages.
-inline const QString kDateFormat = u"dddd, dd MMMM yyyy"_s;
 // In place of the date while an aphorism other than the day's is shown.
 inline constexpr UiText kNotTheDaysAphorism = UI_TEXT("ViewerTexts", "Non è l'aforisma di oggi");
 inline constexpr UiText kMenuTip = UI_TEXT("ViewerTexts", "Menu"); // also the heading of the menu colours

@@ -166,8 +166,9 @@ private slots:
         QCOMPARE(QString::fromStdString(places.settingsFile), expected + u"tst_program_places.INI"_s);
     }
 
-    // The guide speaks the session's language: English when English comes
-    // before Italian among the session's languages, Italian otherwise.
+    // The guide speaks the session's language: the first of the session's
+    // languages that the product speaks, English for a language it does not
+    // speak, Italian for a session that names none (C/POSIX).
     void guideFollowsTheSessionLanguage_data()
     {
         QTest::addColumn<QStringList>("languages");
@@ -178,12 +179,17 @@ private slots:
         QTest::newRow("POSIX name") << QStringList{u"en_AU"_s} << true;
         QTest::newRow("upper case") << QStringList{u"EN"_s} << true;
         QTest::newRow("C") << QStringList{u"C"_s} << false;
+        QTest::newRow("C.UTF-8") << QStringList{u"C.UTF-8"_s} << false;
+        QTest::newRow("POSIX") << QStringList{u"POSIX"_s} << false;
         QTest::newRow("none") << QStringList{} << false;
-        QTest::newRow("no translation") << QStringList{u"de-DE"_s, u"de"_s} << false;
+        QTest::newRow("empty name") << QStringList{QString()} << false;
+        QTest::newRow("no translation") << QStringList{u"de-DE"_s, u"de"_s} << true;
+        QTest::newRow("no translation, then C") << QStringList{u"fr_FR"_s, u"C"_s} << true;
         QTest::newRow("German, then English") << QStringList{u"de-DE"_s, u"en-US"_s} << true;
+        QTest::newRow("German, then Italian") << QStringList{u"de-DE"_s, u"it"_s} << false;
         QTest::newRow("Italian before English") << QStringList{u"it-CH"_s, u"en-GB"_s} << false;
         QTest::newRow("English before Italian") << QStringList{u"en-IE"_s, u"it-IT"_s} << true;
-        QTest::newRow("not a language subtag") << QStringList{u"eng"_s, u"ita"_s} << false;
+        QTest::newRow("three-letter names are other languages") << QStringList{u"eng"_s, u"ita"_s} << true;
     }
 
     void guideFollowsTheSessionLanguage()

@@ -221,7 +221,7 @@ private slots:
     void packDialogSpeaksEnglish()
     {
         SaveArchiveDialog dialog;
-        QCOMPARE(dialog.windowTitle(), u"Create a velaria archive"_s);
+        QCOMPARE(dialog.windowTitle(), u"Create an aphorism archive"_s);
         QCOMPARE(ctl<QLabel>(dialog, "Label4")->text(), u"File name"_s);
     }
 };

@@ -77,10 +77,16 @@ private slots:
         row("ViewerTexts", "%1: rosso %2, verde %3, blu %4", "%1: red %2, green %3, blue %4");
         row("EditorTexts", "Salva con nome", "Save as");
         row("EditorWindow", "Salva a&rchivio", "Save a&rchive");
-        row("SaveArchiveDialog", "Crazione archivio velaria", "Create a velaria archive");
+        row("SaveArchiveDialog", "Crazione archivio velaria", "Create an aphorism archive");
         row("SlotListModel", "nessun autore", "no author");
+        row("SlotListModel", "Velarium", "Aphorism");
+        row("EditorWindow", "&Velarium", "A&phorism");
+        row("EditorWindow", "Elenco dei velaria", "List of aphorisms");
+        row("EditorWindow", "Velaria", "Aphorisms");
+        row("ViewerTexts", "Mostra un velarium nuovo all'avvio del sistema",
+            "Show a new aphorism when the session starts");
         row("EditorCommands", "%1 è un archivio velaria: sostituirlo con un file di testo?",
-            "%1 is a velaria archive: replace it with a text file?");
+            "%1 is an aphorism archive: replace it with a text file?");
         row("EditorWindow", " Non modificato ", " Not modified ");
     }
     void englishTexts()
@@ -122,6 +128,29 @@ private slots:
         if (system.language() == QLocale::C)
             QCOMPARE(programLocaleFor(system).toString(QDate(2026, 12, 16), u"dddd, dd MMMM yyyy"_s),
                 u"mercoledì, 16 dicembre 2026"_s);
+    }
+
+    // A date in full, as each locale writes it.
+    void longDatesFollowTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en_US") << QLocale(u"en_US"_s) << u"Thursday, December 17, 2026"_s;
+        QTest::newRow("en_GB") << QLocale(u"en_GB"_s) << u"Thursday, 17 December 2026"_s;
+        QTest::newRow("it_IT") << QLocale(u"it_IT"_s) << u"giovedì, 17 dicembre 2026"_s;
+        QTest::newRow("C") << QLocale::c() << u"giovedì, 17 dicembre 2026"_s;
+        QTest::newRow("de_DE") << QLocale(u"de_DE"_s) << u"Donnerstag, 17. Dezember 2026"_s;
+    }
+    void longDatesFollowTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        QCOMPARE(longDateText(QDate(2026, 12, 17), locale), text);
+        // Days below 10 keep their leading zero in Italian only.
+        if (locale.language() == QLocale::English)
+            QVERIFY(longDateText(QDate(2026, 3, 5), locale).contains(u" 5"_s));
+        else if (locale.language() != QLocale::German)
+            QCOMPARE(longDateText(QDate(2026, 3, 5), locale), u"giovedì, 05 marzo 2026"_s);
     }
 
     void contextMenuAndFileDialogSpeakItalian()

@@ -78,23 +78,50 @@ private slots:
         QFile::remove(path(u"out.pak"_s));
     }
 
-    // The program itself takes the language from the session.
+    // The program itself takes the language from the session's variables, in
+    // the order the C library reads them: LC_ALL, then LC_MESSAGES, then LANG;
+    // LANGUAGE lists the languages wanted ahead of them.
     void theProgramFollowsTheSession_data()
     {
-        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("variables");
         QTest::addColumn<QByteArray>("usage");
-        QTest::newRow("English") << u"en_US.UTF-8"_s << QByteArray("usage:\n");
-        QTest::newRow("Italian") << u"it_IT.UTF-8"_s << QByteArray("uso:\n");
-        QTest::newRow("no language") << u"C"_s << QByteArray("uso:\n");
-        QTest::newRow("no translation") << u"de_DE.UTF-8"_s << QByteArray("uso:\n");
+        const QByteArray english("usage:\n");
+        const QByteArray italian("uso:\n");
+        QTest::newRow("English") << QStringList{u"LANG=en_US.UTF-8"_s} << english;
+        QTest::newRow("Italian") << QStringList{u"LANG=it_IT.UTF-8"_s} << italian;
+        QTest::newRow("C") << QStringList{u"LANG=C"_s} << italian;
+        QTest::newRow("C.UTF-8") << QStringList{u"LANG=C.UTF-8"_s} << italian;
+        QTest::newRow("POSIX") << QStringList{u"LC_ALL=POSIX"_s} << italian;
+        QTest::newRow("nothing set") << QStringList{} << italian;
+        QTest::newRow("no translation") << QStringList{u"LANG=de_DE.UTF-8"_s} << english;
+        QTest::newRow("LC_ALL over LANG") << QStringList{u"LANG=de_DE.UTF-8"_s, u"LC_ALL=it_IT.UTF-8"_s} << italian;
+        QTest::newRow("LC_ALL C over LANG") << QStringList{u"LANG=en_US.UTF-8"_s, u"LC_ALL=C"_s} << italian;
+        QTest::newRow("LC_MESSAGES over LANG")
+            << QStringList{u"LANG=it_IT.UTF-8"_s, u"LC_MESSAGES=en_GB.UTF-8"_s} << english;
+        QTest::newRow("LC_ALL over LC_MESSAGES")
+            << QStringList{u"LC_MESSAGES=en_GB.UTF-8"_s, u"LC_ALL=it_IT.UTF-8"_s} << italian;
+        QTest::newRow("LANGUAGE first") << QStringList{u"LANG=it_IT.UTF-8"_s, u"LANGUAGE=en_GB:it"_s} << english;
+        QTest::newRow("LC_MESSAGES over LANG C") << QStringList{u"LANG=C"_s, u"LC_MESSAGES=en_GB.UTF-8"_s} << english;
+        QTest::newRow("LANGUAGE unread under C") << QStringList{u"LANG=C.UTF-8"_s, u"LANGUAGE=en_US:en"_s} << italian;
+        QTest::newRow("LANGUAGE, first spoken") << QStringList{u"LANG=en_US.UTF-8"_s, u"LANGUAGE=de:it"_s} << italian;
     }
     void theProgramFollowsTheSession()
     {
-        QFETCH(QString, locale);
+        QFETCH(QStringList, variables);
         QFETCH(QByteArray, usage);
-        const VlpakResult r = runVlpakProcess(m_dir.path(), {u"--help"_s}, {}, {}, locale);
-        QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.startsWith(usage), r.out.constData());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : environment.keys())
+            if (name == u"LANG"_s || name == u"LANGUAGE"_s || name.startsWith(u"LC_"_s))
+                environment.remove(name);
+        for (const QString& variable : variables)
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        p.start(QStringLiteral(VELARIA_BIN_DIR "/vlpak"), {u"--help"_s});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY2(out.startsWith(usage), out.constData());
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "aphorism_shuffle.h"
 #include "popup_menu.h"
+#include "qt_translations.h"
 #include "viewer_fixture.h"
 #include "viewer_texts.h"
 #include "viewer_window.h"
@@ -192,7 +193,7 @@ private slots:
         auto form = startViewer();
         const QString day = u"\"Aforisma %1\""_s.arg(kDayEntry);
         QCOMPARE(shownText(*form), day);
-        const QString date = QLocale().toString(QDate(2024, 3, 5), ViewerTexts::kDateFormat);
+        const QString date = longDateText(QDate(2024, 3, 5));
         QCOMPARE(dateLine(*form), date);
 
         QSet<QString> seen;
@@ -227,6 +228,29 @@ private slots:
         QCOMPARE(shownText(*form), day);
     }
 
+    // The day's date line is written the way the session's locale writes dates.
+    void dateLineFollowsTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("session");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("en_US") << QLocale(u"en_US"_s) << u"Tuesday, March 5, 2024"_s;
+        QTest::newRow("en_GB") << QLocale(u"en_GB"_s) << u"Tuesday, 5 March 2024"_s;
+        QTest::newRow("it_IT") << QLocale(u"it_IT"_s) << u"martedì, 05 marzo 2024"_s;
+        QTest::newRow("C") << QLocale::c() << u"martedì, 05 marzo 2024"_s;
+    }
+    void dateLineFollowsTheLocale()
+    {
+        QFETCH(QLocale, session);
+        QFETCH(QString, line);
+        makeFolder(numberedEntries(5));
+        const QLocale before;
+        QLocale::setDefault(programLocaleFor(session)); // as the program starts
+        auto form = startViewer();
+        const QString shown = dateLine(*form);
+        QLocale::setDefault(before);
+        QCOMPARE(shown, line);
+    }
+
     void theOrderSurvivesARestart()
     {
         makeFolder(numberedEntries(5));
@@ -246,7 +270,7 @@ private slots:
 
         auto form = startViewer();
         QCOMPARE(shownText(*form), day); // every start begins with the day's own
-        QCOMPARE(dateLine(*form), QLocale().toString(QDate(2024, 3, 5), ViewerTexts::kDateFormat));
+        QCOMPARE(dateLine(*form), longDateText(QDate(2024, 3, 5)));
         for (int i = 0; i < 2; ++i) {
             press(*form, Qt::Key_Space);
             const QString text = shownText(*form);

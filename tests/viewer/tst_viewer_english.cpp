@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(ctl<QAction>(form, "Impostazioni1")->text(), u"Settings"_s);
         QCOMPARE(ctl<QAction>(form, "Esci1")->text(), u"Exit"_s);
         QCOMPARE(ctl<QLabel>(form, "SetupLabel")->text(), u"Settings"_s);
-        QCOMPARE(ctl<QLabel>(form, "L1")->text(), u"Use velaria archive:"_s);
+        QCOMPARE(ctl<QLabel>(form, "L1")->text(), u"Use aphorism archive:"_s);
         QCOMPARE(ctl<QCheckBox>(form, "CB3")->text(), u"Play music"_s);
         QVERIFY(ctl<WrapLabel>(form, "HelpL")->text().startsWith(u"Velaria 2000 runs on Linux."_s));
         QCOMPARE(ctl<QLabel>(form, "L3")->text(), u"To contact the author, write to:"_s);

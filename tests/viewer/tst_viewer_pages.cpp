@@ -8,6 +8,7 @@
 #include "picture_button.h"
 #include "popup_menu.h"
 #include "product_links.h"
+#include "qt_translations.h"
 #include "viewer_fixture.h"
 #include "viewer_window.h"
 #include "wrap_label.h"
@@ -244,15 +245,16 @@ private slots:
     }
 
     // The addresses come from the configure step: an empty web address opens the
-    // user guide beside the program in the session's language (Italian unless the
-    // session is English), an empty e-mail address shows no mail link.
+    // user guide beside the program in the session's language (English for a
+    // language without a guide of its own), an empty e-mail address shows no mail link.
     void theHomePageOpensFromTheMenuAndTheLink_data()
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("guide");
         QTest::newRow("Italian") << QLocale(QLocale::Italian, QLocale::Italy) << u"doc/index.html"_s;
         QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << u"doc/index.en.html"_s;
-        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << u"doc/index.html"_s;
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << u"doc/index.en.html"_s;
+        QTest::newRow("C/POSIX, taken as Italian") << programLocaleFor(QLocale::c()) << u"doc/index.html"_s;
     }
 
     void theHomePageOpensFromTheMenuAndTheLink()
