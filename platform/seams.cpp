@@ -153,7 +153,8 @@ public:
         QList<DesktopScreen> areas;
         const QScreen* primary = QGuiApplication::primaryScreen();
         for (const QScreen* screen : QGuiApplication::screens())
-            areas.append({screen->availableGeometry(), screen == primary});
+            areas.append({screen->availableGeometry(), screen == primary, screen->devicePixelRatio(),
+                screen->geometry().topLeft()});
         if (areas.isEmpty())
             return Screen::screens();
         return areas;

@@ -75,8 +75,21 @@ public:
 // The part of one screen that windows may use (panels left out), in desktop coordinates.
 struct DesktopScreen
 {
+    // A constructor, so that a screen named by its area alone needs no other field.
+    DesktopScreen(
+        const QRect& available = QRect(), bool primary = false, qreal pixelRatio = 1.0, const QPoint& origin = QPoint())
+        : available(available)
+        , primary(primary)
+        , pixelRatio(pixelRatio)
+        , origin(origin)
+    { }
+
     QRect available;
     bool primary = false;
+    // Device pixels per desktop pixel (2 under QT_SCALE_FACTOR=2), and the
+    // screen's top-left corner, where both kinds of pixel meet.
+    qreal pixelRatio = 1.0;
+    QPoint origin;
 };
 
 class Screen

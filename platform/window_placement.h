@@ -3,6 +3,9 @@
 // Saving and restoring a window's placement in the program's settings file
 // ("State Top Left Height Width", or "2" for a maximized window).
 
+#include "seams.h"
+
+#include <QRect>
 #include <QString>
 
 class IniFile;
@@ -12,6 +15,13 @@ class QWidget;
 // These names are written into the INI files and must stay as they are.
 inline constexpr char kPlacementSection[] = "Generale";
 inline constexpr char kPlacementKey[] = "Posizione";
+
+// The stored placement counts the screen's device pixels, so that a start under
+// another scale factor (QT_SCALE_FACTOR) opens the window where and as large as
+// before; Qt places windows in its scaled pixels. `screen` is the one the
+// window stands on.
+QRect storedPlacementRect(const QRect& scaled, const DesktopScreen& screen);
+QRect scaledPlacementRect(const QRect& stored, const DesktopScreen& screen);
 
 // The placement is only stored in memory: the caller saves the settings file
 // (IniFile::UpdateFile) with its other keys, in one write.
