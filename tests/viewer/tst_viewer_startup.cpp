@@ -3,6 +3,7 @@
 
 #include "hover_check_box.h"
 #include "link_label.h"
+#include "qt_translations.h"
 #include "viewer_fixture.h"
 #include "viewer_window.h"
 #include "wrap_label.h"
@@ -42,7 +43,7 @@ private slots:
 
         QCOMPARE(m_dialogs->errors, QStringList{u"Cannot open file "_s + folder.archiveFile()});
         QCOMPARE(form->currentPage(), int(ViewerWindow::MainPage));
-        QCOMPARE(ctl<QLabel>(*form, "Dt")->text(), u"Tuesday, 05 March 2024"_s);
+        QCOMPARE(ctl<QLabel>(*form, "Dt")->text(), longDateText(QDate(2024, 3, 5))); // the session's own long date
         QCOMPARE(ctl<WrapLabel>(*form, "L")->text(), u"\"Se qualcosa può andar male lo farà.\""_s);
         QCOMPARE(ctl<QLabel>(*form, "FL")->text(), u"velaria.pak"_s);
         QCOMPARE(ctl<QLabel>(*form, "AuL")->text(), QString());
@@ -381,7 +382,7 @@ private slots:
         if (!stored.isEmpty())
             folder.writeSettings("[Generale]\nPosizione=" + stored + "\n");
         auto form = makeForm(folder);
-        QCOMPARE(form->findChild<QLabel*>(u"Dt"_s)->text(), u"Tuesday, 05 March 2024"_s); // the sequence went on
+        QCOMPARE(form->findChild<QLabel*>(u"Dt"_s)->text(), longDateText(QDate(2024, 3, 5))); // the sequence went on
         QCOMPARE(form->pos(), position);
     }
 };
