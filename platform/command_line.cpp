@@ -63,12 +63,12 @@ QString versionLine(const QString& command)
 }
 
 CommandLineOutcome readCommandLine(
-    const QStringList& arguments, const CommandLineSpec& spec, const QTranslator* catalogue)
+    const QStringList& arguments, const CommandLineRules& rules, const QTranslator* catalogue)
 {
     CommandLineOutcome outcome;
     const auto fail = [&](const UiText& text, const QString& argument) {
         outcome.kind = CommandLineOutcome::Kind::Error;
-        outcome.text = spec.command + u": "_s + translated(text, catalogue).arg(argument, spec.command);
+        outcome.text = rules.command + u": "_s + translated(text, catalogue).arg(argument, rules.command);
         return outcome;
     };
 
@@ -90,23 +90,23 @@ CommandLineOutcome readCommandLine(
     }
     if (parser.isSet(help)) {
         outcome.kind = CommandLineOutcome::Kind::Help;
-        outcome.text = translated(spec.help, catalogue);
+        outcome.text = translated(rules.help, catalogue);
         return outcome;
     }
     if (parser.isSet(version)) {
         outcome.kind = CommandLineOutcome::Kind::Version;
-        outcome.text = versionLine(spec.command);
+        outcome.text = versionLine(rules.command);
         return outcome;
     }
     const QStringList files = parser.positionalArguments();
-    if (files.size() > (spec.takesFile ? 1 : 0))
+    if (files.size() > (rules.takesFile ? 1 : 0))
         return fail(
-            UI_TEXT("CommandLine", "argomento in più: %1 (vedere %2 --help)"), files.at(spec.takesFile ? 1 : 0));
+            UI_TEXT("CommandLine", "argomento in più: %1 (vedere %2 --help)"), files.at(rules.takesFile ? 1 : 0));
     outcome.files = files;
     return outcome;
 }
 
-std::optional<int> answerCommandLine(int argc, char** argv, const CommandLineSpec& spec, QStringList& files)
+std::optional<int> answerCommandLine(int argc, char** argv, const CommandLineRules& rules, QStringList& files)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -114,7 +114,7 @@ std::optional<int> answerCommandLine(int argc, char** argv, const CommandLineSpe
     // The application, which installs the catalogues, is not there yet.
     QTranslator catalogue;
     const bool translatedTexts = loadProgramCatalogue(catalogue, sessionProgramLanguage());
-    const CommandLineOutcome outcome = readCommandLine(arguments, spec, translatedTexts ? &catalogue : nullptr);
+    const CommandLineOutcome outcome = readCommandLine(arguments, rules, translatedTexts ? &catalogue : nullptr);
     switch (outcome.kind) {
     case CommandLineOutcome::Kind::Run:
         files = outcome.files;
@@ -132,7 +132,7 @@ std::optional<int> answerCommandLine(int argc, char** argv, const CommandLineSpe
     if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
         const QString failure = translated(UI_TEXT("CommandLine", "impossibile scrivere sullo standard output"),
             translatedTexts ? &catalogue : nullptr);
-        std::fprintf(stderr, "%s: %s\n", qPrintable(spec.command), failure.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", qPrintable(rules.command), failure.toLocal8Bit().constData());
         return 1;
     }
     return 0;

@@ -14,7 +14,7 @@
 
 class QTranslator;
 
-struct CommandLineSpec
+struct CommandLineRules
 {
     // The command's name, as the user types it ("velaria").
     QString command;
@@ -38,7 +38,7 @@ struct CommandLineOutcome
 // Reads `arguments` (the program's path first, as main receives them), with
 // the texts from `catalogue` when given, else in Italian.
 CommandLineOutcome readCommandLine(
-    const QStringList& arguments, const CommandLineSpec& spec, const QTranslator* catalogue = nullptr);
+    const QStringList& arguments, const CommandLineRules& rules, const QTranslator* catalogue = nullptr);
 
 // The version line of `command`, the same for every program of the product.
 QString versionLine(const QString& command);
@@ -47,4 +47,4 @@ QString versionLine(const QString& command);
 // or an error, prints what it says and returns the status to end with (0, or
 // 2 for an error, 1 when standard output could not be written); otherwise
 // returns nothing and gives the files named.
-std::optional<int> answerCommandLine(int argc, char** argv, const CommandLineSpec& spec, QStringList& files);
+std::optional<int> answerCommandLine(int argc, char** argv, const CommandLineRules& rules, QStringList& files);

@@ -27,7 +27,7 @@ struct ProgramStart
     // window that places itself and stays on top needs it).
     bool preferX11 = false;
     // The options and files the program takes on its command line.
-    CommandLineSpec commandLine;
+    CommandLineRules commandLine;
 };
 
 // Names the running program for the desktop. No display name is set: Qt would

@@ -15,12 +15,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CommandLineSpec viewerSpec()
+CommandLineRules viewerRules()
 {
     return {u"velaria"_s, UiText("Test", "aiuto del visore\n"), false};
 }
 
-CommandLineSpec editorSpec()
+CommandLineRules editorRules()
 {
     return {u"vledit"_s, UiText("Test", "aiuto dell'editor\n"), true};
 }
@@ -98,7 +98,7 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(QString, text);
         const CommandLineOutcome outcome
-            = readCommandLine(QStringList{u"/usr/bin/program"_s} + words, editor ? editorSpec() : viewerSpec());
+            = readCommandLine(QStringList{u"/usr/bin/program"_s} + words, editor ? editorRules() : viewerRules());
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.files, files);
         QCOMPARE(outcome.text, text);
