@@ -451,6 +451,37 @@ private:
     std::string m_path;
 };
 
+// The file a save writes in place, opened and checked to be the very file that was
+// judged, not something put in its place since; closed when it goes out of scope.
+// Throws EFCreateError naming `path` when it cannot be opened or is another file now.
+class JudgedFile
+{
+public:
+    JudgedFile(const std::string& path, const std::string& target, const struct stat& judged)
+        : m_fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW))
+    {
+        if (m_fd < 0)
+            throw EFCreateError(path);
+        if (::fstat(m_fd, &m_info) != 0 || !S_ISREG(m_info.st_mode) || m_info.st_dev != judged.st_dev
+            || m_info.st_ino != judged.st_ino) {
+            ::close(m_fd);
+            throw EFCreateError(path);
+        }
+    }
+    ~JudgedFile() { ::close(m_fd); }
+    JudgedFile(const JudgedFile&) = delete;
+    JudgedFile& operator=(const JudgedFile&) = delete;
+
+    int fd() const { return m_fd; }
+    // As the open file is now.
+    const struct stat& info() const { return m_info; }
+
+private:
+    int m_fd;
+    struct stat m_info
+    { };
+};
+
 // The file itself takes the new content, so that its other names, its owner and its
 // mode all stay. The content is made whole first and a copy of the old content is
 // put on the disk; what goes past the old end is written first, the old end is cut
@@ -462,19 +493,9 @@ void writeInPlace(const std::string& path, const std::string& target, const stru
     write(content);
     const std::vector<std::uint8_t>& bytes = content.bytes();
 
-    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0)
-        throw EFCreateError(path);
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat now
-    { };
-    // The very file that was judged, not something put in its place since.
-    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != old.st_dev || now.st_ino != old.st_ino)
-        throw EFCreateError(path);
+    const JudgedFile file(path, target, old);
+    const int fd = file.fd();
+    const struct stat& now = file.info();
 
     const auto oldSize = static_cast<std::size_t>(now.st_size);
     const std::size_t newSize = bytes.size();
@@ -581,19 +602,8 @@ bool restoreOldContentCopy(const std::string& path, const SaveOptions& options)
 
     // In place, as the save that left the copy wrote: the file keeps its names, owner
     // and mode. The copy itself guards this write, so it goes only at the end.
-    const int fd = ::open(found.target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0)
-        throw EFCreateError(path);
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat now
-    { };
-    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != found.info.st_dev
-        || now.st_ino != found.info.st_ino)
-        throw EFCreateError(path);
+    const JudgedFile file(path, found.target, found.info);
+    const int fd = file.fd();
     int error = writeAllAt(fd, bytes.data(), bytes.size(), 0);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
         error = errno;
