@@ -144,3 +144,14 @@ void MakeSettingsFolder(const ProgramPlaces& places)
     if (!fs::exists(folder, ec) && fs::create_directories(folder, ec))
         fs::permissions(folder, fs::perms::owner_all, ec);
 }
+
+std::string ProgramPlaces::musicGuardFile() const
+{
+    if (settingsFile.empty())
+        return std::string();
+    const std::size_t slash = settingsFile.rfind('/');
+    const std::size_t dot = settingsFile.rfind('.');
+    const std::size_t stem
+        = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? settingsFile.size() : dot;
+    return settingsFile.substr(0, stem) + ".apertura-musica";
+}

@@ -30,6 +30,11 @@ struct ProgramPlaces
     // The HTML user guide in Italian, and its English translation beside it.
     std::string guideFile;
     std::string englishGuideFile;
+
+    // Beside the settings file ("velaria.INI" gives "velaria.apertura-musica"):
+    // names the music while it is being opened, so that music that ends the
+    // program is not opened at every start. Empty without a settings file.
+    std::string musicGuardFile() const;
 };
 
 // Reads an environment variable; empty when unset.

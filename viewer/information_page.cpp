@@ -9,6 +9,7 @@
 #include "viewer_texts.h"
 #include "wrap_label.h"
 
+#include <QDesktopServices>
 #include <QLocale>
 #include <string>
 #include <vector>
@@ -77,6 +78,13 @@ InformationPage::InformationPage(const ProgramPlaces& places, QWidget* parent)
 QUrl InformationPage::websiteLink() const
 {
     return m_website->target();
+}
+
+void InformationPage::openWebsite() const
+{
+    const QUrl url = websiteLink();
+    if (url.isValid() && !url.isEmpty())
+        QDesktopServices::openUrl(url);
 }
 
 void InformationPage::shown()

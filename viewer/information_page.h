@@ -23,6 +23,8 @@ public:
 
     // The guide or web site the page links to.
     QUrl websiteLink() const;
+    // Opens it, when there is one.
+    void openWebsite() const;
 
     void shown() override;
     void addSkinnedParts(SkinnedWidgets& widgets) const;

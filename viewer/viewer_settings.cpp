@@ -3,6 +3,8 @@
 #include "ini_file.h"
 #include "text_utils.h"
 
+#include <limits>
+
 using namespace SettingsKeys;
 
 namespace {
@@ -14,7 +16,17 @@ std::string readPath(const IniFile& ini, const char* key, const std::string& fal
     return Trim(value).empty() ? fallback : value;
 }
 
+constexpr std::int32_t kLongestCloseDelay = 86400;
+
 } // namespace
+
+int autoCloseInterval(std::int32_t seconds, int millisecondsPerSecond)
+{
+    if (seconds < 1 || seconds > kLongestCloseDelay || millisecondsPerSecond <= 0)
+        return 0;
+    const std::int64_t interval = std::int64_t(seconds) * millisecondsPerSecond;
+    return interval > std::numeric_limits<int>::max() ? 0 : int(interval);
+}
 
 void readViewerSettings(
     const IniFile& ini, const std::string& dataFolder, std::int32_t randomEffect, ViewerSettings& settings)

@@ -43,6 +43,11 @@ inline constexpr char kShuffleSeed[] = "Seme";
 inline constexpr char kShufflePosition[] = "Posizione";
 } // namespace SettingsKeys
 
+// The auto-close countdown in milliseconds for `seconds` ("Chiudi automaticamente
+// dopo") with seconds lasting `millisecondsPerSecond`; 0 (never fires) outside 1
+// to 86400 seconds.
+int autoCloseInterval(std::int32_t seconds, int millisecondsPerSecond);
+
 // Reads every key in the file's order. `dataFolder` (ending with the separator)
 // holds the default archive and music; `randomEffect` is the effect
 // used when "Effetto" is missing or not a number. A missing file gives the defaults.

@@ -13,25 +13,16 @@
 #include "qt_text.h"
 #include "seams.h"
 #include "settings_page.h"
-#include "skin_wearing.h"
-#include "tiled_wallpaper.h"
-#include "user_store.h"
-#include "viewer_autostart.h"
+#include "viewer_access.h"
 #include "viewer_menu.h"
+#include "viewer_startup.h"
 #include "viewer_texts.h"
 #include "window_keys.h"
 #include "window_placement.h"
 
-#include <functional>
-#include <limits>
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QStackedWidget>
@@ -49,24 +40,6 @@ constexpr int kPlacementSettleMs = 2000;
 // Should the window not be painted at once (it may start minimized), the
 // work waiting for its first frame is done after this long.
 constexpr int kFirstFrameFallbackMs = 1000;
-constexpr std::int32_t kLongestCloseDelay = 86400;
-
-QString runningProgramFile()
-{
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString canonical = program.canonicalFilePath();
-    return canonical.isEmpty() ? program.absoluteFilePath() : canonical;
-}
-
-// The window shows itself to screen readers as a window (not a filler inside
-// one), so that its name and the day's aphorism in its description are read
-// when it appears.
-QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
-{
-    if (className == u"ViewerWindow"_s && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
 
 QString placementSection()
 {
@@ -78,20 +51,6 @@ QString placementKey()
     return QString::fromLatin1(kPlacementKey);
 }
 
-// Beside the settings file ("velaria.INI" → "velaria.apertura-musica"): names
-// the music while it is being opened, so music that ends the program is not
-// opened at every start. None without a settings file.
-QString musicGuardFile(const std::string& settingsFile)
-{
-    if (settingsFile.empty())
-        return QString();
-    const std::size_t slash = settingsFile.rfind('/');
-    const std::size_t dot = settingsFile.rfind('.');
-    const std::size_t stem
-        = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? settingsFile.size() : dot;
-    return fromNative(settingsFile.substr(0, stem) + ".apertura-musica");
-}
-
 } // namespace
 
 ViewerWindow::ViewerWindow(const ViewerOptions& options, QWidget* parent)
@@ -100,18 +59,25 @@ ViewerWindow::ViewerWindow(const ViewerOptions& options, QWidget* parent)
     , m_programFile(options.programFile.isEmpty() ? runningProgramFile() : options.programFile)
     , m_session(toNative(m_programFile))
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(windowAccessible);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
+    ViewerAccess::presentAsWindow(u"ViewerWindow"_s);
     buildWindow();
     describeAphorism();
     // The window itself holds the focus when it opens: its keys browse the aphorisms.
     setFocus(Qt::OtherFocusReason);
     m_firstFrame = new FirstFrameQueue(m_frame, kFirstFrameFallbackMs, this);
+    m_startup = std::make_unique<ViewerStartup>(m_session,
+        ViewerParts{
+            this, m_frame, m_pages, m_mainPage, m_settingsPage, m_informationPage, m_helpPage, m_menu, m_firstFrame},
+        m_programFile);
     connectHandlers();
-    startUp();
+    ViewerStartup::WindowSteps steps;
+    steps.place = [this] {
+        RestoreWindowPlacement(this, m_session.storedSettings(), placementSection(), placementKey(), 0);
+        m_placementRestored = true;
+    };
+    steps.showAphorism = [this] { showAphorism(); };
+    steps.showMainPage = [this] { showPage(MainPage); };
+    m_startup->run(steps);
 }
 
 ViewerWindow::~ViewerWindow()
@@ -161,20 +127,6 @@ void ViewerWindow::buildWindow()
     m_demoRotationTimer->setInterval(m_options.informationInterval);
 }
 
-SkinnedWidgets ViewerWindow::skinnedWidgets() const
-{
-    SkinnedWidgets widgets;
-    widgets.window = const_cast<ViewerWindow*>(this);
-    widgets.pages = m_pages;
-    widgets.frame = m_frame;
-    widgets.menu = m_menu;
-    m_mainPage->addSkinnedParts(widgets);
-    m_settingsPage->addSkinnedParts(widgets);
-    m_informationPage->addSkinnedParts(widgets);
-    m_helpPage->addSkinnedParts(widgets);
-    return widgets;
-}
-
 void ViewerWindow::connectHandlers()
 {
     connect(m_pages, &QStackedWidget::currentChanged, this, [this] {
@@ -186,22 +138,6 @@ void ViewerWindow::connectHandlers()
     connect(m_settingsPage, &SettingsPage::confirmed, this, guarded(this, &ViewerWindow::returnToMainPage));
     connect(m_informationPage, &::InformationPage::confirmed, this, guarded(this, &ViewerWindow::returnToMainPage));
     connect(m_helpPage, &::HelpPage::confirmed, this, guarded(this, &ViewerWindow::returnToMainPage));
-
-    // The settings page's edits go to the session; the autostart entry is written at once.
-    connect(m_settingsPage, &SettingsPage::archiveFileChosen, this,
-        std::bind_front(&ViewerSession::setArchiveFile, &m_session));
-    connect(m_settingsPage, &SettingsPage::audioFileChosen, this,
-        std::bind_front(&ViewerSession::setAudioFile, &m_session));
-    connect(m_settingsPage, &SettingsPage::autoCloseChanged, this,
-        std::bind_front(&ViewerSession::setAutoClose, &m_session));
-    connect(m_settingsPage, &SettingsPage::autoCloseSecondsChanged, this,
-        std::bind_front(&ViewerSession::setAutoCloseSeconds, &m_session));
-    connect(m_settingsPage, &SettingsPage::playMusicChanged, this,
-        std::bind_front(&ViewerSession::setPlayMusic, &m_session));
-    connect(m_settingsPage, &SettingsPage::startAtLoginChanged, this, [this](bool on) {
-        m_startsAtLogin = on;
-        updateAutostartEntry();
-    });
 
     connect(m_menu, &ViewerMenu::anotherRequested, this, guarded(this, &ViewerWindow::showAnotherAphorism));
     connect(m_menu, &ViewerMenu::copyRequested, this, guarded(this, &ViewerWindow::copyAphorism));
@@ -243,108 +179,19 @@ void ViewerWindow::preparePage(QWidget* page)
         shown->shown();
 }
 
-void ViewerWindow::startUp()
-{
-    // The first step that fails shows its error and ends the sequence; the
-    // window opens all the same with what the earlier steps set.
-    Application::runGuarded([this] {
-        m_keepStoredPlacement = true;
-        loadSettings();
-        m_keepStoredPlacement = false;
-        RestoreWindowPlacement(this, m_session.storedSettings(), placementSection(), placementKey(), 0);
-        m_placementRestored = true;
-
-        for (TiledWallpaper* wallpaper :
-            {m_settingsPage->wallpaper(), m_informationPage->wallpaper(), m_helpPage->wallpaper()}) {
-            wallpaper->setPicture(m_mainPage->wallpaper()->picture());
-            wallpaper->lower();
-        }
-
-        showAphorism();
-        showPage(MainPage);
-
-        // Nothing reads these values back, so their disk write need not hold up the window.
-        m_firstFrame->add([this] {
-            writeUserStore(
-                kOrganization, kTitle, {{u"Path"_s, fromNative(m_session.programFolder())}, {u"Version"_s, kVersion}});
-        });
-
-        m_settingsPage->showArchiveName(m_session.settings().ArchiveFile);
-        if (m_session.settings().PlayMusic)
-            startMusic();
-
-        const QDate today = Seams::clock().now().date();
-        m_session.openArchive(today.year(), today.month(), today.day());
-        m_settingsPage->showArchiveHeader(m_session.archiveHeader());
-        showAphorism();
-        m_menu->setBrowsingEnabled(m_session.canBrowseAphorisms());
-    });
-
-    // The settings page shows the settings the window acts on, also when a
-    // step above failed or the archive had nothing to show.
-    Application::runGuarded([this] { m_settingsPage->showSettings(m_session.settings(), viewerStartsAtLogin()); });
-}
-
 void ViewerWindow::loadSettings()
 {
-    m_session.loadSettings(Seams::random().bounded(39));
-    m_musicAtStart = m_session.settings();
-    showEffect();
-    if (m_session.drawStartupSkin(Seams::random()))
-        wearChosenSkin();
+    m_startup->loadSettings();
 }
 
 void ViewerWindow::saveSettings()
 {
     // The window's placement and the settings go to the disk in one write.
     m_session.saveSettings([this](IniFile& ini) {
-        if (!m_keepStoredPlacement)
+        if (!m_startup->keepsStoredPlacement())
             SaveWindowPlacement(this, ini, placementSection(), placementKey());
     });
-    // A new choice of music is worth a new try, even of music that once ended the program.
-    const ViewerSettings& now = m_session.settings();
-    if (now.AudioFile != m_musicAtStart.AudioFile || now.PlayMusic != m_musicAtStart.PlayMusic)
-        MusicPlayer::forgetGuard(musicGuardFile(m_session.settingsFile()));
-}
-
-void ViewerWindow::showEffect()
-{
-    m_frame->setEffect(m_session.settings().Effect);
-    m_frame->setBoxWidth(m_session.settings().BlockSize);
-}
-
-void ViewerWindow::wearChosenSkin()
-{
-    // Each step that fails ends the whole: what the steps before it did stays.
-    const QString folder = m_session.skins().folderOf(fromNative(m_session.settings().SkinName));
-    m_session.readSkin(folder);
-    wearSkin(m_session.skin(), folder, skinnedWidgets());
-}
-
-void ViewerWindow::startMusic()
-{
-    // The window comes first: the music starts right after its first frame.
-    m_firstFrame->add([this] {
-        if (!m_closingDone)
-            m_music.start(fromNative(m_session.settings().AudioFile), musicGuardFile(m_session.settingsFile()));
-    });
-}
-
-void ViewerWindow::updateAutostartEntry()
-{
-    // Whether the write or removal worked or not, the box then shows the entry
-    // as it is on disk, which is what the next login will do.
-    const auto showWhatIsOnDisk = [this] {
-        m_startsAtLogin = viewerStartsAtLogin();
-        m_settingsPage->showStartsAtLogin(m_startsAtLogin);
-    };
-    try {
-        setViewerStartsAtLogin(m_startsAtLogin, m_programFile, m_session.places());
-    } catch (...) {
-        showWhatIsOnDisk();
-        throw;
-    }
-    showWhatIsOnDisk();
+    m_startup->settingsSaved();
 }
 
 void ViewerWindow::showEvent(QShowEvent* event)
@@ -367,14 +214,6 @@ void ViewerWindow::showEvent(QShowEvent* event)
         else
             m_demoRotationTimer->stop();
     });
-}
-
-int ViewerWindow::closeInterval(std::int32_t seconds, int millisecondsPerSecond)
-{
-    if (seconds < 1 || seconds > kLongestCloseDelay || millisecondsPerSecond <= 0)
-        return 0;
-    const qint64 interval = qint64(seconds) * millisecondsPerSecond;
-    return interval > std::numeric_limits<int>::max() ? 0 : int(interval);
 }
 
 void ViewerWindow::restartCloseTimer()
@@ -407,11 +246,11 @@ void ViewerWindow::showAppearance()
 {
     chooseAppearance(this, m_frame, m_session.skins(), m_session.appearance(), [this](const AppearanceChoice& choice) {
         m_session.applyAppearance(choice);
-        showEffect();
+        m_startup->showEffect();
         // Saved at once, as the settings page does on OK; a failed write is shown and the skin still worn.
         Application::runGuarded([this] { saveSettings(); });
         if (!m_session.settings().SkinName.empty())
-            wearChosenSkin();
+            m_startup->wearChosenSkin();
     });
 }
 
@@ -424,9 +263,7 @@ void ViewerWindow::showHelp()
 
 void ViewerWindow::openWebsite()
 {
-    const QUrl url = m_informationPage->websiteLink();
-    if (url.isValid() && !url.isEmpty())
-        QDesktopServices::openUrl(url);
+    m_informationPage->openWebsite();
 }
 
 void ViewerWindow::showInformation()
@@ -467,9 +304,7 @@ void ViewerWindow::showAphorism()
 
 void ViewerWindow::describeAphorism()
 {
-    setAccessibleDescription(aphorismWithAuthor(m_session.shownAphorism()));
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    ViewerAccess::describe(this, aphorismWithAuthor(m_session.shownAphorism()));
 }
 
 void ViewerWindow::copyAphorism()
@@ -555,6 +390,7 @@ void ViewerWindow::finish()
     if (m_closingDone)
         return;
     m_closingDone = true;
+    m_startup->closing();
     // Whatever still waits for the first frame is done now (the music excepted).
     m_firstFrame->runNow();
     m_closeTimer->stop();
@@ -562,7 +398,7 @@ void ViewerWindow::finish()
     // A failing step is shown once; the later steps are skipped and the program still ends.
     Application::runGuarded([this] {
         m_session.forgetStartupSkins();
-        m_music.stop();
+        m_startup->stopMusic();
         saveSettings();
     });
 }

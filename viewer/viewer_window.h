@@ -6,11 +6,14 @@
 // countdown, the information-page rotation of demo archives, the window's keys
 // and its placement. It wires what the pages and the menu signal to the verbs
 // of the ViewerSession, the one owner of the viewer's state, and shows what the
-// session holds; wearing a skin, the appearance dialog and the autostart entry
-// have their own code.
+// session holds. What runs once at the start (the settings read, the skin, the
+// day's aphorism, the music) is the ViewerStartup's; wearing a skin, the
+// appearance dialog, the autostart entry and what screen readers are told have
+// their own code.
 
 #include "music_player.h"
 #include "viewer_session.h"
+#include "viewer_startup.h"
 
 #include <functional>
 #include <memory>
@@ -32,7 +35,6 @@ class QStackedWidget;
 class QTimer;
 class SettingsPage;
 class ViewerMenu;
-struct SkinnedWidgets;
 
 struct ViewerOptions
 {
@@ -68,7 +70,7 @@ public:
     std::string programFolder() const { return m_session.programFolder(); }
     std::string settingsFile() const { return m_session.settingsFile(); }
     int currentPage() const;
-    const MusicPlayer& music() const { return m_music; }
+    const MusicPlayer& music() const { return m_startup->music(); }
 
     // Replaces the hand-over to the system's move loop (tests record it instead).
     void setSystemMoveHandler(std::function<void()> handler);
@@ -78,7 +80,7 @@ public:
     // Writes the settings and the window's placement in one write.
     void saveSettings();
     // Writes or removes the autostart entry as the settings page's box says.
-    void updateAutostartEntry();
+    void updateAutostartEntry() { m_startup->updateAutostartEntry(); }
     // Closing steps; run once, when the window closes or is destroyed.
     void finish();
 
@@ -103,9 +105,11 @@ public:
 
     // Where the popup menu opens, in screen coordinates.
     QPoint menuPosition() const;
-    // The auto-close interval in milliseconds for a number of seconds; 0 (never
-    // fires) outside 1 to 86400 seconds.
-    static int closeInterval(std::int32_t seconds, int millisecondsPerSecond);
+    // The auto-close interval in milliseconds for a number of seconds (viewer_settings.h).
+    static int closeInterval(std::int32_t seconds, int millisecondsPerSecond)
+    {
+        return autoCloseInterval(seconds, millisecondsPerSecond);
+    }
 
 signals:
     // After the closing steps.
@@ -119,12 +123,7 @@ protected:
 
 private:
     void buildWindow();
-    SkinnedWidgets skinnedWidgets() const;
     void connectHandlers();
-    void startUp();
-    void wearChosenSkin();
-    void showEffect();
-    void startMusic();
     void showPage(Page page);
     void preparePage(QWidget* page);
     void restartCloseTimer();
@@ -134,19 +133,12 @@ private:
     ViewerOptions m_options;
     QString m_programFile;
     ViewerSession m_session;
-    MusicPlayer m_music;
-    ViewerSettings m_musicAtStart; // the music chosen when the settings were read
     FirstFrameQueue* m_firstFrame = nullptr;
+    std::unique_ptr<ViewerStartup> m_startup;
     bool m_shown = false;
     bool m_placementRestored = false;
-    // Set while the start-up has not reached the stored placement (a skin that
-    // failed ends it before): the window stands wherever it was made then, and
-    // the exit keeps the stored placement rather than writing that one.
-    bool m_keepStoredPlacement = false;
     bool m_closingDone = false;
     int m_demoRotationStep = 0;
-    // As the settings page's box last said (the autostart entry is the system's, not a setting).
-    bool m_startsAtLogin = false;
 
     // Each control's design name is its object name.
     FxImage* m_frame = nullptr; // FxImage

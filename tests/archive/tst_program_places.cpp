@@ -205,6 +205,19 @@ private slots:
         QCOMPARE(GuideFileFor(places, names), english ? places.englishGuideFile : places.guideFile);
     }
 
+    void musicGuardLiesBesideTheSettingsFile()
+    {
+        // Settings file → guard: the last dot of the file's own name starts what is replaced.
+        const std::pair<const char*, const char*> cases[] = {{"/opt/v/velaria.INI", "/opt/v/velaria.apertura-musica"},
+            {"/a.b/velaria", "/a.b/velaria.apertura-musica"}, {"/x/velaria.old.INI", "/x/velaria.old.apertura-musica"},
+            {"", ""}};
+        for (const auto& [settingsFile, guard] : cases) {
+            ProgramPlaces places;
+            places.settingsFile = settingsFile;
+            QCOMPARE(places.musicGuardFile(), std::string(guard));
+        }
+    }
+
     void settingsFolderIsMadeForAnInstalledProgramOnly()
     {
         QTemporaryDir dir;
