@@ -1,5 +1,7 @@
 #include "editor_art.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,6 +38,50 @@ QFont designFont()
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     return font;
+}
+
+namespace {
+
+constexpr double kReadableContrast = 4.5;
+
+double relativeLuminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor readableInk(const QColor& preferred, const QColor& background, const QColor& fallback)
+{
+    if (contrastRatio(preferred, background) >= kReadableContrast)
+        return preferred;
+    QColor target = fallback;
+    if (contrastRatio(target, background) < kReadableContrast)
+        target = contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background) ? QColor(Qt::black)
+                                                                                              : QColor(Qt::white);
+    const QColor from = preferred.toRgb();
+    const QColor to = target.toRgb();
+    constexpr int steps = 16;
+    for (int step = 1; step < steps; ++step) {
+        const double t = double(step) / steps;
+        const QColor shade = QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+            float(from.greenF() + (to.greenF() - from.greenF()) * t),
+            float(from.blueF() + (to.blueF() - from.blueF()) * t));
+        if (contrastRatio(shade, background) >= kReadableContrast)
+            return shade;
+    }
+    return to;
 }
 
 QPixmap toolbarTile()

@@ -4,11 +4,20 @@
 // drawn here at run time: the toolbar's background tile and the small pictures
 // of its buttons.
 
+#include <QColor>
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
 
 QFont designFont();
+
+// The contrast of two colours as readers of text feel it, from 1 (none) to 21
+// (black on white); text reads well from 4.5 on.
+double contrastRatio(const QColor& first, const QColor& second);
+// The design's colours hold in a light theme and may vanish in a dark one: `preferred`
+// when it reads well on `background`, else the first shade on the way to `fallback`
+// that does (black or white, whichever reads better, when even `fallback` does not).
+QColor readableInk(const QColor& preferred, const QColor& background, const QColor& fallback);
 
 QPixmap toolbarTile();
 

@@ -147,6 +147,8 @@ void EditorCommands::loadFile(const QString& chosen, FileKind kind)
         return;
     setModified(false);
     emit documentReplaced(kind == FileKind::Other ? Replacement::LoadedUnnamed : Replacement::Loaded, result.count);
+    if (kind != FileKind::Other)
+        emit commandSucceeded(result.count == 1 ? tr("1 voce caricata") : tr("%1 voci caricate").arg(result.count));
     if (kind == FileKind::Fortune)
         tellFortuneSkips(skipped, result, chosen);
     else if (result.more)
@@ -212,6 +214,7 @@ void EditorCommands::saveText()
     }
     const int changedRows = m_document.saveTextFile(chosen);
     setModified(false);
+    emit commandSucceeded(tr("File di testo salvato: %1").arg(fromNative(ExtractFileName(toNative(chosen)))));
     if (changedRows > 0 && !m_terminating) {
         const QString text = changedRows == 1
             ? tr("1 riga conteneva tabulazioni, a capo o caratteri nulli, sostituiti da spazi.")

@@ -76,6 +76,9 @@ signals:
     void documentReplaced(EditorCommands::Replacement how, int count);
     // The document's modified state was set (also to the value it had).
     void modifiedChanged(bool modified);
+    // A load, a save or a pack ended well: one line that says so, for the status
+    // bar and for a screen reader (which never sees the progress window's last words).
+    void commandSucceeded(const QString& outcome);
 
 private:
     // The progress of the command running now: the one place its window is opened

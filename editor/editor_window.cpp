@@ -8,6 +8,7 @@
 #include "seams.h"
 #include "slot_delegate.h"
 #include "slot_model.h"
+#include "spoken_notice.h"
 #include "text_input.h"
 #include "ui_text.h"
 #include "window_placement.h"
@@ -74,6 +75,7 @@ EditorWindow::EditorWindow(const EditorPaths& paths, QWidget* parent)
     buildKeyboard();
     connect(&m_commands, &EditorCommands::documentReplaced, this, &EditorWindow::showReplacedDocument);
     connect(&m_commands, &EditorCommands::modifiedChanged, this, &EditorWindow::showModified);
+    connect(&m_commands, &EditorCommands::commandSucceeded, this, &EditorWindow::tellOutcome);
     connect(&document(), &EditorDocument::filledCountChanged, this, &EditorWindow::followFilledCount);
     connect(&document(), &EditorDocument::sortChanged, this, &EditorWindow::showSortIndicator);
     showModified(false);
@@ -337,6 +339,12 @@ void EditorWindow::setDocumentCaption()
 void EditorWindow::refuseCharacters()
 {
     m_statusPanels[4]->setText(tr("Carattere non ammesso: i file Velaria non possono contenerlo"));
+}
+
+void EditorWindow::tellOutcome(const QString& outcome)
+{
+    m_statusPanels[4]->setText(outcome);
+    m_notice->say(outcome);
 }
 
 void EditorWindow::clearEditBoxes()

@@ -22,6 +22,7 @@ class QLabel;
 class QSplitter;
 class QTableView;
 class QToolButton;
+class SpokenNotice;
 class RecentFontComboBox;
 class SlotListModel;
 class TiledWallpaper;
@@ -94,6 +95,8 @@ private:
     void clearEditBoxes();
     void fillAuthorBox();
     void refuseCharacters();
+    // A command's good end: in the status bar, and said to a screen reader.
+    void tellOutcome(const QString& outcome);
     void fitColumns();
 
     // The memo and the author box edited by the user, or left.
@@ -123,6 +126,7 @@ private:
     QHeaderView* m_header = nullptr;
     std::array<QLabel*, 5> m_statusPanels{};
     FindBar* m_findBar = nullptr;
+    SpokenNotice* m_notice = nullptr;
     KeysHelp* m_keysHelp = nullptr;
 
     bool m_filling = false; // the program, not the user, is filling the memo or the author box

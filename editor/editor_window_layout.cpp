@@ -7,6 +7,7 @@
 #include "recent_font_combo.h"
 #include "slot_delegate.h"
 #include "slot_model.h"
+#include "spoken_notice.h"
 #include "text_input.h"
 #include "tiled_wallpaper.h"
 
@@ -25,12 +26,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QFont boldNavy(QWidget* label)
+// The design's navy captions, kept readable on whatever the theme puts behind them.
+QFont boldNavy(QWidget* label, const QColor& background)
 {
     QFont font = designFont();
     font.setBold(true);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    palette.setColor(
+        QPalette::WindowText, readableInk(QColor(0, 0, 128), background, palette.color(QPalette::WindowText)));
     label->setPalette(palette);
     return font;
 }
@@ -135,7 +138,7 @@ QWidget* EditorWindow::buildTitleStrip()
     strip->setFixedHeight(34);
     auto* title = new QLabel(tr("&Velarium"), strip);
     title->setObjectName(u"TitleLabel"_s);
-    title->setFont(boldNavy(title));
+    title->setFont(boldNavy(title, strip->palette().color(QPalette::Window)));
     title->setGeometry(8, 0, 200, 34);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return strip;
@@ -146,9 +149,10 @@ QWidget* EditorWindow::buildMemoArea()
     auto* area = new QWidget(this);
     area->setObjectName(u"MemoArea"_s);
     area->setAutoFillBackground(true);
-    QPalette white = area->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    area->setPalette(white);
+    // White as the memo in a light theme; the memo's own dark in a dark one.
+    QPalette paper = area->palette();
+    paper.setColor(QPalette::Window, paper.color(QPalette::Base));
+    area->setPalette(paper);
     area->setMinimumHeight(30 + 6 + 12);
 
     auto* column = new QVBoxLayout(area);
@@ -169,7 +173,7 @@ QWidget* EditorWindow::buildMemoArea()
     auto* row = new QHBoxLayout(authorStrip);
     row->setContentsMargins(0, 0, 0, 0);
     auto* authorLabel = new QLabel(tr("&Autore"), authorStrip);
-    authorLabel->setFont(boldNavy(authorLabel));
+    authorLabel->setFont(boldNavy(authorLabel, paper.color(QPalette::Window)));
     row->addWidget(authorLabel);
     m_authorBox = new QComboBox(authorStrip);
     m_authorBox->setObjectName(u"AutorCB"_s);
@@ -293,4 +297,5 @@ void EditorWindow::buildStatusBar()
         bar->addWidget(panel, i < 4 ? 0 : 1);
         m_statusPanels[std::size_t(i)] = panel;
     }
+    m_notice = new SpokenNotice(bar);
 }

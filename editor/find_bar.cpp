@@ -1,5 +1,7 @@
 #include "find_bar.h"
 
+#include "spoken_notice.h"
+
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +40,7 @@ FindBar::FindBar(QWidget* window, Rows rows, QWidget* parent)
         clear->setAccessibleName(tr("Cancella"));
     m_status = new QLabel(this);
     m_status->setObjectName(u"FindStatus"_s);
+    m_notice = new SpokenNotice(this);
     layout->addWidget(caption);
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_status);
@@ -63,6 +66,9 @@ void FindBar::openBar()
     show();
     m_edit->setFocus(Qt::ShortcutFocusReason);
     m_edit->selectAll();
+    // A screen reader takes the box's caret for the focus and would not say
+    // where the focus went: the bar says it opened.
+    m_notice->say(tr("Cerca nell'elenco"));
 }
 
 void FindBar::closeBar()
@@ -96,4 +102,6 @@ void FindBar::find(int start, int step)
         }
     }
     m_status->setText(tr("Non trovato"));
+    // The eye sees it beside the box; a screen reader, whose focus stays in the box, hears it.
+    m_notice->say(m_status->text());
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLabel;
+class SpokenNotice;
 class QLineEdit;
 
 // The text as finding compares it: case folded, accents dropped.
@@ -44,5 +45,6 @@ private:
 
     Rows m_rows;
     QLineEdit* m_edit = nullptr;
+    SpokenNotice* m_notice = nullptr;
     QLabel* m_status = nullptr;
 };

@@ -41,8 +41,14 @@ KeysHelp::KeysHelp(QWidget* parent)
         QFont bold = keys->font();
         bold.setBold(true);
         keys->setFont(bold);
+        auto* meaning = new QLabel(key.meaning, this);
+        // A screen reader reading the window's texts hears each key with what it
+        // does: both labels of a row read as the pair (a reader says a repeated text once).
+        const QString pair = tr("%1: %2").arg(key.keys, key.meaning);
+        keys->setAccessibleName(pair);
+        meaning->setAccessibleName(pair);
         table->addWidget(keys, row, 0);
-        table->addWidget(new QLabel(key.meaning, this), row, 1);
+        table->addWidget(meaning, row, 1);
         ++row;
     }
     column->addLayout(table);

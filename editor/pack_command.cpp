@@ -42,6 +42,7 @@ void EditorCommands::pack()
 
     const ProgressRun progress(*this);
     m_document.packArchive(path, header, toDateTimeValue(Seams::clock().now()), progress.report());
+    emit commandSucceeded(tr("Archivio salvato: %1").arg(fromNative(ExtractFileName(toNative(path)))));
 }
 
 QString EditorCommands::proposedArchiveName() const

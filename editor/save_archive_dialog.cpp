@@ -60,7 +60,8 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     bold.setBold(true);
     intro->setFont(bold);
     QPalette grey = intro->palette();
-    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    grey.setColor(QPalette::WindowText,
+        readableInk(QColor(128, 128, 128), grey.color(QPalette::Window), grey.color(QPalette::WindowText)));
     intro->setPalette(grey);
 
     m_fileBox = box(this, u"FED"_s, {123, 55, 267, 21});

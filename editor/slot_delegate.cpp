@@ -1,5 +1,6 @@
 #include "slot_delegate.h"
 
+#include "editor_art.h"
 #include "slot_model.h"
 
 #include <QFontMetrics>
@@ -11,16 +12,11 @@ void SlotRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QRect cell = option.rect;
 
     painter->save();
-    painter->fillRect(
-        cell, selected ? option.palette.color(QPalette::Highlight) : SlotListModel::rowColor(index.row()));
-
-    QColor ink;
-    if (selected)
-        ink = option.palette.color(QPalette::HighlightedText);
-    else if (index.column() == NumberColumn)
-        ink = option.palette.color(QPalette::Text);
-    else
-        ink = Qt::black;
+    const QColor paper
+        = selected ? option.palette.color(QPalette::Highlight) : SlotListModel::rowColor(index.row(), option.palette);
+    painter->fillRect(cell, paper);
+    const QColor ink
+        = readableInk(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), paper, Qt::black);
 
     QRect clip = cell;
     if (index.column() == TextColumn)

@@ -3,6 +3,7 @@
 #include "editor_document.h"
 
 #include <QColor>
+#include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -23,9 +24,12 @@ int SlotListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 3;
 }
 
-QColor SlotListModel::rowColor(int row)
+QColor SlotListModel::rowColor(int row, const QPalette& palette)
 {
-    return row % 2 == 1 ? QColor(255, 255, 223) : QColor(Qt::white);
+    const bool odd = row % 2 == 1;
+    if (palette.color(QPalette::Base).lightness() >= 128)
+        return odd ? QColor(255, 255, 223) : QColor(Qt::white);
+    return palette.color(odd ? QPalette::AlternateBase : QPalette::Base);
 }
 
 QVariant SlotListModel::data(const QModelIndex& index, int role) const
@@ -44,25 +48,26 @@ QVariant SlotListModel::data(const QModelIndex& index, int role) const
         }
         break;
     case Qt::AccessibleTextRole: {
-        // A screen reader moving along the rows hears each row whole from its first cell.
+        // A screen reader reads a row's cells one after the other (Orca does as the
+        // focus moves along the rows): each cell says its own part, so the row is
+        // heard once, and an empty part is named rather than left silent.
         const ArchiveEntry& slot = m_document.slot(index.row());
-        const QString text = slotString(slot.Text.str());
-        const QString author = slotString(slot.Author.str());
         switch (index.column()) {
         case NumberColumn:
-            if (text.isEmpty() && author.isEmpty())
-                return tr("%1: vuoto").arg(index.row() + 1);
-            return author.isEmpty() ? u"%1: %2"_s.arg(index.row() + 1).arg(text)
-                                    : u"%1: %2, %3"_s.arg(index.row() + 1).arg(text, author);
-        case TextColumn:
+            return QString::number(index.row() + 1);
+        case TextColumn: {
+            const QString text = slotString(slot.Text.str());
             return text.isEmpty() ? tr("vuoto") : text;
-        case AuthorColumn:
+        }
+        case AuthorColumn: {
+            const QString author = slotString(slot.Author.str());
             return author.isEmpty() ? tr("nessun autore") : author;
+        }
         }
         break;
     }
     case Qt::BackgroundRole:
-        return rowColor(index.row());
+        return rowColor(index.row(), QGuiApplication::palette());
     default:
         break;
     }

@@ -7,6 +7,7 @@
 #include "editor_document.h"
 
 #include <QAbstractTableModel>
+#include <QPalette>
 
 class SlotListModel : public QAbstractTableModel
 {
@@ -24,8 +25,10 @@ public:
     void refreshAll();
     void refreshRow(int row);
 
-    // Odd row indexes (rows 2, 4, ...) are light yellow, the others white.
-    static QColor rowColor(int row);
+    // In a light theme odd row indexes (rows 2, 4, ...) are light yellow, the
+    // others white; a dark theme's rows take its own base colours, so its light
+    // text stays readable.
+    static QColor rowColor(int row, const QPalette& palette);
 
 private:
     void announceRows(int first, int last);

@@ -250,6 +250,22 @@ Shorten: %2.</translation>
         <source>%1 righe contenevano tabulazioni, a capo o caratteri nulli, sostituiti da spazi.</source>
         <translation>%1 rows held tabs, line breaks or null characters, replaced by spaces.</translation>
     </message>
+    <message>
+        <source>1 voce caricata</source>
+        <translation>1 aphorism loaded</translation>
+    </message>
+    <message>
+        <source>%1 voci caricate</source>
+        <translation>%1 aphorisms loaded</translation>
+    </message>
+    <message>
+        <source>File di testo salvato: %1</source>
+        <translation>Text file saved: %1</translation>
+    </message>
+    <message>
+        <source>Archivio salvato: %1</source>
+        <translation>Archive saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>EditorDocument</name>
@@ -440,6 +456,10 @@ Options:
         <source>Non trovato</source>
         <translation>Not found</translation>
     </message>
+    <message>
+        <source>Cerca nell&apos;elenco</source>
+        <translation>Find in the list</translation>
+    </message>
 </context>
 <context>
     <name>KeysHelp</name>
@@ -526,6 +546,10 @@ Options:
     <message>
         <source>Chiudi</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -633,10 +657,6 @@ Options:
 </context>
 <context>
     <name>SlotListModel</name>
-    <message>
-        <source>%1: vuoto</source>
-        <translation>%1: empty</translation>
-    </message>
     <message>
         <source>vuoto</source>
         <translation>empty</translation>

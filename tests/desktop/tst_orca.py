@@ -57,11 +57,11 @@ def expected_table(day_text, rows_file_name):
         Expect("viewer", "shift+F10", "Un altro", "the menu's first entry", pending=True),
         Expect("viewer", "shift+F10", "Ctrl+C", "the menu entry's key", pending=True),
         Expect("editor", "start", rows_file_name, "the file opened, in the caption"),
-        Expect("editor", "start", "caricat", "the load's outcome", pending=True),
-        Expect("editor", "ctrl+f", "Cerca", "the find box", pending=True),
+        Expect("editor", "start", "caricat", "the load's outcome"),
+        Expect("editor", "ctrl+f", "Cerca", "the find box"),
         Expect("editor", "ctrl+shift+s", "Crazione archivio velaria", "the pack dialog"),
         Expect("editor", "shift+Tab", "password", "the password box"),
-        Expect("editor", "F1", "Ctrl+O", "a key of the key list", pending=True),
+        Expect("editor", "F1", "Ctrl+O", "a key of the key list"),
         Expect("editor", "F1", "Carica un file di testo o un archivio", "what that key does"),
     ]
 

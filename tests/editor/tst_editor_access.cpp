@@ -5,11 +5,13 @@
 #include "accessible_tree.h"
 #include "editor_fixture.h"
 #include "progress_window.h"
+#include "spoken_notice.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -93,9 +95,10 @@ private slots:
         QCOMPARE(table->text(QAccessible::Name), u"Elenco dei velaria"_s);
         QAccessibleTableInterface* cells = table->tableInterface();
         QVERIFY(cells);
-        QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Name), u"1: Chi va piano, Proverbio"_s);
-        QCOMPARE(cells->cellAt(1, 0)->text(QAccessible::Name), u"2: Senza autore"_s);
-        QCOMPARE(cells->cellAt(2, 0)->text(QAccessible::Name), u"3: vuoto"_s);
+        // Each cell says its own part, so a reader reading the row's cells hears the row once.
+        QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Name), u"1"_s);
+        QCOMPARE(cells->cellAt(1, 1)->text(QAccessible::Name), u"Senza autore"_s);
+        QCOMPARE(cells->cellAt(2, 1)->text(QAccessible::Name), u"vuoto"_s);
         QCOMPARE(cells->cellAt(0, 1)->text(QAccessible::Name), u"Chi va piano"_s);
         QCOMPARE(cells->cellAt(0, 2)->text(QAccessible::Name), u"Proverbio"_s);
         QCOMPARE(cells->cellAt(1, 2)->text(QAccessible::Name), u"nessun autore"_s);
@@ -171,6 +174,15 @@ private slots:
         QCOMPARE(accessible(f.form.get())->text(QAccessible::Name), f.form->windowTitle());
         QCOMPARE(f.panel(4), u"120 "_s);
         QCOMPARE(accessible(statusPanel(*f.form, 3))->text(QAccessible::Name), f.panel(4));
+        // The outcome, which the progress window took away with it, is seen and said.
+        // What a reader heard last, and what the status bar shows.
+        const auto said = [&f] {
+            auto* notice = f.form->statusBar()->findChild<SpokenNotice*>();
+            QAccessibleInterface* reader = notice ? accessible(notice) : nullptr;
+            const bool heard = reader && notice->isVisible() && reader->role() == QAccessible::Notification;
+            return QPair<QString, QString>(heard ? reader->text(QAccessible::Name) : u"<unheard>"_s, f.panel(5));
+        };
+        QCOMPARE(said(), (QPair<QString, QString>(u"120 voci caricate"_s, u"120 voci caricate"_s)));
 
         // Saving clears the "modified" mark, as the eye and the reader both find.
         typeInto(*f.form, 1, u"x"_s);
@@ -181,6 +193,7 @@ private slots:
         f.saveText(f.path(u"salvata.txt"_s));
         QVERIFY(QFile::exists(f.path(u"salvata.txt"_s)));
         QVERIFY(f.panel(2) != modified);
+        QCOMPARE(said().first, u"File di testo salvato: salvata.txt"_s);
         QCOMPARE(accessible(statusPanel(*f.form, 1))->text(QAccessible::Name), f.panel(2));
 
         progress.seen.clear();
@@ -188,7 +201,28 @@ private slots:
         packAs(f, f.path(u"archivio.pak"_s));
         QVERIFY(QFile::exists(f.path(u"archivio.pak"_s)));
         QVERIFY2(heardAsSeen(), qPrintable(progress.seen.join(u'|')));
+        QCOMPARE(said(),
+            (QPair<QString, QString>(u"Archivio salvato: archivio.pak"_s, u"Archivio salvato: archivio.pak"_s)));
         qApp->removeEventFilter(&progress);
+    }
+
+    void openingTheFindBarAndASearchWithoutMatchAreSaid()
+    {
+        EditorFixture f;
+        f.setSlot(0, "Chi va piano", "Proverbio");
+        QTest::keyClick(f.form.get(), Qt::Key_F, Qt::ControlModifier);
+        auto* box = ctl<QLineEdit>(*f.form, "FindEdit");
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(accessible(box)->text(QAccessible::Name), u"Trova"_s);
+        auto* notice = ctl<QWidget>(*f.form, "FindBar")->findChild<SpokenNotice*>();
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(accessible(notice)->text(QAccessible::Name), u"Cerca nell'elenco"_s);
+        QTest::keyClicks(box, u"nulla di simile"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
+        QCOMPARE(accessible(notice)->text(QAccessible::Name), u"Non trovato"_s);
+        // The focus stays in the box, where the user goes on typing.
+        QVERIFY(box->hasFocus());
     }
 };
 

@@ -1,0 +1,146 @@
+// The editor under the light and the dark palette: every text it colours itself
+// reads well (4.5:1 or better) on what stands behind it, and a light theme keeps
+// the design's own colours.
+
+#include "editor_art.h"
+#include "editor_fixture.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::AlternateBase, QColor(48, 48, 48));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    dark.setColor(QPalette::Button, QColor(60, 60, 60));
+    dark.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
+// The text's colour against the colour behind it, as a label shows them.
+double labelContrast(const QWidget& label)
+{
+    QWidget* behind = label.parentWidget();
+    while (behind && !behind->autoFillBackground() && behind->parentWidget())
+        behind = behind->parentWidget();
+    return contrastRatio(label.palette().color(QPalette::WindowText), behind->palette().color(QPalette::Window));
+}
+
+// The best contrast between a cell's background (its corner) and any pixel of its text.
+double cellContrast(QTableView& list, int row, int column)
+{
+    const QRect cell = list.visualRect(list.model()->index(row, column));
+    const QImage image = list.viewport()->grab(cell).toImage();
+    const QColor paper = image.pixelColor(1, 1);
+    double best = 1.0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, contrastRatio(image.pixelColor(x, y), paper));
+    return best;
+}
+
+} // namespace
+
+class TestEditorTheme : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QApplication::setStyle(QStyleFactory::create(u"Fusion"_s)); }
+    void cleanup() { QApplication::setPalette(QApplication::style()->standardPalette()); }
+
+    void inkIsKeptWhenItReadsAndShadedWhenNot_data()
+    {
+        QTest::addColumn<QColor>("preferred");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("fallback");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("navy on white") << QColor(0, 0, 128) << QColor(Qt::white) << QColor(Qt::black) << true;
+        QTest::newRow("navy on dark grey") << QColor(0, 0, 128) << QColor(53, 53, 53) << QColor(235, 235, 235) << false;
+        QTest::newRow("grey on light grey")
+            << QColor(128, 128, 128) << QColor(239, 239, 239) << QColor(Qt::black) << false;
+        QTest::newRow("fallback unreadable too")
+            << QColor(Qt::white) << QColor(250, 250, 250) << QColor(Qt::yellow) << false;
+    }
+    void inkIsKeptWhenItReadsAndShadedWhenNot()
+    {
+        QFETCH(QColor, preferred);
+        QFETCH(QColor, background);
+        QFETCH(QColor, fallback);
+        QFETCH(bool, kept);
+        const QColor ink = readableInk(preferred, background, fallback);
+        QCOMPARE(ink == preferred, kept);
+        QVERIFY2(contrastRatio(ink, background) >= 4.5, qPrintable(ink.name()));
+    }
+
+    void contrastOfKnownPairs()
+    {
+        QCOMPARE(qRound(contrastRatio(Qt::black, Qt::white)), 21);
+        QCOMPARE(contrastRatio(Qt::red, Qt::red), 1.0);
+        QVERIFY(qAbs(contrastRatio(QColor(0, 0, 128), QColor(53, 53, 53)) - 1.25) < 0.1);
+    }
+
+    void everyTextOfTheWindowReads_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void everyTextOfTheWindowReads()
+    {
+        QFETCH(bool, dark);
+        if (dark)
+            QApplication::setPalette(darkPalette());
+        EditorFixture f;
+        f.setSlot(0, "Chi va piano", "Proverbio");
+        f.setSlot(1, "Va sano", "Anonimo");
+        auto* list = ctl<QTableView>(*f.form, "LB");
+        list->clearSelection();
+        f.form->resize(700, 600);
+        QApplication::processEvents();
+
+        const auto* title = ctl<QLabel>(*f.form, "TitleLabel");
+        QVERIFY2(labelContrast(*title) >= 4.5, qPrintable(QString::number(labelContrast(*title))));
+        QWidget* author = ctl<QComboBox>(*f.form, "AutorCB");
+        const QLabel* authorLabel = nullptr;
+        for (const QLabel* label : f.form->findChildren<QLabel*>())
+            if (label->buddy() == author)
+                authorLabel = label;
+        QVERIFY(authorLabel);
+        QVERIFY2(labelContrast(*authorLabel) >= 4.5, qPrintable(QString::number(labelContrast(*authorLabel))));
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column)
+                QVERIFY2(
+                    cellContrast(*list, row, column) >= 4.5, qPrintable(u"row %1 column %2"_s.arg(row).arg(column)));
+
+        SaveArchiveDialog dialog(f.form.get());
+        const auto* intro = ctl<QLabel>(dialog, "Label5");
+        QVERIFY(intro);
+        QVERIFY2(contrastRatio(intro->palette().color(QPalette::WindowText), dialog.palette().color(QPalette::Window))
+                >= 4.5,
+            "the pack dialog's first line");
+
+        if (!dark) {
+            // A light theme keeps the design: navy captions, white and light yellow rows.
+            QCOMPARE(title->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+            QCOMPARE(SlotListModel::rowColor(1, QApplication::palette()), QColor(255, 255, 223));
+            QCOMPARE(SlotListModel::rowColor(0, QApplication::palette()), QColor(Qt::white));
+        }
+    }
+};
+
+EDITOR_TEST_MAIN(TestEditorTheme)
+#include "tst_editor_theme.moc"
