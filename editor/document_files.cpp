@@ -1,8 +1,12 @@
 #include "document_files.h"
 
 #include "archive_ops.h"
+#include "file_access.h"
 #include "paths.h"
 #include "qt_text.h"
+
+#include <limits>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +18,42 @@ const QString kTextExtension = u".txt"_s;
 bool hasArchiveExtension(const QString& fileName)
 {
     return extensionOf(fileName).compare(kArchiveExtension, Qt::CaseInsensitive) == 0;
+}
+
+// How much of a file's start tells a fortune file from a text file.
+constexpr std::size_t kSniffedBytes = 64 * 1024;
+
+// Fortune entries end at lines of "%" alone; in the editor's text files each line
+// is a whole aphorism, never a lone "%".
+bool startsLikeFortune(const QString& path)
+{
+    std::string start(kSniffedBytes, '\0');
+    std::size_t used = 0;
+    try {
+        RegularFileReader file(toNative(path), std::numeric_limits<std::uint64_t>::max());
+        while (used < start.size()) {
+            const std::size_t n = file.read(start.data() + used, start.size() - used);
+            if (n == 0)
+                break;
+            used += n;
+        }
+    } catch (const EStreamError&) {
+        return false; // the reader chosen says what is wrong with the file
+    }
+    start.resize(used);
+    std::size_t lineStart = 0;
+    while (lineStart < start.size()) {
+        std::size_t end = start.find('\n', lineStart);
+        if (end == std::string::npos)
+            end = start.size();
+        std::string_view line(start.data() + lineStart, end - lineStart);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line == "%")
+            return true;
+        lineStart = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -44,6 +84,15 @@ bool holdsArchive(const QString& path)
 bool isArchiveFile(const QString& path)
 {
     return hasArchiveExtension(path) || holdsArchive(path);
+}
+
+DocumentFileKind fileKindByContent(const QString& path)
+{
+    if (isArchiveFile(path))
+        return DocumentFileKind::Archive;
+    if (extensionOf(path).compare(kTextExtension, Qt::CaseInsensitive) == 0)
+        return DocumentFileKind::Text;
+    return startsLikeFortune(path) ? DocumentFileKind::Fortune : DocumentFileKind::Text;
 }
 
 QString textNameFor(const QString& folder, const QString& name)

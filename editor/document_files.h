@@ -25,6 +25,11 @@ DocumentFileKind chosenFileKind(const QString& fileName, bool fortuneFilter);
 bool isArchiveFile(const QString& path);
 // Whether the file at `path` holds an archive, whatever its name.
 bool holdsArchive(const QString& path);
+// The reader for a file that comes without a chosen filter (dropped on the window,
+// picked among the recent files): an archive by name or signature, a text file by
+// its ".txt", a fortune file when its start has a line of "%" alone (which no
+// aphorism is), else a text file.
+DocumentFileKind fileKindByContent(const QString& path);
 
 // The name proposed for saving the document `name` (in `folder`) as text: its own
 // name, unless its file is an archive, whose name would have the save replace the

@@ -163,6 +163,29 @@ QIcon deletePicture()
     return QIcon(pixmap);
 }
 
+QIcon undoPicture()
+{
+    QPixmap pixmap = blank();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arc;
+    arc.moveTo(4.5, 6.5);
+    arc.cubicTo(9.0, 2.5, 15.0, 5.5, 13.0, 12.5);
+    p.setPen(QPen(QColor(40, 80, 160), 2.0, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arc);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 80, 160));
+    p.drawPolygon(QPolygonF({QPointF(1.0, 7.5), QPointF(7.5, 2.5), QPointF(7.5, 10.0)}));
+    return QIcon(pixmap);
+}
+
+QIcon redoPicture()
+{
+    const QImage undo = undoPicture().pixmap(16, 16).toImage();
+    return QIcon(QPixmap::fromImage(undo.mirrored(true, false)));
+}
+
 QIcon confirmPicture()
 {
     QPixmap pixmap = blank();

@@ -26,5 +26,8 @@ QIcon loadPicture();
 QIcon saveTextPicture();
 QIcon packPicture();
 QIcon deletePicture();
+// A curved arrow back (undo) and its mirror (redo).
+QIcon undoPicture();
+QIcon redoPicture();
 QIcon confirmPicture();
 QIcon cancelPicture();

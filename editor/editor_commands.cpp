@@ -13,6 +13,7 @@
 #include "qt_text.h"
 #include "rule_texts.h"
 #include "seams.h"
+#include "undo_steps.h"
 
 #include <cstdio>
 #include <QCoreApplication>
@@ -35,11 +36,15 @@ QString openFilter()
 }
 // Fortune files have no extension of their own: the chosen filter says what the file is.
 constexpr UiText kFortuneFilter = UI_TEXT("EditorCommands", "File fortune (*)");
+// The steps the history keeps; older ones are let go.
+constexpr int kHistorySteps = 1000;
 // A longer list of skipped entries would not fit a message box.
 constexpr int kListedSkips = 20;
 
 constexpr UiText kDiscardQuestion
     = UI_TEXT("EditorCommands", "Il file non è stato salvato, le modifiche andranno perse, continuo?");
+constexpr UiText kCloseQuestion
+    = UI_TEXT("EditorCommands", "Le modifiche non sono state salvate. Salvarle prima di chiudere?");
 constexpr UiText kRecoveryQuestion = UI_TEXT("EditorCommands",
     "L'ultima volta l'editor è stato chiuso con modifiche non salvate, che sono state "
     "conservate. Recuperarle? (Rispondendo No andranno perse.)");
@@ -59,35 +64,84 @@ QString applicationTitle()
 EditorCommands::EditorCommands(const EditorPaths& paths, QWidget* owner)
     : m_paths(paths)
     , m_owner(owner)
-{ }
+    , m_recent(paths.settingsFile)
+{
+    // Plenty to undo, and a bound on what the history holds (a sort keeps 20 kB).
+    m_history.setUndoLimit(kHistorySteps);
+    connect(&m_history, &QUndoStack::cleanChanged, this, &EditorCommands::followHistory);
+    // A new change, or one taken back, was never agreed to be lost.
+    connect(&m_history, &QUndoStack::indexChanged, this, [this] { m_discardAgreed = m_endingUnasked = false; });
+}
 
 EditorCommands::~EditorCommands() = default;
 
 void EditorCommands::setModified(bool modified)
 {
     m_document.setModified(modified);
-    // A new change was never agreed to be lost.
-    if (modified)
-        m_discardAgreed = m_endingUnasked = false;
     emit modifiedChanged(modified);
+}
+
+void EditorCommands::followHistory()
+{
+    // Back at the saved state (or at the loaded one) is unmodified.
+    setModified(!m_history.isClean());
 }
 
 bool EditorCommands::askDiscard()
 {
-    return Seams::dialogs().question(m_owner, kConfirmTitle, kDiscardQuestion);
+    return Seams::dialogs().questionDefaultNo(m_owner, kConfirmTitle, kDiscardQuestion);
+}
+
+void EditorCommands::record(std::unique_ptr<QUndoCommand> step)
+{
+    m_history.push(step.release());
+}
+
+void EditorCommands::editRow(int row, const std::function<void()>& change)
+{
+    if (row < 0)
+        return;
+    const RowContent before = m_document.rowContent(row);
+    change();
+    if (m_document.rowContent(row) == before)
+        return;
+    record(std::make_unique<RowStep>(m_document, row, before, m_visit));
+}
+
+void EditorCommands::undo()
+{
+    sealEdit();
+    if (!m_history.canUndo())
+        return;
+    const int row = rowOfStep(m_history.command(m_history.index() - 1));
+    m_history.undo();
+    emit historyMoved(row);
+}
+
+void EditorCommands::redo()
+{
+    sealEdit();
+    if (!m_history.canRedo())
+        return;
+    const int row = rowOfStep(m_history.command(m_history.index()));
+    m_history.redo();
+    emit historyMoved(row);
 }
 
 void EditorCommands::newDocument()
 {
+    sealEdit();
     if (m_document.isModified() && !askDiscard())
         return;
     m_document.startUntitled(m_paths.programFolder);
+    m_history.clear();
     setModified(false);
     emit documentReplaced(Replacement::Emptied, 0);
 }
 
 void EditorCommands::load()
 {
+    sealEdit();
     if (m_document.isModified() && !askDiscard())
         return;
     if (m_document.folder().isEmpty())
@@ -106,11 +160,32 @@ void EditorCommands::load()
 
 void EditorCommands::openFile(const QString& path)
 {
+    sealEdit();
     if (m_document.isModified() && !askDiscard())
         return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     m_lastOpenedName = fromNative(ExtractFileName(toNative(absolute)));
     loadFile(absolute, isArchiveFile(absolute) ? FileKind::Archive : FileKind::Text);
+}
+
+void EditorCommands::openDropped(const QString& path)
+{
+    openByContent(path);
+}
+
+void EditorCommands::openRecent(const QString& path)
+{
+    openByContent(path);
+}
+
+void EditorCommands::openByContent(const QString& path)
+{
+    sealEdit();
+    if (m_document.isModified() && !askDiscard())
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_lastOpenedName = fromNative(ExtractFileName(toNative(absolute)));
+    loadFile(absolute, fileKindByContent(absolute));
 }
 
 void EditorCommands::loadFile(const QString& chosen, FileKind kind)
@@ -145,7 +220,10 @@ void EditorCommands::loadFile(const QString& chosen, FileKind kind)
         Seams::dialogs().information(m_owner, applicationTitle(), tr("La password inserita è errata!"));
     if (!result.done)
         return;
+    m_history.clear();
     setModified(false);
+    if (kind != FileKind::Other)
+        m_recent.add(chosen);
     emit documentReplaced(kind == FileKind::Other ? Replacement::LoadedUnnamed : Replacement::Loaded, result.count);
     if (kind != FileKind::Other)
         emit commandSucceeded(result.count == 1 ? tr("1 voce caricata") : tr("%1 voci caricate").arg(result.count));
@@ -199,20 +277,27 @@ void EditorCommands::tellFortuneSkips(
     Seams::dialogs().information(m_owner, applicationTitle(), text);
 }
 
-void EditorCommands::saveText()
+bool EditorCommands::saveText()
 {
+    sealEdit();
     const QString chosen
         = Seams::dialogs().saveFileName(m_owner, kSaveAsCaption, textNameFor(m_document.folder(), m_document.name()),
             m_document.folder(), qtFileFilter(kTextFileType), u"txt"_s, true);
     if (chosen.isEmpty())
-        return;
+        return false;
+    return writeTextFile(chosen);
+}
+
+bool EditorCommands::writeTextFile(const QString& chosen)
+{
     if (holdsArchive(chosen)) {
         const QString name = fromNative(ExtractFileName(toNative(chosen)));
         if (!Seams::dialogs().questionDefaultNo(
                 m_owner, kConfirmTitle, tr("%1 è un archivio velaria: sostituirlo con un file di testo?").arg(name)))
-            return;
+            return false;
     }
     const int changedRows = m_document.saveTextFile(chosen);
+    m_history.setClean();
     setModified(false);
     emit commandSucceeded(tr("File di testo salvato: %1").arg(fromNative(ExtractFileName(toNative(chosen)))));
     if (changedRows > 0 && !m_terminating) {
@@ -221,52 +306,78 @@ void EditorCommands::saveText()
             : tr("%1 righe contenevano tabulazioni, a capo o caratteri nulli, sostituiti da spazi.").arg(changedRows);
         Seams::dialogs().information(m_owner, applicationTitle(), text);
     }
+    return true;
 }
 
 void EditorCommands::editText(int row, const QString& text)
 {
-    setModified(true);
-    keepText(row, text);
+    editRow(row, [&] { m_document.setText(row, cp1252Bytes(text)); });
 }
 
 void EditorCommands::editAuthor(int row, const QString& author)
 {
-    setModified(true);
-    keepAuthor(row, author);
+    editRow(row, [&] { m_document.setAuthor(row, cp1252Bytes(author)); });
 }
 
 void EditorCommands::keepText(int row, const QString& text)
 {
-    if (row >= 0)
-        m_document.setText(row, cp1252Bytes(text));
+    // The box holds what the row holds; should it not, what it shows is the change.
+    editText(row, text);
+    sealEdit();
 }
 
 void EditorCommands::keepAuthor(int row, const QString& author)
 {
-    if (row >= 0)
-        m_document.setAuthor(row, cp1252Bytes(author));
+    editAuthor(row, author);
+    sealEdit();
 }
 
 void EditorCommands::clearRow(int row)
 {
-    if (row < 0)
-        return;
-    m_document.clearRow(row);
-    setModified(true);
+    sealEdit();
+    editRow(row, [&] { m_document.clearRow(row); });
+    sealEdit();
 }
 
 void EditorCommands::sortBy(int column)
 {
-    m_document.sortBy(column);
+    sealEdit();
+    const SortState before = m_document.sortState();
+    std::vector<int> order = m_document.sortBy(column);
+    if (!order.empty())
+        record(std::make_unique<SortStep>(m_document, before, std::move(order)));
+}
+
+bool EditorCommands::saveBeforeClosing()
+{
+    if (!m_document.hasTextFile())
+        return saveText();
+    return writeTextFile(fromNative(WithTrailingSeparator(toNative(m_document.folder()))) + m_document.name());
 }
 
 bool EditorCommands::mayClose()
 {
     if (m_terminating)
         return true;
-    // Unsaved changes are never dropped without a word: the user says whether they go.
-    if (m_document.isModified() && !m_discardAgreed && !m_endingUnasked && !askDiscard())
-        return false;
+    sealEdit();
+    // Unsaved changes are never dropped without a word: the user says whether they
+    // go, and Enter keeps them.
+    if (m_document.isModified() && !m_discardAgreed && !m_endingUnasked) {
+        switch (Seams::dialogs().askSaveDiscardCancel(m_owner, kConfirmTitle, kCloseQuestion)) {
+        case Dialogs::Answer::Save: {
+            // A save that fails says why and keeps the editor open.
+            bool saved = false;
+            Application::runGuarded([&] { saved = saveBeforeClosing(); });
+            if (!saved)
+                return false;
+            break;
+        }
+        case Dialogs::Answer::Discard:
+            break;
+        default:
+            return false;
+        }
+    }
     // Changes kept aside for a session end that did not happen are not to be offered later.
     if (m_recoveryWritten && !m_endingUnasked)
         QFile::remove(m_paths.recoveryFile());
@@ -331,7 +442,11 @@ void EditorCommands::offerRecovery()
     const QStringList files = m_paths.recoveryFilesToOffer();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& path = files.at(i);
-        const bool wanted = Seams::dialogs().question(m_owner, kConfirmTitle, kRecoveryQuestion);
+        // Yes keeps the changes: it is the default, and No the answer that loses them.
+        const bool wanted = Seams::dialogs().ask(m_owner,
+                                {kConfirmTitle, kRecoveryQuestion, {Dialogs::Answer::Yes, Dialogs::Answer::No},
+                                    Dialogs::Answer::Yes, Dialogs::Answer::No, Dialogs::Answer::No})
+            == Dialogs::Answer::Yes;
         // Ended while asking: the question had no answer, so the changes wait for the next start.
         if (m_terminating)
             return;
@@ -364,9 +479,11 @@ bool EditorCommands::recover(const QString& path)
         }
         // What was recovered belongs to no file yet and is not saved anywhere.
         m_document.nameUntitled(m_paths.programFolder);
+        m_history.clear();
         setModified(false);
         emit documentReplaced(Replacement::Loaded, result.count);
-        setModified(true);
+        // No step leads back to a saved state.
+        m_history.resetClean();
         if (m_terminating)
             return; // the file keeps the changes until they are offered again
         removeRecoveryFile(path);

@@ -2,7 +2,8 @@
 
 // What the editor's commands do, apart from the window that offers them: New,
 // Load, Save as text, Pack, editing the slots, and what happens to unsaved
-// changes when the editor closes or the session ends. It owns the one document,
+// changes when the editor closes or the session ends. It owns the one document
+// and its history (undo and redo), and the list of files opened last,
 // asks its questions through the dialog seams (seams.h) and shows the progress
 // of a long command; it holds no widgets of its own, so tests drive it directly.
 
@@ -10,11 +11,14 @@
 #include "editor_document.h"
 #include "editor_paths.h"
 #include "progress_window.h"
+#include "recent_files.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 #include <vector>
 
 class QLockFile;
@@ -47,8 +51,24 @@ public:
     // A file named on the command line: an archive (by its ".pak" name or its
     // signature, asking its password as load() does) or else a text file.
     void openFile(const QString& path);
-    void saveText();
+    // A file dropped on the window or chosen among the recent ones: read as what it
+    // holds (fileKindByContent), after the discard question.
+    void openDropped(const QString& path);
+    void openRecent(const QString& path);
+    // "Salva (testo)": true when the document was written.
+    bool saveText();
     void pack();
+
+    // The history of the changes to the rows: undo and redo take the last change
+    // back and make it again. Loading and New start a fresh history; a save marks
+    // where the document is unmodified.
+    QUndoStack& history() { return m_history; }
+    void undo();
+    void redo();
+    // The memo or the author box was left (or the selected row changed): the next
+    // keystroke there starts a new step of the history.
+    void sealEdit() { ++m_visit; }
+    const RecentFiles& recentFiles() const { return m_recent; }
 
     // The user typed into row `row` (-1: no row selected): the document is modified.
     void editText(int row, const QString& text);
@@ -56,12 +76,14 @@ public:
     // Leaving the memo or the author box writes it back; that is no new change.
     void keepText(int row, const QString& text);
     void keepAuthor(int row, const QString& author);
-    // "Elimina": empties the row.
+    // "Elimina": empties the row (one step of the history).
     void clearRow(int row);
     // A click on the header's TextColumn or AuthorColumn: again turns the order round.
     void sortBy(int column);
 
-    // The window is closing: false when the user keeps the editor (the discard question).
+    // The window is closing: with unsaved changes, asks whether to save them (Save,
+    // the default, saves as Save as text would; Discard lets them go; Cancel keeps
+    // the editor). False when the editor stays, also when the save failed or was cancelled.
     bool mayClose();
     // The session is ending. With changes, asks the discard question when it may
     // (false: the user keeps the editor), else keeps the changes in the recovery file.
@@ -79,6 +101,8 @@ signals:
     // A load, a save or a pack ended well: one line that says so, for the status
     // bar and for a screen reader (which never sees the progress window's last words).
     void commandSucceeded(const QString& outcome);
+    // An undo or a redo changed row `row`, or every row when -1 (a sort).
+    void historyMoved(int row);
 
 private:
     // The progress of the command running now: the one place its window is opened
@@ -106,6 +130,17 @@ private:
     using FileKind = DocumentFileKind;
 
     void setModified(bool modified);
+    void followHistory();
+    // A change of one row, made by `change`, becomes a step of the history.
+    void editRow(int row, const std::function<void()>& change);
+    void record(std::unique_ptr<QUndoCommand> step);
+    void openByContent(const QString& path);
+    // Writes the document as a text file at `path` (asking first when it holds an
+    // archive); true when written.
+    bool writeTextFile(const QString& path);
+    // Save, as the answer to the close question: to the document's own text file,
+    // else through the save dialog.
+    bool saveBeforeClosing();
     // The discard question; true when the user lets the changes go.
     bool askDiscard();
     // Writes the changes to this run's recovery file; the reason when it could not.
@@ -123,6 +158,9 @@ private:
     EditorPaths m_paths;
     QWidget* m_owner;
     EditorDocument m_document;
+    QUndoStack m_history;
+    int m_visit = 0; // the visit to the memo or the author box that typing belongs to
+    RecentFiles m_recent;
     std::optional<ProgressScope> m_progress;
     QString m_lastOpenedName;
     bool m_discardAgreed = false; // the user agreed to lose the changes when the session ends

@@ -103,6 +103,7 @@ void EditorDocument::nameUntitled(const QString& folder)
 {
     m_name = kUntitledName;
     m_folder = folder;
+    m_textFile = false;
 }
 
 void EditorDocument::setFile(const QString& path)
@@ -110,6 +111,7 @@ void EditorDocument::setFile(const QString& path)
     const std::string native = toNative(path);
     m_name = fromNative(ExtractFileName(native));
     m_folder = fromNative(ExtractFilePath(native));
+    m_textFile = false;
 }
 
 void EditorDocument::adopt(EditorDocument&& loaded, int count)
@@ -119,6 +121,7 @@ void EditorDocument::adopt(EditorDocument&& loaded, int count)
     m_header = loaded.m_header;
     m_name = loaded.m_name;
     m_folder = loaded.m_folder;
+    m_textFile = loaded.m_textFile;
     m_modified = false;
     allRowsChanged();
     announceCount(count);
@@ -169,13 +172,43 @@ void EditorDocument::clearRow(int row)
     rowChanged(row);
 }
 
-void EditorDocument::sortBy(int column)
+void EditorDocument::setRow(int row, const RowContent& content)
+{
+    ArchiveEntry& entry = slot(row);
+    entry.Text = content.text;
+    entry.Author = content.author;
+    rowChanged(row);
+}
+
+RowContent EditorDocument::rowContent(int row) const
+{
+    const ArchiveEntry& entry = slot(row);
+    return {entry.Text, entry.Author};
+}
+
+std::vector<int> EditorDocument::sortBy(int column)
 {
     // The row numbers are no sort key: their header sorts nothing.
     if (column != TextColumn && column != AuthorColumn)
-        return;
+        return {};
     headerClick(column);
-    sortSlots();
+    return sortSlots();
+}
+
+void EditorDocument::reorder(const std::vector<int>& order)
+{
+    std::vector<std::unique_ptr<ArchiveEntry>> moved;
+    moved.reserve(m_slots.size());
+    for (const int index : order)
+        moved.push_back(std::move(m_slots[std::size_t(index)]));
+    m_slots = std::move(moved);
+    allRowsChanged();
+}
+
+void EditorDocument::setSortState(const SortState& state)
+{
+    m_sort = state;
+    emit sortChanged();
 }
 
 LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressReport& progress)
@@ -185,6 +218,7 @@ LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressRepor
 
     EditorDocument loaded;
     loaded.setFile(path);
+    loaded.m_textFile = true;
     std::string rawAuthor;
     for (int i = 0; i < count; ++i) {
         progress(loadingMessage(i, count));
@@ -301,6 +335,7 @@ int EditorDocument::saveTextFile(const QString& path)
             stream.WriteBuffer(bytes.data(), bytes.size());
     });
     setFile(path);
+    m_textFile = true;
     m_modified = false;
     return changedRows;
 }
@@ -412,10 +447,10 @@ int EditorDocument::CompareSlots(const ArchiveEntry& a, const ArchiveEntry& b) c
     return compareKeys(sortKey(a), sortKey(b));
 }
 
-void EditorDocument::sortSlots()
+std::vector<int> EditorDocument::sortSlots()
 {
     if (m_sort.SortColumn != TextColumn && m_sort.SortColumn != AuthorColumn)
-        return;
+        return {};
     // Each key is converted once; the sort then only compares.
     std::vector<QString> keys;
     keys.reserve(m_slots.size());
@@ -424,13 +459,8 @@ void EditorDocument::sortSlots()
     std::vector<int> order(m_slots.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return compareKeys(keys[a], keys[b]) < 0; });
-
-    std::vector<std::unique_ptr<ArchiveEntry>> sorted;
-    sorted.reserve(m_slots.size());
-    for (const int index : order)
-        sorted.push_back(std::move(m_slots[std::size_t(index)]));
-    m_slots = std::move(sorted);
-    allRowsChanged();
+    reorder(order);
+    return order;
 }
 
 std::vector<PlainEntry> EditorDocument::filledEntries() const

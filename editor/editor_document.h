@@ -88,6 +88,17 @@ struct SortState
     bool SortAscending = true;
 };
 
+// A row's two fields exactly as stored, bytes after their lengths included: what
+// the editor's history keeps of a row to put it back as it was.
+struct RowContent
+{
+    ShortString<255> text;
+    ShortString<36> author;
+
+    // The same text and author, as shown and saved (the bytes after the lengths aside).
+    bool operator==(const RowContent& other) const { return text.str() == other.text.str() && author.str() == other.author.str(); }
+};
+
 // Rows change through the verbs below (set a row's text or author, clear a row,
 // sort, replace all by a load or a reset), and each tells the views by a signal,
 // so no command can leave the list, the header or the status bar stale.
@@ -137,8 +148,17 @@ public:
     void setText(int row, const std::string& bytes);
     void setAuthor(int row, const std::string& bytes);
     void clearRow(int row);
-    // A header click followed by the sort (headerClick, sortSlots).
-    void sortBy(int column);
+    // Both fields of a row at once, exactly as given.
+    void setRow(int row, const RowContent& content);
+    RowContent rowContent(int row) const;
+    // A header click followed by the sort (headerClick, sortSlots); the order the
+    // sort made (see reorder), empty when the column sorts nothing.
+    std::vector<int> sortBy(int column);
+    // Puts the rows in `order`: row i becomes the one that was row order[i]
+    // (`order` holds each row number once).
+    void reorder(const std::vector<int>& order);
+    // The sort state as it was before a sort, when that sort is taken back.
+    void setSortState(const SortState& state);
 
     // Discards every slot and creates SlotCount new empty ones.
     void resetSlots();
@@ -155,8 +175,9 @@ public:
     // Orders two slots by the current sort column: empty keys always last,
     // otherwise the locale's case-insensitive collation, negated when descending.
     int CompareSlots(const ArchiveEntry& a, const ArchiveEntry& b) const;
-    // Sorts all slots by CompareSlots (moving slot references, never copying slots).
-    void sortSlots();
+    // Sorts all slots by CompareSlots (moving slot references, never copying slots);
+    // the order made, as reorder takes it (empty when the state sorts nothing).
+    std::vector<int> sortSlots();
 
     // The filled slots in row order, as stored (for the text file).
     std::vector<PlainEntry> filledEntries() const;
@@ -179,6 +200,9 @@ public:
     const QString& folder() const { return m_folder; }
     // Where file dialogs start for a document that has no folder yet.
     void setFolder(const QString& folder) { m_folder = folder; }
+    // Whether the document's file is a text file it was read from or saved to:
+    // one that saving may write again without asking for a name.
+    bool hasTextFile() const { return m_textFile; }
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 
@@ -204,6 +228,7 @@ private:
     QString m_name;
     QString m_folder;
     bool m_modified = false;
+    bool m_textFile = false;
     std::vector<std::unique_ptr<ArchiveEntry>> m_slots;
     AuthorList m_authors;
     SortState m_sort;

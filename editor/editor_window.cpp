@@ -72,7 +72,12 @@ EditorWindow::EditorWindow(const EditorPaths& paths, QWidget* parent)
     resize(firstClientSize(Seams::screen().primaryArea().size()));
     m_model = new SlotListModel(m_commands.document(), this);
     buildWindow();
+    buildHistoryButtons();
+    buildRecentMenu();
     buildKeyboard();
+    // Files dropped anywhere on the window are loaded; the boxes pass them on (fileDragEvent).
+    setAcceptDrops(true);
+    m_memo->viewport()->installEventFilter(this);
     connect(&m_commands, &EditorCommands::documentReplaced, this, &EditorWindow::showReplacedDocument);
     connect(&m_commands, &EditorCommands::modifiedChanged, this, &EditorWindow::showModified);
     connect(&m_commands, &EditorCommands::commandSucceeded, this, &EditorWindow::tellOutcome);
@@ -167,7 +172,7 @@ void EditorWindow::endWithoutAsking()
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (keyboardEvent(watched, event))
+    if (boxHistoryKey(watched, event) || fileDragEvent(watched, event) || keyboardEvent(watched, event))
         return true;
     if (event->type() == QEvent::FocusOut) {
         // Leaving the window (another window, a popup list) is not leaving the box.
@@ -223,6 +228,8 @@ void EditorWindow::selectRow(int row)
 
 void EditorWindow::showSelectedRow()
 {
+    // Typing from here on is an edit of this row, not of the one shown before.
+    m_commands.sealEdit();
     m_filling = true;
     m_memo->clear();
     const int row = selectedRow();

@@ -19,6 +19,8 @@ class MemoEdit;
 class QComboBox;
 class QHeaderView;
 class QLabel;
+class QMenu;
+class QMimeData;
 class QSplitter;
 class QTableView;
 class QToolButton;
@@ -62,6 +64,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A file dropped on the window is loaded (one local file at a time).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildWindow();
@@ -78,6 +84,21 @@ private:
     // The list's and the memo's own keys; true when the key was used.
     bool keyboardEvent(QObject* watched, QEvent* event);
     void showKeysHelp();
+    // Undo and redo keys in the memo and the author box: the box's own typing is
+    // taken back first, then the document's steps. True when the key was used.
+    bool boxHistoryKey(QObject* watched, QEvent* event);
+    // A drag over the memo or the author box that carries a file: the window's drop.
+    bool fileDragEvent(QObject* watched, QEvent* event);
+    // The one local file a drag carries, or nothing.
+    static QString droppedFile(const QMimeData* data);
+    void openDroppedLater(const QString& path);
+
+    // The history's buttons and the recent files' menu.
+    void buildHistoryButtons();
+    void buildRecentMenu();
+    void fillRecentMenu();
+    // After an undo or a redo: the changed row is selected and shown.
+    void showHistoryStep(int row);
 
     // The fonts, from the settings file read at start; written with the placement at the exit.
     void loadSettings(const IniFile& ini);
@@ -116,6 +137,9 @@ private:
     QToolButton* m_loadButton = nullptr;
     QToolButton* m_saveTextButton = nullptr;
     QToolButton* m_packButton = nullptr;
+    QToolButton* m_undoButton = nullptr;
+    QToolButton* m_redoButton = nullptr;
+    QMenu* m_recentMenu = nullptr;
     RecentFontComboBox* m_fontBox = nullptr;
     QComboBox* m_sizeBox = nullptr;
     MemoEdit* m_memo = nullptr;

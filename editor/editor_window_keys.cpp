@@ -48,8 +48,19 @@ void EditorWindow::buildKeyboard()
 
     button(m_newButton, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::New), u"Ctrl+N"_s, &m_commands,
         &EditorCommands::newDocument);
-    button(m_loadButton, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::Open), u"Ctrl+O"_s, &m_commands,
-        &EditorCommands::load);
+    button(m_loadButton, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::Open),
+        u"Ctrl+O; "_s + tr("file recenti: Ctrl+Maiusc+O"), &m_commands, &EditorCommands::load);
+    // The menu of the files opened last, which the mouse opens by the button's arrow.
+    command(this, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, u"RecentKey"_s, m_loadButton,
+        &QToolButton::showMenu);
+    // In the memo and the author box these keys first take back the box's own typing (boxHistoryKey).
+    button(m_undoButton, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, u"Ctrl+Z"_s, &m_commands,
+        &EditorCommands::undo);
+    button(m_redoButton, Qt::WindowShortcut,
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        tr("Ctrl+Maiusc+Z, Ctrl+Y"), &m_commands, &EditorCommands::redo);
+    // Quitting asks about unsaved changes as closing the window does.
+    command(this, Qt::WindowShortcut, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, u"QuitKey"_s, this, &QWidget::close);
     button(m_saveTextButton, Qt::WindowShortcut, QKeySequence::keyBindings(QKeySequence::Save), u"Ctrl+S"_s,
         &m_commands, &EditorCommands::saveText);
     // Not the platform's "Save as": packing writes another kind of file, and the key must be the same everywhere.
@@ -69,8 +80,8 @@ void EditorWindow::buildKeyboard()
 
     // Tab goes along the toolbar, then down the window as the eye reads it.
     // Mouse clicks still leave the focus where it was (see flatButton).
-    const QList<QWidget*> order{m_newButton, m_loadButton, m_saveTextButton, m_packButton, m_fontBox, m_sizeBox, m_memo,
-        m_authorBox, m_list, m_deleteButton};
+    const QList<QWidget*> order{m_newButton, m_loadButton, m_saveTextButton, m_packButton, m_undoButton, m_redoButton,
+        m_fontBox, m_sizeBox, m_memo, m_authorBox, m_list, m_deleteButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     // Tab in the list moves the focus, not the current cell.

@@ -13,7 +13,10 @@ QList<EditorKey> editorKeys()
         {u"Ctrl+N"_s, KeysHelp::tr("Nuovo: un elenco vuoto")},
         {u"Ctrl+O"_s, KeysHelp::tr("Carica un file di testo o un archivio")},
         {u"Ctrl+S"_s, KeysHelp::tr("Salva l'elenco come file di testo")},
+        {KeysHelp::tr("Ctrl+Maiusc+O"), KeysHelp::tr("Apre uno dei file recenti")},
         {KeysHelp::tr("Ctrl+Maiusc+S"), KeysHelp::tr("Salva l'elenco in un archivio")},
+        {u"Ctrl+Z"_s, KeysHelp::tr("Annulla l'ultima modifica (nel testo o nell'autore: prima ciò che vi si è scritto)")},
+        {KeysHelp::tr("Ctrl+Maiusc+Z, Ctrl+Y"), KeysHelp::tr("Ripete la modifica annullata")},
         {u"Ctrl+F"_s, KeysHelp::tr("Cerca nell'elenco")},
         {u"Ctrl+1, Ctrl+2"_s, KeysHelp::tr("Ordina per velarium, per autore (di nuovo: al contrario)")},
         {KeysHelp::tr("Canc"), KeysHelp::tr("Elimina la voce selezionata (nell'elenco)")},
@@ -23,6 +26,7 @@ QList<EditorKey> editorKeys()
         {KeysHelp::tr("Tab, Maiusc+Tab"), KeysHelp::tr("Al campo seguente, al precedente")},
         {KeysHelp::tr("Alt+lettera sottolineata"), KeysHelp::tr("Al pulsante o al campo di quella lettera")},
         {u"F1"_s, KeysHelp::tr("Questo aiuto")},
+        {u"Ctrl+Q"_s, KeysHelp::tr("Chiude l'editor (chiedendo se salvare le modifiche)")},
     };
 }
 

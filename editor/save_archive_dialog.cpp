@@ -137,7 +137,7 @@ void SaveArchiveDialog::confirm()
 {
     const QString path = m_fileBox->text();
     if (!path.isEmpty() && QFileInfo::exists(path)
-        && !Seams::dialogs().question(this, kConfirmTitle, tr("Il file esiste già, lo sostituisco?")))
+        && !Seams::dialogs().questionDefaultNo(this, kConfirmTitle, tr("Il file esiste già, lo sostituisco?")))
         return;
     m_fileName = path;
     m_header.AuthorName.assign(cp1252Bytes(m_authorBox->text()));

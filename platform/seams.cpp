@@ -19,23 +19,56 @@ namespace {
 class RealDialogs final : public Dialogs
 {
 public:
-    bool question(QWidget* parent, const QString& title, const QString& text) override
+    Answer ask(QWidget* parent, const Question& question) override
     {
-        return ask(parent, title, text, true);
-    }
-    bool questionDefaultNo(QWidget* parent, const QString& title, const QString& text) override
-    {
-        return ask(parent, title, text, false);
-    }
-    static bool ask(QWidget* parent, const QString& title, const QString& text, bool yesByDefault)
-    {
-        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-        QPushButton* yes = box.addButton(QCoreApplication::translate("Dialogs", "&Sì"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QCoreApplication::translate("Dialogs", "&No"), QMessageBox::NoRole);
-        box.setEscapeButton(no);
-        box.setDefaultButton(yesByDefault ? yes : no);
+        QMessageBox box(QMessageBox::Question, question.title, question.text, QMessageBox::NoButton, parent);
+        QList<QPair<QPushButton*, Answer>> buttons;
+        for (const Answer answer : question.buttons) {
+            QPushButton* button = box.addButton(buttonText(answer), roleOf(answer));
+            buttons.append({button, answer});
+            if (answer == question.defaultAnswer)
+                box.setDefaultButton(button);
+            if (answer == question.escapeAnswer)
+                box.setEscapeButton(button);
+        }
         box.exec();
-        return box.clickedButton() == yes;
+        for (const auto& [button, answer] : buttons) {
+            if (box.clickedButton() == button)
+                return answer;
+        }
+        return question.escapeAnswer;
+    }
+    static QString buttonText(Answer answer)
+    {
+        switch (answer) {
+        case Answer::Yes:
+            return QCoreApplication::translate("Dialogs", "&Sì");
+        case Answer::No:
+            return QCoreApplication::translate("Dialogs", "&No");
+        case Answer::Save:
+            return QCoreApplication::translate("Dialogs", "&Salva");
+        case Answer::Discard:
+            return QCoreApplication::translate("Dialogs", "&Non salvare");
+        case Answer::Cancel:
+            return QCoreApplication::translate("Dialogs", "Annulla");
+        }
+        return {};
+    }
+    static QMessageBox::ButtonRole roleOf(Answer answer)
+    {
+        switch (answer) {
+        case Answer::Yes:
+            return QMessageBox::YesRole;
+        case Answer::No:
+            return QMessageBox::NoRole;
+        case Answer::Save:
+            return QMessageBox::AcceptRole;
+        case Answer::Discard:
+            return QMessageBox::DestructiveRole;
+        case Answer::Cancel:
+            return QMessageBox::RejectRole;
+        }
+        return QMessageBox::NoRole;
     }
     void error(QWidget* parent, const QString& title, const QString& text) override
     {
@@ -174,6 +207,22 @@ std::unique_ptr<Random> g_random;
 std::unique_ptr<Screen> g_screen;
 
 } // namespace
+
+bool Dialogs::question(QWidget* parent, const QString& title, const QString& text)
+{
+    return ask(parent, {title, text, {Answer::Yes, Answer::No}, Answer::Yes, Answer::No, std::nullopt}) == Answer::Yes;
+}
+
+bool Dialogs::questionDefaultNo(QWidget* parent, const QString& title, const QString& text)
+{
+    return ask(parent, {title, text, {Answer::Yes, Answer::No}, Answer::No, Answer::No, Answer::Yes}) == Answer::Yes;
+}
+
+Dialogs::Answer Dialogs::askSaveDiscardCancel(QWidget* parent, const QString& title, const QString& text)
+{
+    return ask(parent,
+        {title, text, {Answer::Save, Answer::Discard, Answer::Cancel}, Answer::Save, Answer::Cancel, Answer::Discard});
+}
 
 QRect Screen::primaryArea() const
 {

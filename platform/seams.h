@@ -5,6 +5,7 @@
 // screen size. Production code reaches them through Seams only.
 
 #include <memory>
+#include <optional>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QList>
@@ -20,14 +21,32 @@ class Dialogs
 public:
     virtual ~Dialogs() = default;
 
-    // Yes/No confirmation; Escape answers No. True for Yes.
-    virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
-    // The same with No as the default button, for a step that would destroy
-    // something. Doubles that do not tell the two apart see it as question().
-    virtual bool questionDefaultNo(QWidget* parent, const QString& title, const QString& text)
+    // The buttons a question box can have.
+    enum class Answer { Yes, No, Save, Discard, Cancel };
+    // A question as its box puts it: Enter presses `defaultAnswer`, Escape
+    // `escapeAnswer`. `losing` names the answer after which something is gone for
+    // good (changes discarded, a file replaced), when one is; it is never the
+    // default, so that Enter pressed without reading costs nothing.
+    struct Question
     {
-        return question(parent, title, text);
-    }
+        QString title;
+        QString text;
+        QList<Answer> buttons;
+        Answer defaultAnswer = Answer::No;
+        Answer escapeAnswer = Answer::No;
+        std::optional<Answer> losing;
+    };
+    virtual Answer ask(QWidget* parent, const Question& question) = 0;
+
+    // Yes/No with Yes the default, for a question whose Yes loses nothing; Escape
+    // answers No. True for Yes.
+    bool question(QWidget* parent, const QString& title, const QString& text);
+    // Yes/No with No the default, for a question whose Yes would lose something.
+    bool questionDefaultNo(QWidget* parent, const QString& title, const QString& text);
+    // Save / Discard / Cancel, before unsaved changes would be lost: Save the
+    // default, Escape cancels.
+    Answer askSaveDiscardCancel(QWidget* parent, const QString& title, const QString& text);
+
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;

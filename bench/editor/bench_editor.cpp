@@ -4,6 +4,7 @@
 #include "application.h"
 #include "archive_file.h"
 #include "controls.h"
+#include "editor_commands.h"
 #include "editor_window.h"
 #include "save_archive_dialog.h"
 #include "scripted_dialogs.h"
@@ -114,6 +115,35 @@ void BM_SortSlots5000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SortSlots5000)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Taking back 100 changes of a full document through the window (each shows its
+// row): 90 row edits and 10 sorts, each sort keeping one order of 5000 rows.
+void BM_Undo100Steps5000(benchmark::State& state)
+{
+    Editor editor;
+    editor.loadText();
+    EditorCommands& commands = editor.form->commands();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int step = 0; step < 100; ++step) {
+            if (step % 10 == 9) {
+                commands.sortBy(1 + step / 10 % 2);
+                continue;
+            }
+            const int row = (step * 53 + round) % SlotCount;
+            commands.editText(row, u"modifica %1 della riga %2"_s.arg(round).arg(row));
+            commands.sealEdit();
+        }
+        ++round;
+        state.ResumeTiming();
+        for (int step = 0; step < 100; ++step)
+            commands.undo();
+    }
+    if (commands.document().isModified())
+        state.SkipWithError("not undone");
+}
+BENCHMARK(BM_Undo100Steps5000)->Unit(benchmark::kMillisecond);
 
 void BM_ProgressMessages5000(benchmark::State& state)
 {

@@ -69,6 +69,23 @@ inline void typeInto(EditorWindow& form, int row, const QString& text)
     typeText(form.findChild<QPlainTextEdit*>(QStringLiteral("Memo")), text);
 }
 
+// Makes `window` the active window again, as the user's click would: a command's
+// progress window takes the activation with it when it closes.
+inline void makeActive(QWidget* window)
+{
+    if (window->isActiveWindow())
+        return;
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+}
+
+// Gives `widget` the keyboard focus in its active window.
+inline void focusOn(QWidget* widget)
+{
+    makeActive(widget->window());
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
 inline void click(QAbstractButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton);

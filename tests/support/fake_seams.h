@@ -22,7 +22,7 @@ public:
     QStringList openFilters;
     QStringList openFolders;
 
-    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    Answer ask(QWidget*, const Question& question) override { return question.escapeAnswer; }
     void error(QWidget*, const QString& title, const QString& text) override
     {
         errorTitles << title;

@@ -13,7 +13,7 @@ public:
     explicit RecordingDialogs(QStringList* errors)
         : m_errors(errors)
     { }
-    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    Answer ask(QWidget*, const Question& question) override { return question.escapeAnswer; }
     void error(QWidget*, const QString&, const QString& text) override { m_errors->append(text); }
     void warning(QWidget*, const QString&, const QString&) override { }
     void information(QWidget*, const QString&, const QString&) override { }

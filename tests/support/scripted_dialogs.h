@@ -3,7 +3,9 @@
 // A Dialogs replacement for tests: every message box, file dialog and input box
 // is answered from a script and recorded. A call with no scripted answer is
 // recorded in `unexpected` and answered as a cancel (No, empty name), so a test
-// fails visibly instead of hanging on a real dialog.
+// fails visibly instead of hanging on a real dialog. A question whose default
+// button is the answer that loses something fails the running test, whatever
+// the test scripted.
 //
 //   ScriptedDialogs& dialogs = ScriptedDialogs::install();
 //   dialogs.openAnswers << u"/tmp/x.txt"_s;
@@ -17,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 class ScriptedDialogs : public Dialogs
 {
@@ -26,6 +29,11 @@ public:
         QString kind; // "question", "error", "warning", "information"
         QString title;
         QString text;
+        // For questions: how the box was put.
+        QList<Answer> buttons;
+        Answer defaultAnswer = Answer::No;
+        Answer escapeAnswer = Answer::No;
+        std::optional<Answer> losing;
     };
     struct FileRequest
     {
@@ -60,7 +68,11 @@ public:
     }
 
     // Scripts, consumed first in, first out.
-    QList<bool> questionAnswers; // true Yes, false No (Escape answers No too)
+    QList<bool> questionAnswers; // Yes/No questions: true Yes, false No
+    QList<Answer> choiceAnswers; // Save/Discard/Cancel questions
+    // Keys pressed on the next question boxes, before any other script: Return
+    // presses the default button, Escape the escape button.
+    QList<Qt::Key> questionKeys;
     QStringList openAnswers; // empty text: cancelled
     QStringList saveAnswers;
     QStringList openFilterAnswers; // the filter left chosen with each open answer, when scripted
@@ -90,28 +102,65 @@ public:
     QStringList warnings() const { return texts(QStringLiteral("warning")); }
     QStringList informations() const { return texts(QStringLiteral("information")); }
 
-    bool question(QWidget*, const QString& title, const QString& text) override
+    void note(const QString& kind, const QString& title, const QString& text)
     {
-        messages.append({QStringLiteral("question"), title, text});
-        if (onQuestion)
-            return onQuestion(text);
-        if (questionAnswers.isEmpty()) {
-            unexpected << QStringLiteral("question: ") + text;
-            return false;
+        Message message;
+        message.kind = kind;
+        message.title = title;
+        message.text = text;
+        messages.append(message);
+    }
+
+    // The questions as asked, with how each box was put.
+    QList<Message> askedQuestions() const
+    {
+        QList<Message> result;
+        for (const Message& message : messages) {
+            if (message.kind == QStringLiteral("question"))
+                result << message;
         }
-        return questionAnswers.takeFirst();
+        return result;
+    }
+
+    Answer ask(QWidget*, const Question& question) override
+    {
+        messages.append({QStringLiteral("question"), question.title, question.text, question.buttons,
+            question.defaultAnswer, question.escapeAnswer, question.losing});
+        if (question.losing && *question.losing == question.defaultAnswer) {
+            const QString complaint = QStringLiteral("question defaulting to the answer that loses something: ")
+                + question.text;
+            unexpected << complaint;
+            QTest::qFail(qPrintable(complaint), __FILE__, __LINE__);
+        }
+        if (!questionKeys.isEmpty()) {
+            const Qt::Key key = questionKeys.takeFirst();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return question.defaultAnswer;
+            if (key != Qt::Key_Escape)
+                unexpected << QStringLiteral("key %1 on question: ").arg(int(key)) + question.text;
+            return question.escapeAnswer;
+        }
+        const bool yesNo = question.buttons.contains(Answer::Yes);
+        if (yesNo && onQuestion)
+            return onQuestion(question.text) ? Answer::Yes : Answer::No;
+        if (yesNo && !questionAnswers.isEmpty())
+            return questionAnswers.takeFirst() ? Answer::Yes : Answer::No;
+        if (!yesNo && !choiceAnswers.isEmpty())
+            return choiceAnswers.takeFirst();
+        unexpected << QStringLiteral("question: ") + question.text;
+        return question.escapeAnswer;
     }
     void error(QWidget*, const QString& title, const QString& text) override
     {
-        messages.append({QStringLiteral("error"), title, text});
+        note(QStringLiteral("error"), title, text);
     }
     void warning(QWidget*, const QString& title, const QString& text) override
     {
-        messages.append({QStringLiteral("warning"), title, text});
+        note(QStringLiteral("warning"), title, text);
     }
     void information(QWidget*, const QString& title, const QString& text) override
     {
-        messages.append({QStringLiteral("information"), title, text});
+        note(QStringLiteral("information"), title, text);
     }
     QString openFileName(QWidget*, const QString& caption, const QString& directory, const QString& filter,
         const QString& defaultSuffix) override
