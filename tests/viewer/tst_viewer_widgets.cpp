@@ -9,10 +9,14 @@
 #include "wrap_label.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -255,6 +259,85 @@ private slots:
         // Separators reach from the band to the right margin.
         const int lineY = lineRect.center().y();
         QCOMPARE(image.pixelColor(31, lineY), colors.line);
+        menu.hide();
+    }
+
+    void popupMenuEntriesAreNamedWithTheirKeys()
+    {
+        StyledPopupMenu menu;
+        menu.setFixedAnimation(StyledPopupMenu::Animation::None);
+        QAction* another = menu.addAction(u"Un altro"_s);
+        another->setShortcut(QKeySequence(Qt::Key_Space));
+        QAction* copy = menu.addAction(u"&Copia"_s);
+        copy->setShortcut(QKeySequence(QKeySequence::Copy));
+        menu.addSeparator();
+        QAction* plain = menu.addAction(u"Aspetto"_s);
+        plain->setEnabled(false);
+        menu.popup(QPoint(10, 10));
+        menu.setActiveAction(copy);
+
+        QAccessibleInterface* menuFace = QAccessible::queryAccessibleInterface(&menu);
+        QCOMPARE(menuFace->childCount(), 4);
+        const QString space = QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText);
+        const QString ctrlC = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+        const struct
+        {
+            QString name;
+            QAccessible::Role role;
+            bool focused;
+            bool disabled;
+        } expected[] = {{u"Un altro, "_s + space, QAccessible::MenuItem, false, false},
+            {u"Copia, "_s + ctrlC, QAccessible::MenuItem, true, false},
+            {QString(), QAccessible::Separator, false, false}, {u"Aspetto"_s, QAccessible::MenuItem, false, true}};
+        for (int i = 0; i < 4; ++i) {
+            QAccessibleInterface* entry = menuFace->child(i);
+            QVERIFY(entry);
+            QCOMPARE(entry->text(QAccessible::Name), expected[i].name);
+            QCOMPARE(entry->role(), expected[i].role);
+            QCOMPARE(bool(entry->state().focused), expected[i].focused);
+            QCOMPARE(bool(entry->state().disabled), expected[i].disabled);
+            QCOMPARE(entry->parent()->object(), &menu);
+            QCOMPARE(entry->rect().center(), menu.mapToGlobal(menu.actionGeometry(menu.actions()[i]).center()));
+        }
+        // A reader's press chooses the entry.
+        QSignalSpy chosen(copy, &QAction::triggered);
+        menuFace->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(chosen.count(), 1);
+        menu.hide();
+    }
+
+    void pointerRestingOverTheMenuTakesNoEntryUntilItMoves()
+    {
+        StyledPopupMenu menu;
+        menu.setFixedAnimation(StyledPopupMenu::Animation::None);
+        QList<QAction*> entries;
+        for (const QString& text : {u"Uno"_s, u"Due"_s, u"Tre"_s, u"Quattro"_s})
+            entries << menu.addAction(text);
+        const QPoint at(40, 40);
+        // Where the third entry will stand, seen on a first opening.
+        menu.popup(at);
+        const QPoint overThird = menu.mapToGlobal(menu.actionGeometry(entries[2]).center());
+        const QPoint overSecond = menu.mapToGlobal(menu.actionGeometry(entries[1]).center());
+        menu.hide();
+
+        // The menu opens under the resting pointer, which the window system
+        // reports again and again while the menu appears.
+        QCursor::setPos(overThird);
+        menu.popup(at);
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        for (int i = 0; i < 10; ++i) {
+            QMouseEvent still(QEvent::MouseMove, QPointF(menu.mapFromGlobal(overThird)), QPointF(overThird),
+                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&menu, &still);
+        }
+        QCOMPARE(menu.activeAction(), nullptr);
+        QTest::keyClick(&menu, Qt::Key_Down);
+        QCOMPARE(menu.activeAction(), entries[0]);
+
+        // Once the pointer moves, the entry under it is the current one again.
+        QCursor::setPos(overSecond);
+        QTest::mouseMove(&menu, menu.mapFromGlobal(overSecond));
+        QTRY_COMPARE(menu.activeAction(), entries[1]);
         menu.hide();
     }
 };

@@ -1,8 +1,12 @@
 #include "popup_menu.h"
 
+#include "menu_entry_access.h"
 #include "seams.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRegion>
@@ -21,6 +25,7 @@ StyledPopupMenu::StyledPopupMenu(QWidget* parent)
     m_bandFont = font();
     m_bandFont.setBold(true);
     updateMargins();
+    presentMenuEntriesWithKeys();
 }
 
 void StyledPopupMenu::setColors(const PopupMenuColors& colors)
@@ -171,15 +176,34 @@ void StyledPopupMenu::paintItem(QPainter& painter, QAction* action, const QRect&
     }
     painter.drawText(textRect, flags, text);
     // The entry's key, flush right, in the entry's colours.
-    const QString key = action->shortcut().toString(QKeySequence::NativeText);
+    const QString key = menuEntryKey(action);
     if (!key.isEmpty())
         painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, key);
 }
 
 void StyledPopupMenu::showEvent(QShowEvent* event)
 {
+    // The pointer rests where it is until it moves: a menu that opens under it
+    // gets moves at that place as it appears (and at each step of its opening
+    // animation), and those must not pick the entry there over the one chosen
+    // by keys.
+    m_restingPointer = QCursor::pos();
+    m_pointerMoved = false;
     QMenu::showEvent(event);
     startAnimation();
+}
+
+void StyledPopupMenu::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pointerMoved) {
+        const QPoint travelled = event->globalPosition().toPoint() - m_restingPointer;
+        if (travelled.manhattanLength() < QApplication::startDragDistance()) {
+            event->accept();
+            return;
+        }
+        m_pointerMoved = true;
+    }
+    QMenu::mouseMoveEvent(event);
 }
 
 void StyledPopupMenu::hideEvent(QHideEvent* event)

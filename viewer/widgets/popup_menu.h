@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QMenu>
+#include <QPoint>
 
 class QVariantAnimation;
 
@@ -58,6 +59,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -78,4 +80,7 @@ private:
     Animation m_fixedAnimation = Animation::None;
     Animation m_lastAnimation = Animation::None;
     QVariantAnimation* m_animation = nullptr;
+    // Where the pointer was when the menu opened, and whether it has left that place since.
+    QPoint m_restingPointer;
+    bool m_pointerMoved = false;
 };
