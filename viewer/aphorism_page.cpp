@@ -49,6 +49,7 @@ AphorismPage::AphorismPage(QWidget* parent)
 
 void AphorismPage::showAphorism(const ShownAphorism& aphorism)
 {
+    m_spoken = aphorismWithAuthor(aphorism);
     m_aphorism->setText(u'"' + aphorism.text + u'"');
     m_author->setText(u' ' + aphorism.author + u' ');
     LabelFit::fit(m_author);

@@ -22,6 +22,8 @@ public:
     void showAphorism(const ShownAphorism& aphorism);
     // Where the menu opens, in the page's coordinates.
     QPoint menuAnchor() const;
+    // The aphorism shown and its author.
+    QString readerText() const override { return m_spoken; }
 
     // Adds the page's texts, line, buttons and tile to what a skin dresses.
     void addSkinnedParts(SkinnedWidgets& widgets) const;
@@ -38,4 +40,5 @@ private:
     QFrame* m_line = nullptr; // TopLine1
     WrapLabel* m_aphorism = nullptr; // L
     QLabel* m_author = nullptr; // Sign
+    QString m_spoken;
 };

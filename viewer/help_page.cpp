@@ -26,6 +26,11 @@ HelpPage::HelpPage(QWidget* parent)
     connect(m_okButton, &QAbstractButton::clicked, this, &HelpPage::confirmed);
 }
 
+QString HelpPage::readerText() const
+{
+    return accessibleName() + u". "_s + m_text->text();
+}
+
 void HelpPage::addSkinnedParts(SkinnedWidgets& widgets) const
 {
     widgets.otherWallpapers << wallpaper();

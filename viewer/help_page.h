@@ -16,6 +16,8 @@ public:
     explicit HelpPage(QWidget* parent);
 
     void addSkinnedParts(SkinnedWidgets& widgets) const;
+    // The title, then the help itself.
+    QString readerText() const override;
 
 signals:
     void confirmed();

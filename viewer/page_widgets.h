@@ -76,6 +76,9 @@ public:
     // not yet seen (deferred fonts, labels to fit) waits until then, and a page
     // with something to say on showing says it here.
     virtual void shown();
+    // What a screen reader says of the page when it comes into view: its name
+    // (its title) unless the page has more to say.
+    virtual QString readerText() const { return accessibleName(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,41 +1,76 @@
 #include "viewer_access.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
-#include <QSet>
-#include <QWidget>
+#include <QApplication>
+#include <QHash>
 
 namespace {
 
-QSet<QString>& windowClasses()
+QHash<QString, QAccessible::Role>& presentedClasses()
 {
-    static QSet<QString> classes;
+    static QHash<QString, QAccessible::Role> classes;
     return classes;
 }
 
-QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
+class PresentedWidget : public QAccessibleWidget
 {
-    if (windowClasses().contains(className) && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
+public:
+    PresentedWidget(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (role() == QAccessible::Window && QApplication::activePopupWidget())
+            state.active = false;
+        return state;
+    }
+};
+
+QAccessibleInterface* presentedAccessible(const QString& className, QObject* object)
+{
+    const auto found = presentedClasses().constFind(className);
+    if (found == presentedClasses().constEnd() || !object || !object->isWidgetType())
+        return nullptr;
+    return new PresentedWidget(static_cast<QWidget*>(object), *found);
 }
 
 } // namespace
 
 namespace ViewerAccess {
 
-void presentAsWindow(const QString& className)
+void presentAs(const QString& className, QAccessible::Role role)
 {
-    if (windowClasses().isEmpty())
-        QAccessible::installFactory(windowAccessible);
-    windowClasses().insert(className);
+    if (presentedClasses().isEmpty())
+        QAccessible::installFactory(presentedAccessible);
+    presentedClasses().insert(className, role);
 }
 
 void describe(QWidget* window, const QString& text)
 {
+    // The widget tells the readers itself.
     window->setAccessibleDescription(text);
-    QAccessibleEvent changed(window, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
 }
 
 } // namespace ViewerAccess
+
+ViewerAnnouncer::ViewerAnnouncer(QWidget* parent)
+    : QWidget(parent)
+{
+    ViewerAccess::presentAs(QString::fromLatin1(metaObject()->className()), QAccessible::Notification);
+    setObjectName(QStringLiteral("Announcer"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 1, 1);
+    hide();
+}
+
+void ViewerAnnouncer::announce(const QString& text)
+{
+    setAccessibleDescription(text);
+    // Readers speak a notification as it appears: it leaves and comes back.
+    hide();
+    lower();
+    show();
+}

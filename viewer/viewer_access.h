@@ -1,18 +1,32 @@
 #pragma once
 
-// How the viewer's window meets screen readers: as a window (not a filler
+// How the viewer meets screen readers: its window is a window (not a filler
 // inside one) named by its title, whose description says what it shows now,
-// so that a reader reads it when the window appears and again when it changes.
+// so that a reader reads it when the window appears or gets the focus back;
+// and what changes on screen (another aphorism, another page) is announced
+// through a notification, which readers speak as it appears.
 
+#include <QAccessible>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 namespace ViewerAccess {
 
-// Makes widgets of the class `className` windows to screen readers; once per class.
-void presentAsWindow(const QString& className);
-// Describes `window` by `text` and tells the readers listening.
+// Widgets of the class `className` meet readers in `role`; once per class.
+// A window of that kind is not the active one while one of its popup menus is
+// open: the menu then has the keyboard, and readers speak its entries, not the window.
+void presentAs(const QString& className, QAccessible::Role role);
+// Describes `window` by `text`; readers listening hear of the change.
 void describe(QWidget* window, const QString& text);
 
 } // namespace ViewerAccess
+
+// A notification that readers hear each time it announces: it appears anew
+// with the text as its description. It shows nothing on screen.
+class ViewerAnnouncer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ViewerAnnouncer(QWidget* parent);
+    void announce(const QString& text);
+};

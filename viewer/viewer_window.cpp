@@ -59,9 +59,9 @@ ViewerWindow::ViewerWindow(const ViewerOptions& options, QWidget* parent)
     , m_programFile(options.programFile.isEmpty() ? runningProgramFile() : options.programFile)
     , m_session(toNative(m_programFile))
 {
-    ViewerAccess::presentAsWindow(u"ViewerWindow"_s);
+    ViewerAccess::presentAs(u"ViewerWindow"_s, QAccessible::Window);
     buildWindow();
-    describeAphorism();
+    tellReaders();
     // The window itself holds the focus when it opens: its keys browse the aphorisms.
     setFocus(Qt::OtherFocusReason);
     m_firstFrame = new FirstFrameQueue(m_frame, kFirstFrameFallbackMs, this);
@@ -116,6 +116,7 @@ void ViewerWindow::buildWindow()
     for (QWidget* page : std::initializer_list<QWidget*>{m_mainPage, m_settingsPage, m_informationPage, m_helpPage})
         m_pages->addWidget(page);
     m_menu = new ViewerMenu(this);
+    m_announcer = new ViewerAnnouncer(this);
 
     // The page set opens on the settings page until the start-up shows the main page.
     m_pages->setCurrentIndex(SetupPage);
@@ -132,6 +133,7 @@ void ViewerWindow::connectHandlers()
     connect(m_pages, &QStackedWidget::currentChanged, this, [this] {
         if (isVisible())
             preparePage(m_pages->currentWidget());
+        tellReaders();
     });
     connect(m_mainPage, &AphorismPage::menuRequested, this, guarded(this, &ViewerWindow::showMenu));
     connect(m_mainPage, &AphorismPage::closeRequested, this, guarded(this, &ViewerWindow::close));
@@ -298,13 +300,19 @@ void ViewerWindow::advanceDemoRotation()
 void ViewerWindow::showAphorism()
 {
     m_mainPage->showAphorism(m_session.shownAphorism());
-    // A screen reader reads the aphorism with the window, and again when another one is shown.
-    describeAphorism();
+    if (currentPage() == MainPage)
+        tellReaders();
 }
 
-void ViewerWindow::describeAphorism()
+void ViewerWindow::tellReaders()
 {
-    ViewerAccess::describe(this, aphorismWithAuthor(m_session.shownAphorism()));
+    // The window's description follows what it shows, so that the focus back on
+    // the window reads that; once the window is on screen, each change is announced.
+    const auto* page = dynamic_cast<const NotebookPage*>(m_pages->currentWidget());
+    const QString shown = page ? page->readerText() : QString();
+    ViewerAccess::describe(this, shown);
+    if (isVisible())
+        m_announcer->announce(shown);
 }
 
 void ViewerWindow::copyAphorism()

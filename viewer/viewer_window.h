@@ -34,6 +34,7 @@ class NotebookPage;
 class QStackedWidget;
 class QTimer;
 class SettingsPage;
+class ViewerAnnouncer;
 class ViewerMenu;
 
 struct ViewerOptions
@@ -128,7 +129,8 @@ private:
     void preparePage(QWidget* page);
     void restartCloseTimer();
     void showAphorism();
-    void describeAphorism();
+    // Tells screen readers what the window shows now.
+    void tellReaders();
 
     ViewerOptions m_options;
     QString m_programFile;
@@ -150,6 +152,7 @@ private:
     ::InformationPage* m_informationPage = nullptr; // Info
     ::HelpPage* m_helpPage = nullptr; // Help
     ViewerMenu* m_menu = nullptr; // MainMenu
+    ViewerAnnouncer* m_announcer = nullptr;
     QTimer* m_closeTimer = nullptr; // CloseTimer
     QTimer* m_demoRotationTimer = nullptr; // Timer1
 };

@@ -50,12 +50,13 @@ def expected_table(day_text, rows_file_name):
     return [
         Expect("viewer", "start", "Velaria 2000", "the window's name"),
         Expect("viewer", "start", day_text, "the day's aphorism"),
-        Expect("viewer", "Right", "{other aphorism}", "the next aphorism", pending=True),
-        Expect("viewer", "Left", day_text, "the aphorism shown again", pending=True),
-        Expect("viewer", "F1", "Aiuto", "the help page", pending=True),
-        Expect("viewer", "Escape", day_text, "back on the main page, its aphorism", pending=True),
-        Expect("viewer", "shift+F10", "Un altro", "the menu's first entry", pending=True),
-        Expect("viewer", "shift+F10", "Ctrl+C", "the menu entry's key", pending=True),
+        Expect("viewer", "Right", "{other aphorism}", "the next aphorism"),
+        Expect("viewer", "Left", day_text, "the aphorism shown again"),
+        Expect("viewer", "F1", "Aiuto", "the help page"),
+        Expect("viewer", "Escape", day_text, "back on the main page, its aphorism"),
+        Expect("viewer", "shift+F10", "Un altro", "the menu's first entry"),
+        Expect("viewer", "shift+F10", "Spazio", "the first entry's key, with the entry"),
+        Expect("viewer", "Down", "Ctrl+C", "the next entry's key"),
         Expect("editor", "start", rows_file_name, "the file opened, in the caption"),
         Expect("editor", "start", "caricat", "the load's outcome"),
         Expect("editor", "ctrl+f", "Cerca", "the find box"),
@@ -219,7 +220,7 @@ def walk_viewer(walk, processes, env, keys, program, day_text):
     walk.started("viewer", "Velaria 2000")
     windows = wait_for("the viewer's X window", lambda: keys.windows_of(viewer.pid))
     keys.focus(windows[0])
-    for key in ("Right", "Left", "F1", "Escape", "shift+F10", "Escape"):
+    for key in ("Right", "Left", "F1", "Escape", "shift+F10", "Down", "Escape"):
         walk.press("viewer", key)
     processes.stop(viewer)
 

@@ -10,6 +10,7 @@
 #include "viewer_window.h"
 
 #include <algorithm>
+#include <functional>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +32,19 @@ void recordEvent(QAccessibleEvent* event)
 {
     g_events.append({event->object(), event->type()});
 }
+
+// Counts the times a widget appears.
+class ShowCounter : public QObject
+{
+public:
+    int shown = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -143,6 +158,68 @@ private slots:
         // Where a bridge listens (not on the headless platform), the change is an event it hears.
         if (QAccessible::isActive())
             QVERIFY(g_events.contains(qMakePair(static_cast<QObject*>(form.get()), QAccessible::DescriptionChanged)));
+    }
+
+    void readersAreToldEachChangeOfWhatTheWindowShows()
+    {
+        auto form = startViewer();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QAccessibleInterface* window = accessible(form.get());
+        auto* announcer = form->findChild<QWidget*>(u"Announcer"_s);
+        QVERIFY(announcer);
+        QCOMPARE(accessible(announcer)->role(), QAccessible::Notification);
+        const auto aphorism = [&form]() -> QString {
+            return ctl<QLabel>(*form, "L")->text() + u" \u2014 "_s + ctl<QLabel>(*form, "Sign")->text().trimmed();
+        };
+        QCOMPARE(window->text(QAccessible::Description), aphorism());
+
+        const struct
+        {
+            const char* step;
+            std::function<void()> act;
+            std::function<QString()> shown;
+        } steps[] = {
+            {"another", [&form] { ctl<QAction>(*form, "Unaltro1")->trigger(); }, aphorism},
+            {"help", [&form] { form->showHelp(); },
+                [&form]() -> QString { return u"Aiuto. "_s + ctl<QLabel>(*form, "HelpL")->text(); }},
+            {"back", [&form] { form->returnToMainPage(); }, aphorism},
+            {"information", [&form] { form->showInformation(); }, [] { return u"Informazioni"_s; }},
+            {"back again", [&form] { form->returnToMainPage(); }, aphorism},
+            {"settings", [&form] { form->showSettings(); }, [] { return u"Impostazioni"_s; }},
+        };
+        QString before = aphorism();
+        ShowCounter appearances;
+        announcer->installEventFilter(&appearances);
+        for (const auto& step : steps) {
+            appearances.shown = 0;
+            step.act();
+            const QString shown = step.shown();
+            QVERIFY2(shown != before, step.step);
+            before = shown;
+            // Focus back on the window reads what it shows; the change itself is announced.
+            QCOMPARE(window->text(QAccessible::Description), shown);
+            QCOMPARE(accessible(announcer)->text(QAccessible::Description), shown);
+            // Readers speak a notification as it appears.
+            QVERIFY2(appearances.shown == 1 && announcer->isVisible(), step.step);
+        }
+        // The notification shows nothing, and no mouse or key reaches it.
+        QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+        QVERIFY(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    void theWindowLeavesTheKeyboardToItsOpenMenu()
+    {
+        auto form = startViewer();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(accessible(form.get())->state().active);
+        form->showMenuFromKeyboard();
+        auto* menu = form->findChild<QMenu*>(u"MainMenu"_s);
+        QVERIFY(menu->isVisible());
+        // Readers speak the menu's entry, not the window over it.
+        QVERIFY(!accessible(form.get())->state().active);
+        menu->hide();
+        QVERIFY(accessible(form.get())->state().active);
     }
 
     void everyControlOfTheAppearanceDialogIsNamed()
