@@ -55,8 +55,8 @@ void describe(QWidget* window, const QString& text)
 
 } // namespace ViewerAccess
 
-ViewerAnnouncer::ViewerAnnouncer(QWidget* parent)
-    : QWidget(parent)
+ViewerAnnouncer::ViewerAnnouncer(QWidget* window)
+    : QWidget(window)
 {
     ViewerAccess::presentAs(QString::fromLatin1(metaObject()->className()), QAccessible::Notification);
     setObjectName(QStringLiteral("Announcer"));
@@ -64,6 +64,13 @@ ViewerAnnouncer::ViewerAnnouncer(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 1, 1);
     hide();
+}
+
+void ViewerAnnouncer::tell(const QString& shown)
+{
+    ViewerAccess::describe(parentWidget(), shown);
+    if (parentWidget()->isVisible())
+        announce(shown);
 }
 
 void ViewerAnnouncer::announce(const QString& text)

@@ -27,6 +27,11 @@ class ViewerAnnouncer : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ViewerAnnouncer(QWidget* parent);
+    // `window` is described by what is told.
+    explicit ViewerAnnouncer(QWidget* window);
     void announce(const QString& text);
+    // What the window shows now: its description follows it, so that the focus
+    // back on the window reads that, and once the window is on screen each
+    // change is announced.
+    void tell(const QString& shown);
 };

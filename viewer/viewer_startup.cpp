@@ -1,6 +1,7 @@
 #include "viewer_startup.h"
 
 #include "aphorism_page.h"
+#include "appearance_choice.h"
 #include "application.h"
 #include "first_frame_queue.h"
 #include "fx_image.h"
@@ -139,6 +140,19 @@ void ViewerStartup::wearChosenSkin()
     const QString folder = m_session.skins().folderOf(fromNative(m_session.settings().SkinName));
     m_session.readSkin(folder);
     wearSkin(m_session.skin(), folder, skinnedWidgets());
+}
+
+void ViewerStartup::chooseAppearance(const std::function<void()>& save)
+{
+    ::chooseAppearance(m_parts.window, m_parts.frame, m_session.skins(), m_session.appearance(),
+        [this, save](const AppearanceChoice& choice) {
+            m_session.applyAppearance(choice);
+            showEffect();
+            // Saved at once, as the settings page does on OK; a failed write is shown and the skin still worn.
+            Application::runGuarded(save);
+            if (!m_session.settings().SkinName.empty())
+                wearChosenSkin();
+        });
 }
 
 SkinnedWidgets ViewerStartup::skinnedWidgets() const

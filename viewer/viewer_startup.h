@@ -73,6 +73,9 @@ public:
     // Puts on the frame's effect, and the skin, the settings name.
     void showEffect();
     void wearChosenSkin();
+    // Opens the appearance dialog over the window; what the user confirms there
+    // is worn at once and saved by `save`.
+    void chooseAppearance(const std::function<void()>& save);
 
     // Writes or removes the autostart entry as the settings page's box last said.
     void updateAutostartEntry();

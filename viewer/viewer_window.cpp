@@ -1,7 +1,6 @@
 #include "viewer_window.h"
 
 #include "aphorism_page.h"
-#include "appearance_choice.h"
 #include "application.h"
 #include "builtin_pictures.h"
 #include "first_frame_queue.h"
@@ -246,14 +245,7 @@ void ViewerWindow::showSettings()
 
 void ViewerWindow::showAppearance()
 {
-    chooseAppearance(this, m_frame, m_session.skins(), m_session.appearance(), [this](const AppearanceChoice& choice) {
-        m_session.applyAppearance(choice);
-        m_startup->showEffect();
-        // Saved at once, as the settings page does on OK; a failed write is shown and the skin still worn.
-        Application::runGuarded([this] { saveSettings(); });
-        if (!m_session.settings().SkinName.empty())
-            m_startup->wearChosenSkin();
-    });
+    m_startup->chooseAppearance([this] { saveSettings(); });
 }
 
 void ViewerWindow::showHelp()
@@ -306,13 +298,8 @@ void ViewerWindow::showAphorism()
 
 void ViewerWindow::tellReaders()
 {
-    // The window's description follows what it shows, so that the focus back on
-    // the window reads that; once the window is on screen, each change is announced.
     const auto* page = dynamic_cast<const NotebookPage*>(m_pages->currentWidget());
-    const QString shown = page ? page->readerText() : QString();
-    ViewerAccess::describe(this, shown);
-    if (isVisible())
-        m_announcer->announce(shown);
+    m_announcer->tell(page ? page->readerText() : QString());
 }
 
 void ViewerWindow::copyAphorism()
