@@ -68,12 +68,24 @@ EditorCommands::EditorCommands(const EditorPaths& paths, QWidget* owner)
 {
     // Plenty to undo, and a bound on what the history holds (a sort keeps 20 kB).
     m_history.setUndoLimit(kHistorySteps);
-    connect(&m_history, &QUndoStack::cleanChanged, this, &EditorCommands::followHistory);
-    // A new change, or one taken back, was never agreed to be lost.
-    connect(&m_history, &QUndoStack::indexChanged, this, [this] { m_discardAgreed = m_endingUnasked = false; });
+    // Every step made or taken back says the modified state (a save says it itself).
+    connect(&m_history, &QUndoStack::indexChanged, this, &EditorCommands::followHistory);
 }
 
-EditorCommands::~EditorCommands() = default;
+EditorCommands::~EditorCommands()
+{
+    // The history empties itself as it goes and would signal a clean state to
+    // listeners that are gone by then.
+    m_history.disconnect();
+}
+
+void EditorCommands::startFreshHistory()
+{
+    // The caller says the new modified state itself, once.
+    m_startingFresh = true;
+    m_history.clear();
+    m_startingFresh = false;
+}
 
 void EditorCommands::setModified(bool modified)
 {
@@ -83,6 +95,10 @@ void EditorCommands::setModified(bool modified)
 
 void EditorCommands::followHistory()
 {
+    if (m_startingFresh)
+        return;
+    // A new change, or one taken back, was never agreed to be lost.
+    m_discardAgreed = m_endingUnasked = false;
     // Back at the saved state (or at the loaded one) is unmodified.
     setModified(!m_history.isClean());
 }
@@ -134,7 +150,7 @@ void EditorCommands::newDocument()
     if (m_document.isModified() && !askDiscard())
         return;
     m_document.startUntitled(m_paths.programFolder);
-    m_history.clear();
+    startFreshHistory();
     setModified(false);
     emit documentReplaced(Replacement::Emptied, 0);
 }
@@ -220,7 +236,7 @@ void EditorCommands::loadFile(const QString& chosen, FileKind kind)
         Seams::dialogs().information(m_owner, applicationTitle(), tr("La password inserita è errata!"));
     if (!result.done)
         return;
-    m_history.clear();
+    startFreshHistory();
     setModified(false);
     if (kind != FileKind::Other)
         m_recent.add(chosen);
@@ -321,14 +337,15 @@ void EditorCommands::editAuthor(int row, const QString& author)
 
 void EditorCommands::keepText(int row, const QString& text)
 {
-    // The box holds what the row holds; should it not, what it shows is the change.
-    editText(row, text);
+    if (row >= 0)
+        m_document.setText(row, cp1252Bytes(text));
     sealEdit();
 }
 
 void EditorCommands::keepAuthor(int row, const QString& author)
 {
-    editAuthor(row, author);
+    if (row >= 0)
+        m_document.setAuthor(row, cp1252Bytes(author));
     sealEdit();
 }
 
@@ -479,11 +496,12 @@ bool EditorCommands::recover(const QString& path)
         }
         // What was recovered belongs to no file yet and is not saved anywhere.
         m_document.nameUntitled(m_paths.programFolder);
-        m_history.clear();
+        startFreshHistory();
         setModified(false);
         emit documentReplaced(Replacement::Loaded, result.count);
         // No step leads back to a saved state.
         m_history.resetClean();
+        setModified(true);
         if (m_terminating)
             return; // the file keeps the changes until they are offered again
         removeRecoveryFile(path);

@@ -131,6 +131,8 @@ private:
 
     void setModified(bool modified);
     void followHistory();
+    // New, a load, a recovery: the history starts afresh.
+    void startFreshHistory();
     // A change of one row, made by `change`, becomes a step of the history.
     void editRow(int row, const std::function<void()>& change);
     void record(std::unique_ptr<QUndoCommand> step);
@@ -159,6 +161,7 @@ private:
     QWidget* m_owner;
     EditorDocument m_document;
     QUndoStack m_history;
+    bool m_startingFresh = false;
     int m_visit = 0; // the visit to the memo or the author box that typing belongs to
     RecentFiles m_recent;
     std::optional<ProgressScope> m_progress;

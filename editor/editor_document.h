@@ -96,7 +96,10 @@ struct RowContent
     ShortString<36> author;
 
     // The same text and author, as shown and saved (the bytes after the lengths aside).
-    bool operator==(const RowContent& other) const { return text.str() == other.text.str() && author.str() == other.author.str(); }
+    bool operator==(const RowContent& other) const
+    {
+        return text.str() == other.text.str() && author.str() == other.author.str();
+    }
 };
 
 // Rows change through the verbs below (set a row's text or author, clear a row,

@@ -124,6 +124,18 @@
         <source>&amp;No</source>
         <translation>&amp;No</translation>
     </message>
+    <message>
+        <source>&amp;Salva</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Non salvare</source>
+        <translation>Do&amp;n&apos;t Save</translation>
+    </message>
+    <message>
+        <source>Annulla</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>DisplayGuard</name>
@@ -265,6 +277,10 @@ Shorten: %2.</translation>
     <message>
         <source>Archivio salvato: %1</source>
         <translation>Archive saved: %1</translation>
+    </message>
+    <message>
+        <source>Le modifiche non sono state salvate. Salvarle prima di chiudere?</source>
+        <translation>The changes have not been saved. Save them before closing?</translation>
     </message>
 </context>
 <context>
@@ -437,6 +453,26 @@ Options:
         <source>Canc</source>
         <translation>Del</translation>
     </message>
+    <message>
+        <source>Ann&amp;ulla</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>Ri&amp;peti</source>
+        <translation>R&amp;edo</translation>
+    </message>
+    <message>
+        <source>Nessun file recente</source>
+        <translation>No recent files</translation>
+    </message>
+    <message>
+        <source>file recenti: Ctrl+Maiusc+O</source>
+        <translation>recent files: Ctrl+Shift+O</translation>
+    </message>
+    <message>
+        <source>Ctrl+Maiusc+Z, Ctrl+Y</source>
+        <translation>Ctrl+Shift+Z, Ctrl+Y</translation>
+    </message>
 </context>
 <context>
     <name>FindBar</name>
@@ -550,6 +586,30 @@ Options:
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Ctrl+Maiusc+O</source>
+        <translation>Ctrl+Shift+O</translation>
+    </message>
+    <message>
+        <source>Apre uno dei file recenti</source>
+        <translation>Open one of the recent files</translation>
+    </message>
+    <message>
+        <source>Annulla l&apos;ultima modifica (nel testo o nell&apos;autore: prima ciò che vi si è scritto)</source>
+        <translation>Undo the last change (in the text or the author: first what was typed there)</translation>
+    </message>
+    <message>
+        <source>Ctrl+Maiusc+Z, Ctrl+Y</source>
+        <translation>Ctrl+Shift+Z, Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>Ripete la modifica annullata</source>
+        <translation>Redo the change undone</translation>
+    </message>
+    <message>
+        <source>Chiude l&apos;editor (chiedendo se salvare le modifiche)</source>
+        <translation>Close the editor (asking whether to save the changes)</translation>
     </message>
 </context>
 <context>

@@ -11,9 +11,13 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(Dialogs::Answer)
+
 namespace {
 
 const QString kDiscard = u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s;
+const QString kClose = u"Le modifiche non sono state salvate. Salvarle prima di chiudere?"_s;
+using Answer = Dialogs::Answer;
 
 QPlainTextEdit* memoOf(EditorWindow& form)
 {
@@ -30,23 +34,23 @@ private slots:
     void closeAsksWhenThereAreChanges_data()
     {
         QTest::addColumn<bool>("edited");
-        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QList<Answer>>("answers");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("no changes") << false << QList<bool>{} << true;
-        QTest::newRow("changes, Yes") << true << QList<bool>{true} << true;
-        QTest::newRow("changes, No") << true << QList<bool>{false} << false;
+        QTest::newRow("no changes") << false << QList<Answer>{} << true;
+        QTest::newRow("changes, Discard") << true << QList<Answer>{Answer::Discard} << true;
+        QTest::newRow("changes, Cancel") << true << QList<Answer>{Answer::Cancel} << false;
     }
     void closeAsksWhenThereAreChanges()
     {
         QFETCH(bool, edited);
-        QFETCH(QList<bool>, answers);
+        QFETCH(QList<Answer>, answers);
         QFETCH(bool, closes);
         EditorFixture f;
         if (edited)
             typeInto(*f.form, 0, u"da non perdere"_s);
-        f.dialogs.questionAnswers = answers;
+        f.dialogs.choiceAnswers = answers;
         QCOMPARE(f.form->close(), closes);
-        QCOMPARE(f.dialogs.questions(), edited ? QStringList{kDiscard} : QStringList());
+        QCOMPARE(f.dialogs.questions(), edited ? QStringList{kClose} : QStringList());
         QCOMPARE(f.form->isVisible(), !closes);
         QCOMPARE(QFileInfo::exists(f.form->paths().settingsFile), closes);
         if (!closes) {
@@ -120,7 +124,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(recovery));
         QCOMPARE(memoOf(next)->toPlainText(), u"prima"_s);
 
-        f.dialogs.questionAnswers << true;
+        f.dialogs.choiceAnswers << Answer::Discard;
         QVERIFY(next.close());
         QCOMPARE(f.dialogs.unexpected, QStringList());
     }
@@ -156,9 +160,9 @@ private slots:
         QVERIFY(f.form->sessionMayEnd(false));
         QVERIFY(QFileInfo::exists(f.form->paths().recoveryFile()));
         typeInto(*f.form, 1, u"dopo"_s);
-        f.dialogs.questionAnswers << true;
+        f.dialogs.choiceAnswers << Answer::Discard;
         QVERIFY(f.form->close());
-        QCOMPARE(f.dialogs.questions(), QStringList{kDiscard});
+        QCOMPARE(f.dialogs.questions(), QStringList{kClose});
         QVERIFY(!QFileInfo::exists(f.form->paths().recoveryFile()));
     }
 
@@ -198,9 +202,9 @@ private slots:
         QVERIFY(f.form->document().isModified());
         QCOMPARE(f.text(0), u"da non perdere"_s);
         // Closing still asks: the changes were not given up.
-        f.dialogs.questionAnswers << false;
+        f.dialogs.choiceAnswers << Answer::Cancel;
         QVERIFY(!f.form->close());
-        QCOMPARE(f.dialogs.questions(), QStringList{kDiscard});
+        QCOMPARE(f.dialogs.questions(), QStringList{kClose});
         QCOMPARE(f.dialogs.unexpected, QStringList());
     }
 

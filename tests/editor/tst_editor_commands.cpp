@@ -210,9 +210,9 @@ private slots:
         c.commands.editAuthor(1, u"Seneca"_s);
         QCOMPARE(c.modifiedStates, QList<bool>{true});
         QCOMPARE(c.author(1), u"Seneca"_s);
-        // Typing with no row selected still counts as a change, and writes nowhere.
+        // Typing with no row selected writes nowhere, and so changes nothing.
         c.commands.editText(-1, u"nessuna riga"_s);
-        QCOMPARE(c.modifiedStates, (QList<bool>{true, true}));
+        QCOMPARE(c.modifiedStates, (QList<bool>{true}));
         QCOMPARE(c.commands.document().CountFilled(), 1);
 
         c.clearRecords();

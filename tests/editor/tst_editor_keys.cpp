@@ -187,7 +187,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("tooltip");
         QTest::newRow("new") << u"NewBtn"_s << u"Nuovo (Ctrl+N)"_s;
-        QTest::newRow("load") << u"LoadBtn"_s << u"Carica (Ctrl+O)"_s;
+        QTest::newRow("load") << u"LoadBtn"_s << u"Carica (Ctrl+O; file recenti: Ctrl+Maiusc+O)"_s;
         QTest::newRow("save") << u"SaveBtn"_s << u"Salva (testo) (Ctrl+S)"_s;
         QTest::newRow("pack") << u"PackBtn"_s << u"Salva archivio (Ctrl+Maiusc+S)"_s;
         QTest::newRow("delete") << u"DeleBtn"_s << u"Elimina (Canc)"_s;

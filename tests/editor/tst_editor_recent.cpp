@@ -6,10 +6,10 @@
 #include "ini_file.h"
 
 #include <QDir>
-#include <QToolButton>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QToolButton>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;

@@ -158,11 +158,11 @@ private slots:
             ctl<MemoEdit>(form, "Memo")->setFocus();
             QTest::keyClicks(ctl<MemoEdit>(form, "Memo"), u"non salvato"_s);
             form.move(40, 30);
-            dialogs.questionAnswers << true;
+            dialogs.choiceAnswers << Dialogs::Answer::Discard;
             form.close(); // asks about the changes, stores placement and fonts
         }
         QCOMPARE(
-            dialogs.questions(), QStringList{u"Il file non è stato salvato, le modifiche andranno perse, continuo?"_s});
+            dialogs.questions(), QStringList{u"Le modifiche non sono state salvate. Salvarle prima di chiudere?"_s});
         QCOMPARE(dialogs.messages.size(), 1);
         const IniFile stored(paths.settingsFile.toStdString());
         QCOMPARE(QString::fromStdString(stored.ReadString("Setup", "Nome font", "?")), listFont);
@@ -423,7 +423,8 @@ private slots:
         QCOMPARE(f.text(0), before);
         QCOMPARE(f.form->document().sortState().SortColumn, 1);
         QCOMPARE(sortArrow(*f.form), std::make_pair(1, Qt::AscendingOrder));
-        QVERIFY(!f.form->document().isModified());
+        // The order is the collection's, saved as it stands: a sort is a change, and Ctrl+Z takes it back.
+        QVERIFY(f.form->document().isModified());
     }
 
     void sortShowsTheRowsNewSlot()

@@ -127,8 +127,8 @@ public:
         messages.append({QStringLiteral("question"), question.title, question.text, question.buttons,
             question.defaultAnswer, question.escapeAnswer, question.losing});
         if (question.losing && *question.losing == question.defaultAnswer) {
-            const QString complaint = QStringLiteral("question defaulting to the answer that loses something: ")
-                + question.text;
+            const QString complaint
+                = QStringLiteral("question defaulting to the answer that loses something: ") + question.text;
             unexpected << complaint;
             QTest::qFail(qPrintable(complaint), __FILE__, __LINE__);
         }
