@@ -58,7 +58,7 @@ public:
         : m_maxLines(maxLines)
     { }
 
-    // False once nothing more is wanted (enough lines, or a NUL).
+    // False once nothing more is wanted (a NUL). Past `maxLines` lines are only counted.
     bool feed(const char* bytes, std::size_t count)
     {
         for (std::size_t i = 0; i < count; ++i) {
@@ -72,7 +72,8 @@ public:
                 return false;
             if (m_result.lines.size() == m_maxLines) {
                 m_result.more = true;
-                return false;
+                countLine(c);
+                continue;
             }
             if (c == '\r' || c == '\n') {
                 endLine();
@@ -92,10 +93,25 @@ public:
     {
         if (m_started && m_result.lines.size() < m_maxLines)
             endLine();
+        else if (m_started)
+            ++m_linesPast;
+        m_result.total = m_result.lines.size() + m_linesPast;
         return std::move(m_result);
     }
 
 private:
+    // A character of a line past those kept: only the line ends count.
+    void countLine(char c)
+    {
+        if (c == '\r' || c == '\n') {
+            ++m_linesPast;
+            m_started = false;
+            m_pendingCr = c == '\r';
+        } else {
+            m_started = true;
+        }
+    }
+
     void endLine()
     {
         if (m_cut)
@@ -112,6 +128,7 @@ private:
     bool m_started = false;
     bool m_cut = false;
     bool m_pendingCr = false;
+    std::size_t m_linesPast = 0;
 };
 
 } // namespace

@@ -19,7 +19,8 @@ std::vector<std::string> SplitTextLines(std::string_view fileBytes);
 
 // Lines of a text file read one at a time: reading stops after `maxLines` lines
 // (or at a NUL), so the memory used does not grow with the file, whatever its
-// size. `more` tells whether readable text follows the last line kept. A line
+// size. `more` tells whether readable text follows the last line kept, and
+// `total` counts the lines of the whole file (up to a NUL), kept or not. A line
 // longer than kMaxStoredLineBytes keeps only its first bytes (far more than any
 // entry holds). The UTF-8 rule applies to the lines read.
 // Throws EFOpenError when the file cannot be opened or is no regular file,
@@ -29,6 +30,7 @@ struct TextFileLines
 {
     std::vector<std::string> lines;
     bool more = false;
+    std::size_t total = 0;
 };
 TextFileLines ReadTextFileLines(const std::string& path, std::size_t maxLines);
 

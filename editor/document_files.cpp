@@ -6,6 +6,8 @@
 #include "qt_text.h"
 
 #include <limits>
+#include <QDir>
+#include <QFileInfo>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -110,4 +112,16 @@ QString pakFileNameFor(const QString& documentPath)
     if (dot >= nameStart)
         return documentPath.left(dot) + kArchiveExtension;
     return documentPath + kArchiveExtension;
+}
+
+QString freeNameBeside(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString base = file.completeBaseName();
+    const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = file.dir().filePath(u"%1 (%2)%3"_s.arg(base).arg(n).arg(suffix));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
 }

@@ -38,3 +38,6 @@ QString textNameFor(const QString& folder, const QString& name);
 // The archive path proposed for a document file: its extension (from the last
 // dot of the file name) replaced by ".pak", or ".pak" appended.
 QString pakFileNameFor(const QString& documentPath);
+
+// A name beside `path` that no file has yet: "name (2).ext", "name (3).ext", ...
+QString freeNameBeside(const QString& path);

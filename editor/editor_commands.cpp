@@ -61,6 +61,21 @@ QString applicationTitle()
 
 } // namespace
 
+namespace {
+
+// Changes are written aside at most this long after they were made.
+constexpr int kAutosaveMilliseconds = 30000;
+
+int autosaveInterval()
+{
+    // Tests of the real program wait for far less than the usual interval.
+    bool ok = false;
+    const int forced = qEnvironmentVariableIntValue("VLEDIT_TEST_AUTOSAVE_MS", &ok);
+    return ok && forced > 0 ? forced : kAutosaveMilliseconds;
+}
+
+} // namespace
+
 EditorCommands::EditorCommands(const EditorPaths& paths, QWidget* owner)
     : m_paths(paths)
     , m_owner(owner)
@@ -70,6 +85,10 @@ EditorCommands::EditorCommands(const EditorPaths& paths, QWidget* owner)
     m_history.setUndoLimit(kHistorySteps);
     // Every step made or taken back says the modified state (a save says it itself).
     connect(&m_history, &QUndoStack::indexChanged, this, &EditorCommands::followHistory);
+    m_autosave.setSingleShot(true);
+    m_autosave.setInterval(autosaveInterval());
+    connect(&m_autosave, &QTimer::timeout, this, &EditorCommands::autosave);
+    connect(&m_document, &EditorDocument::rowsChanged, this, &EditorCommands::scheduleAutosave);
 }
 
 EditorCommands::~EditorCommands()
@@ -90,6 +109,13 @@ void EditorCommands::startFreshHistory()
 void EditorCommands::setModified(bool modified)
 {
     m_document.setModified(modified);
+    // A new change was never agreed to be lost.
+    if (modified) {
+        m_discardAgreed = m_endingUnasked = false;
+        scheduleAutosave();
+    } else {
+        dropOwnRecoveryFile();
+    }
     emit modifiedChanged(modified);
 }
 
@@ -101,6 +127,42 @@ void EditorCommands::followHistory()
     m_discardAgreed = m_endingUnasked = false;
     // Back at the saved state (or at the loaded one) is unmodified.
     setModified(!m_history.isClean());
+}
+
+void EditorCommands::scheduleAutosave()
+{
+    // Started by the first change and not pushed back by the next ones: the
+    // changes are kept aside within the interval however long the typing goes on.
+    if (m_document.isModified() && !m_autosave.isActive() && !m_terminating)
+        m_autosave.start();
+}
+
+void EditorCommands::autosave()
+{
+    if (!m_document.isModified() || m_terminating || m_endingUnasked)
+        return;
+    keepChangesAside();
+}
+
+void EditorCommands::dropOwnRecoveryFile()
+{
+    m_autosave.stop();
+    if (m_endingUnasked)
+        return;
+    setRecoveryProblem({});
+    if (m_recoveryPath.isEmpty())
+        return;
+    QFile::remove(m_recoveryPath);
+    m_recoveryPath.clear();
+    m_recoveryWritten = false;
+}
+
+void EditorCommands::setRecoveryProblem(const QString& problem)
+{
+    if (problem == m_recoveryProblem)
+        return;
+    m_recoveryProblem = problem;
+    emit recoveryProblemChanged(problem);
 }
 
 bool EditorCommands::askDiscard()
@@ -142,6 +204,27 @@ void EditorCommands::redo()
     const int row = rowOfStep(m_history.command(m_history.index()));
     m_history.redo();
     emit historyMoved(row);
+}
+
+EditorCommands::OverwriteCheck EditorCommands::checkOverwrite(QWidget* parent, const QString& path)
+{
+    if (!m_document.isSourceFile(path))
+        return OverwriteCheck::Go;
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    // The slots hold only the first part of the file: written over, the rest would be gone.
+    if (const int leftOut = m_document.leftOut(); leftOut > 0) {
+        const int total = m_document.sourceTotal();
+        const QString text = m_document.sourceIsArchive()
+            ? tr("Il file %1 contiene %2 voci: salvandoci sopra se ne perderebbero %3. Scegli un altro nome.")
+            : tr("Il file %1 contiene %2 righe: salvandoci sopra se ne perderebbero %3. Scegli un altro nome.");
+        Seams::dialogs().warning(parent, applicationTitle(), text.arg(shown).arg(total).arg(leftOut));
+        return OverwriteCheck::Refused;
+    }
+    if (m_document.sourceChangedOnDisk()
+        && !Seams::dialogs().questionDefaultNo(parent, kConfirmTitle,
+            tr("Il file %1 è stato modificato da un altro programma dopo l'apertura. Sovrascriverlo?").arg(shown)))
+        return OverwriteCheck::Declined;
+    return OverwriteCheck::Go;
 }
 
 void EditorCommands::newDocument()
@@ -296,21 +379,39 @@ void EditorCommands::tellFortuneSkips(
 bool EditorCommands::saveText()
 {
     sealEdit();
-    const QString chosen
-        = Seams::dialogs().saveFileName(m_owner, kSaveAsCaption, textNameFor(m_document.folder(), m_document.name()),
-            m_document.folder(), qtFileFilter(kTextFileType), u"txt"_s, true);
-    if (chosen.isEmpty())
-        return false;
-    return writeTextFile(chosen);
+    QString proposed = textNameFor(m_document.folder(), m_document.name());
+    for (;;) {
+        const QString chosen = Seams::dialogs().saveFileName(
+            m_owner, kSaveAsCaption, proposed, m_document.folder(), qtFileFilter(kTextFileType), u"txt"_s, true);
+        if (chosen.isEmpty())
+            return false;
+        QString freeName;
+        if (writeTextFile(chosen, &freeName))
+            return true;
+        if (freeName.isEmpty())
+            return false;
+        // Refused: the dialog again, on a name that is free.
+        proposed = freeName;
+    }
 }
 
-bool EditorCommands::writeTextFile(const QString& chosen)
+bool EditorCommands::writeTextFile(const QString& chosen, QString* freeName)
 {
     if (holdsArchive(chosen)) {
         const QString name = fromNative(ExtractFileName(toNative(chosen)));
         if (!Seams::dialogs().questionDefaultNo(
                 m_owner, kConfirmTitle, tr("%1 è un archivio velaria: sostituirlo con un file di testo?").arg(name)))
             return false;
+    }
+    switch (checkOverwrite(m_owner, chosen)) {
+    case OverwriteCheck::Declined:
+        return false;
+    case OverwriteCheck::Refused:
+        if (freeName)
+            *freeName = freeNameBeside(chosen);
+        return false;
+    case OverwriteCheck::Go:
+        break;
     }
     const int changedRows = m_document.saveTextFile(chosen);
     m_history.setClean();
@@ -369,7 +470,11 @@ bool EditorCommands::saveBeforeClosing()
 {
     if (!m_document.hasTextFile())
         return saveText();
-    return writeTextFile(fromNative(WithTrailingSeparator(toNative(m_document.folder()))) + m_document.name());
+    // Its own file may not be written over (only part of it was loaded): the save dialog then proposes a free name.
+    QString freeName;
+    if (writeTextFile(fromNative(WithTrailingSeparator(toNative(m_document.folder()))) + m_document.name(), &freeName))
+        return true;
+    return !freeName.isEmpty() && saveText();
 }
 
 bool EditorCommands::mayClose()
@@ -397,7 +502,8 @@ bool EditorCommands::mayClose()
     }
     // Changes kept aside for a session end that did not happen are not to be offered later.
     if (m_recoveryWritten && !m_endingUnasked)
-        QFile::remove(m_paths.recoveryFile());
+        QFile::remove(m_recoveryPath);
+    m_autosave.stop();
     return true;
 }
 
@@ -409,13 +515,33 @@ std::optional<QString> EditorCommands::keepChangesAside()
         m_recoveryLock->setStaleLockTime(0);
         m_recoveryLock->tryLock(0);
     }
-    try {
-        m_document.writeRecoveryFile(m_paths.recoveryFile());
+    // Beside the settings; when that folder takes no file, in the session's runtime
+    // folder; then beside the document itself, a hidden file.
+    QStringList places{m_paths.recoveryFile(), m_paths.runtimeRecoveryFile()};
+    if (!m_document.folder().isEmpty())
+        places << QDir(m_document.folder())
+                      .filePath(
+                          u".%1.recupero.%2.txt"_s.arg(m_document.name()).arg(QCoreApplication::applicationPid()));
+    QStringList failures;
+    for (const QString& place : std::as_const(places)) {
+        if (place.isEmpty())
+            continue;
+        try {
+            m_document.writeRecoveryFile(place);
+        } catch (const std::exception& error) {
+            failures << QDir::toNativeSeparators(place) + u": "_s + QString::fromUtf8(error.what());
+            continue;
+        }
+        if (!m_recoveryPath.isEmpty() && m_recoveryPath != place)
+            QFile::remove(m_recoveryPath);
+        m_recoveryPath = place;
         m_recoveryWritten = true;
+        setRecoveryProblem({});
         return std::nullopt;
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
     }
+    const QString problem = failures.isEmpty() ? tr("nessuna cartella disponibile") : failures.join(u'\n');
+    setRecoveryProblem(problem);
+    return problem;
 }
 
 bool EditorCommands::sessionMayEnd(bool mayAsk)
@@ -440,18 +566,21 @@ bool EditorCommands::sessionMayEnd(bool mayAsk)
     return true;
 }
 
-void EditorCommands::endWithoutAsking()
+bool EditorCommands::endWithoutAsking()
 {
     m_terminating = true;
+    m_autosave.stop();
+    bool kept = true;
     if (m_document.isModified()) {
         // Nobody is there to read a box: the reason goes to standard error.
-        if (const std::optional<QString> failure = keepChangesAside())
-            std::fprintf(stderr, "%s: %s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                qPrintable(
-                    tr("le modifiche non salvate non possono essere conservate in %1").arg(m_paths.recoveryFile())),
-                qPrintable(*failure));
+        if (const std::optional<QString> failure = keepChangesAside()) {
+            kept = false;
+            std::fprintf(stderr, "%s: %s:\n%s\n", qPrintable(QCoreApplication::applicationName()),
+                qPrintable(tr("le modifiche non salvate non possono essere conservate")), qPrintable(*failure));
+        }
     }
     m_endingUnasked = true;
+    return kept;
 }
 
 void EditorCommands::offerRecovery()
@@ -485,17 +614,37 @@ void EditorCommands::offerRecovery()
     }
 }
 
+namespace {
+
+// "riga 3 non leggibile: ignorata", "righe 3, 7 non leggibili: ignorate"; a long list is cut.
+QString describeUnreadable(const std::vector<int>& lines)
+{
+    constexpr std::size_t kListed = 10;
+    QStringList numbers;
+    for (std::size_t i = 0; i < std::min(lines.size(), kListed); ++i)
+        numbers << QString::number(lines[i]);
+    if (lines.size() > kListed)
+        numbers << EditorCommands::tr("e altre %1").arg(lines.size() - kListed);
+    return lines.size() == 1 ? EditorCommands::tr("riga %1 non leggibile: ignorata").arg(numbers.constFirst())
+                             : EditorCommands::tr("righe %1 non leggibili: ignorate").arg(numbers.join(u", "_s));
+}
+
+} // namespace
+
 bool EditorCommands::recover(const QString& path)
 {
     return Application::runGuarded([this, &path] {
         LoadResult result;
         int damagedRows = 0;
+        std::vector<int> unreadableLines;
         {
             const ProgressRun progress(*this);
-            result = m_document.loadRecoveryFile(path, progress.report(), damagedRows);
+            result = m_document.loadRecoveryFile(path, progress.report(), damagedRows, unreadableLines);
         }
-        // What was recovered belongs to no file yet and is not saved anywhere.
-        m_document.nameUntitled(m_paths.programFolder);
+        // What was recovered is not saved anywhere: it keeps the name of the file it
+        // came from, when the recovery file names one, else it is untitled.
+        if (m_document.sourcePath().isEmpty())
+            m_document.nameUntitled(m_paths.programFolder);
         startFreshHistory();
         setModified(false);
         emit documentReplaced(Replacement::Loaded, result.count);
@@ -505,12 +654,16 @@ bool EditorCommands::recover(const QString& path)
         if (m_terminating)
             return; // the file keeps the changes until they are offered again
         removeRecoveryFile(path);
+        QStringList notes;
         if (damagedRows > 0)
-            Seams::dialogs().information(m_owner, applicationTitle(),
-                damagedRows == 1
+            notes << (damagedRows == 1
                     ? tr("1 riga delle modifiche recuperate conteneva caratteri illeggibili, sostituiti da \"?\".")
                     : tr("%1 righe delle modifiche recuperate contenevano caratteri illeggibili, sostituiti da \"?\".")
                           .arg(damagedRows));
+        if (!unreadableLines.empty())
+            notes << tr("File delle modifiche recuperate: %1.").arg(describeUnreadable(unreadableLines));
+        if (!notes.isEmpty())
+            Seams::dialogs().information(m_owner, applicationTitle(), notes.join(u'\n'));
     });
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUndoStack>
 #include <vector>
 
@@ -88,8 +89,11 @@ public:
     // The session is ending. With changes, asks the discard question when it may
     // (false: the user keeps the editor), else keeps the changes in the recovery file.
     bool sessionMayEnd(bool mayAsk);
-    // Ending without a question (a termination signal): the changes go to the recovery file.
-    void endWithoutAsking();
+    // Ending without a question (a termination signal): the changes go to the
+    // recovery file. False when there were changes and no place took them.
+    bool endWithoutAsking();
+    // Where the changes were last kept aside by this run (empty: nowhere yet).
+    const QString& recoveryPath() const { return m_recoveryPath; }
     // At start: a recovery file left by a session that ended unasked is offered.
     void offerRecovery();
 
@@ -103,6 +107,9 @@ signals:
     void commandSucceeded(const QString& outcome);
     // An undo or a redo changed row `row`, or every row when -1 (a sort).
     void historyMoved(int row);
+    // The changes could not be kept aside anywhere (`problem` says why), or empty
+    // once they could again: the user should save them.
+    void recoveryProblemChanged(const QString& problem);
 
 private:
     // The progress of the command running now: the one place its window is opened
@@ -138,15 +145,31 @@ private:
     void record(std::unique_ptr<QUndoCommand> step);
     void openByContent(const QString& path);
     // Writes the document as a text file at `path` (asking first when it holds an
-    // archive); true when written.
-    bool writeTextFile(const QString& path);
+    // archive or changed on disk); true when written. When `path` may not be
+    // written over, `freeName` gets a free name to propose instead.
+    bool writeTextFile(const QString& path, QString* freeName = nullptr);
     // Save, as the answer to the close question: to the document's own text file,
     // else through the save dialog.
     bool saveBeforeClosing();
     // The discard question; true when the user lets the changes go.
     bool askDiscard();
-    // Writes the changes to this run's recovery file; the reason when it could not.
+    // Before writing `path` (the boxes owned by `parent`): Refused when it is the
+    // source and the document does not hold all of it (the box says why); Declined
+    // when another program changed the source since and the user keeps it.
+    enum class OverwriteCheck { Go, Refused, Declined };
+    OverwriteCheck checkOverwrite(QWidget* parent, const QString& path);
+    // Pack's write, run from the pack dialog's "Salva": true once the archive is
+    // written; else the dialog stays open (with another name in `path` to propose).
+    bool packInto(QWidget* dialog, QString& path, const HeaderRec& header);
+    // Writes the changes to this run's recovery file, or where it can when that
+    // place takes none; the reason when no place did.
     std::optional<QString> keepChangesAside();
+    // A change starts the countdown to the next write of the recovery file.
+    void scheduleAutosave();
+    void autosave();
+    // The recovery file written by this run is of no more use (the changes were saved or let go).
+    void dropOwnRecoveryFile();
+    void setRecoveryProblem(const QString& problem);
     // Loads a recovery file offered at start; false when it could not be read (the box said why).
     bool recover(const QString& path);
     void removeRecoveryFile(const QString& path);
@@ -171,4 +194,7 @@ private:
     bool m_recoveryWritten = false; // by this run
     bool m_terminating = false; // a termination signal came: the program ends, asking nothing
     std::unique_ptr<QLockFile> m_recoveryLock; // held from the first write of the recovery file
+    QString m_recoveryPath; // where this run's recovery file was written
+    QString m_recoveryProblem; // why the changes could not be kept aside, while they could not
+    QTimer m_autosave;
 };

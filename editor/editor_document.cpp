@@ -15,10 +15,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -104,14 +107,48 @@ void EditorDocument::nameUntitled(const QString& folder)
     m_name = kUntitledName;
     m_folder = folder;
     m_textFile = false;
+    forgetSource();
 }
 
-void EditorDocument::setFile(const QString& path)
+void EditorDocument::setFile(const QString& path, const FileStamp& stamp, int total, int taken)
 {
     const std::string native = toNative(path);
     m_name = fromNative(ExtractFileName(native));
     m_folder = fromNative(ExtractFilePath(native));
     m_textFile = false;
+    m_sourcePath = QFileInfo(path).absoluteFilePath();
+    m_sourceStamp = stamp;
+    m_sourceTotal = total;
+    m_leftOut = std::max(0, total - taken);
+    m_sourceIsArchive = false;
+}
+
+void EditorDocument::forgetSource()
+{
+    m_sourcePath.clear();
+    m_sourceStamp = FileStamp();
+    m_sourceTotal = 0;
+    m_leftOut = 0;
+    m_sourceIsArchive = false;
+}
+
+bool EditorDocument::isSourceFile(const QString& path) const
+{
+    if (m_sourcePath.isEmpty() || path.isEmpty())
+        return false;
+    if (QFileInfo(path).absoluteFilePath() == m_sourcePath)
+        return true;
+    // Another name (a link) of the file as it was read, or of the file now there.
+    const FileStamp target = FileStamp::of(toNative(path));
+    return target.sameFileAs(m_sourceStamp) || target.sameFileAs(FileStamp::of(toNative(m_sourcePath)));
+}
+
+bool EditorDocument::sourceChangedOnDisk() const
+{
+    if (m_sourcePath.isEmpty())
+        return false;
+    const FileStamp now = FileStamp::of(toNative(m_sourcePath));
+    return now.exists() && !(now == m_sourceStamp);
 }
 
 void EditorDocument::adopt(EditorDocument&& loaded, int count)
@@ -122,6 +159,11 @@ void EditorDocument::adopt(EditorDocument&& loaded, int count)
     m_name = loaded.m_name;
     m_folder = loaded.m_folder;
     m_textFile = loaded.m_textFile;
+    m_sourcePath = loaded.m_sourcePath;
+    m_sourceStamp = loaded.m_sourceStamp;
+    m_sourceTotal = loaded.m_sourceTotal;
+    m_leftOut = loaded.m_leftOut;
+    m_sourceIsArchive = loaded.m_sourceIsArchive;
     m_modified = false;
     allRowsChanged();
     announceCount(count);
@@ -213,11 +255,13 @@ void EditorDocument::setSortState(const SortState& state)
 
 LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressReport& progress)
 {
+    // Taken before reading: a change made while the file is read is one made after.
+    const FileStamp stamp = FileStamp::of(toNative(path));
     const TextFileLines read = ReadTextFileLines(toNative(path), std::size_t(SlotCount));
     const int count = int(read.lines.size());
 
     EditorDocument loaded;
-    loaded.setFile(path);
+    loaded.setFile(path, stamp, int(std::min<std::size_t>(read.total, INT_MAX)), count);
     loaded.m_textFile = true;
     std::string rawAuthor;
     for (int i = 0; i < count; ++i) {
@@ -231,18 +275,19 @@ LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressRepor
             loaded.m_authors.add(slotString(rawAuthor));
     }
     adopt(std::move(loaded), count);
-    return {true, false, count, count, read.more};
+    return {true, false, count, m_sourceTotal, read.more};
 }
 
 LoadResult EditorDocument::loadFortuneFile(
     const QString& path, const ProgressReport& progress, std::vector<FortuneSkip>& skipped)
 {
+    const FileStamp stamp = FileStamp::of(toNative(path));
     FortuneText fortune = ReadFortuneFile(toNative(path));
     const int total = int(std::min<std::size_t>(fortune.entries.size(), std::size_t(INT32_MAX)));
     const int count = std::min(total, SlotCount);
 
     EditorDocument loaded;
-    loaded.setFile(path);
+    loaded.setFile(path, stamp, total, count);
     for (int i = 0; i < count; ++i) {
         progress(loadingMessage(i, count));
         const PlainEntry& entry = fortune.entries[std::size_t(i)];
@@ -269,6 +314,7 @@ LoadResult EditorDocument::openArchive(
         return answer;
     };
     options.progress = [&progress](ArchiveStep) { progress(kLoadingText); };
+    const FileStamp stamp = FileStamp::of(toNative(path));
     Archive list;
     const OpenOutcome outcome = OpenArchive(toNative(path), list, options);
     if (outcome != OpenOutcome::Opened)
@@ -277,7 +323,8 @@ LoadResult EditorDocument::openArchive(
     const int count = std::min(total, SlotCount);
 
     EditorDocument loaded;
-    loaded.setFile(path);
+    loaded.setFile(path, stamp, total, count);
+    loaded.m_sourceIsArchive = true;
     loaded.m_header = list.ArchiveHeader;
     for (int i = 0; i < count; ++i) {
         const PlainEntry entry = UnscrambledEntry(list, i);
@@ -294,7 +341,7 @@ LoadResult EditorDocument::openArchive(
 void EditorDocument::loadNothing(const QString& path)
 {
     EditorDocument empty;
-    empty.setFile(path);
+    empty.setFile(path, FileStamp::of(toNative(path)));
     adopt(std::move(empty), 0);
 }
 
@@ -334,7 +381,7 @@ int EditorDocument::saveTextFile(const QString& path)
         if (!bytes.empty())
             stream.WriteBuffer(bytes.data(), bytes.size());
     });
-    setFile(path);
+    setFile(path, FileStamp::of(toNative(path)));
     m_textFile = true;
     m_modified = false;
     return changedRows;
@@ -349,8 +396,21 @@ void EditorDocument::packArchive(
                                                   : QCoreApplication::translate("EditorDocument", "Creazione file..."));
     });
     m_header = header;
-    setFile(path);
+    setFile(path, FileStamp::of(toNative(path)));
+    m_sourceIsArchive = true;
 }
+
+namespace {
+
+// The names of what a recovery file keeps of the document besides its rows.
+constexpr char kSourceField[] = "file";
+constexpr char kStampField[] = "impronta";
+constexpr char kTotalField[] = "voci";
+constexpr char kArchiveField[] = "archivio";
+constexpr char kAuthorField[] = "autore";
+constexpr char kEmailField[] = "email";
+
+} // namespace
 
 void EditorDocument::writeRecoveryFile(const QString& path) const
 {
@@ -360,11 +420,25 @@ void EditorDocument::writeRecoveryFile(const QString& path) const
         if (!entry.Text.empty() || !entry.Author.empty())
             rows.push_back({row, entry.Text.str(), entry.Author.str()});
     }
-    const std::string out = FormatRecoveryRows(rows);
+    // The archive's password is never written down: it is typed again when packing.
+    RecoveryFields fields;
+    if (!m_sourcePath.isEmpty()) {
+        fields[kSourceField] = toNative(m_sourcePath);
+        fields[kStampField] = m_sourceStamp.toText();
+        fields[kTotalField] = std::to_string(m_sourceTotal) + ' ' + std::to_string(m_leftOut);
+        if (m_sourceIsArchive)
+            fields[kArchiveField] = "1";
+    }
+    if (!m_header.AuthorName.empty())
+        fields[kAuthorField] = m_header.AuthorName.str();
+    if (!m_header.AuthorEmail.empty())
+        fields[kEmailField] = m_header.AuthorEmail.str();
+    const std::string out = FormatRecoveryRows(rows, fields);
     writeFileAtomically(toNative(path), [&out](TStream& stream) { stream.WriteBuffer(out.data(), out.size()); });
 }
 
-LoadResult EditorDocument::loadRecoveryFile(const QString& path, const ProgressReport& progress, int& damagedRows)
+LoadResult EditorDocument::loadRecoveryFile(
+    const QString& path, const ProgressReport& progress, int& damagedRows, std::vector<int>& unreadableLines)
 {
     const std::vector<std::uint8_t> bytes = ReadRegularFile(toNative(path), FileKind::Recovery);
     const RecoveredRows read
@@ -374,6 +448,21 @@ LoadResult EditorDocument::loadRecoveryFile(const QString& path, const ProgressR
     EditorDocument loaded;
     loaded.m_name = m_name;
     loaded.m_folder = m_folder;
+    const auto field = [&read](const char* name) {
+        const auto found = read.fields.find(name);
+        return found == read.fields.end() ? std::string() : found->second;
+    };
+    if (const std::string source = field(kSourceField); !source.empty()) {
+        long long total = 0;
+        long long leftOut = 0;
+        if (std::sscanf(field(kTotalField).c_str(), "%lld %lld", &total, &leftOut) != 2 || total < 0 || leftOut < 0
+            || leftOut > total || total > INT_MAX)
+            total = leftOut = 0;
+        loaded.setFile(fromNative(source), FileStamp::parse(field(kStampField)), int(total), int(total - leftOut));
+        loaded.m_sourceIsArchive = field(kArchiveField) == "1";
+    }
+    loaded.m_header.AuthorName.assign(field(kAuthorField));
+    loaded.m_header.AuthorEmail.assign(field(kEmailField));
     int used = 0;
     for (int i = 0; i < count; ++i) {
         progress(loadingMessage(i, count));
@@ -387,6 +476,7 @@ LoadResult EditorDocument::loadRecoveryFile(const QString& path, const ProgressR
     }
     adopt(std::move(loaded), used);
     damagedRows = read.damagedRows;
+    unreadableLines = read.unreadableLines;
     return {true, false, used, used, false};
 }
 

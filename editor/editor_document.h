@@ -4,6 +4,7 @@
 // aphorisms, the author list met while loading, and the sort state of the list.
 
 #include "archive_file.h"
+#include "file_stamp.h"
 #include "fortune_format.h"
 
 #include <functional>
@@ -131,10 +132,14 @@ public:
     // Every used row with its number, whatever its characters (recovery_file.h), so a
     // recovered document is the one that was kept, rows in place.
     void writeRecoveryFile(const QString& path) const;
-    // Reads a recovery file of either form; name and folder stay. `damagedRows`
-    // receives the number of rows with characters that could not be read back
-    // (replaced by '?') or lines that were skipped. Throws when the file cannot be read.
-    LoadResult loadRecoveryFile(const QString& path, const ProgressReport& progress, int& damagedRows);
+    // Reads a recovery file of either form. The file the document came from, with
+    // its stamp, and the archive's author and e-mail come back when the file names
+    // them; otherwise name and folder stay. `damagedRows` receives the number of
+    // rows with characters that could not be read back (replaced by '?'),
+    // `unreadableLines` the lines (from 1) that were no row and were skipped.
+    // Throws when the file cannot be read.
+    LoadResult loadRecoveryFile(
+        const QString& path, const ProgressReport& progress, int& damagedRows, std::vector<int>& unreadableLines);
 
     // Empties the content (slots, author list, modified state); name, folder and header stay.
     void reset();
@@ -209,6 +214,22 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 
+    // The file the content was read from or last written to (absolute; empty for
+    // none) and how it looked on the disk then.
+    const QString& sourcePath() const { return m_sourcePath; }
+    const FileStamp& sourceStamp() const { return m_sourceStamp; }
+    // How many entries or lines the source holds, and how many of them the slots
+    // could not take (0 when the document holds it whole).
+    int sourceTotal() const { return m_sourceTotal; }
+    int leftOut() const { return m_leftOut; }
+    bool sourceIsArchive() const { return m_sourceIsArchive; }
+    // Whether writing `path` writes over the source: the same name, or another
+    // name of the same file on the disk.
+    bool isSourceFile(const QString& path) const;
+    // Whether the source changed on the disk since it was read or written (a file
+    // that is gone now is no change: writing it loses nothing).
+    bool sourceChangedOnDisk() const;
+
 signals:
     // Rows first to last (from 0) may show something else now.
     void rowsChanged(int first, int last);
@@ -223,7 +244,11 @@ private:
     void allRowsChanged();
     void announceCount(int count);
     void setFilledCount(int count);
-    void setFile(const QString& path);
+    // The document now belongs to `path`, which holds `total` entries or lines, of
+    // which the slots took `taken`; its stamp is `stamp`.
+    void setFile(const QString& path, const FileStamp& stamp = {}, int total = 0, int taken = 0);
+    // The file stays the document's name, but the document belongs to no file on the disk.
+    void forgetSource();
     QString sortKey(const ArchiveEntry& slot) const;
     int compareKeys(const QString& a, const QString& b) const;
 
@@ -232,6 +257,11 @@ private:
     QString m_folder;
     bool m_modified = false;
     bool m_textFile = false;
+    QString m_sourcePath;
+    FileStamp m_sourceStamp;
+    int m_sourceTotal = 0;
+    int m_leftOut = 0;
+    bool m_sourceIsArchive = false;
     std::vector<std::unique_ptr<ArchiveEntry>> m_slots;
     AuthorList m_authors;
     SortState m_sort;

@@ -38,16 +38,19 @@ int runEditorWindow(Application& app, const QStringList& files, const EditorRunO
     // A termination signal ends the program within moments whatever is open: the
     // box or dialog of the moment is closed, nothing more is asked (errors go to
     // standard error), and every event loop is left, the modal ones included.
+    // Changes that no place could take make the end a failure (status 1).
     bool terminated = false;
+    int terminationStatus = 0;
     TerminationSignals terminations;
-    QObject::connect(&terminations, &TerminationSignals::terminationRequested, &form, [&form, &terminated] {
-        if (terminated)
-            return;
-        terminated = true;
-        Application::stopAsking();
-        form.endWithoutAsking();
-        QCoreApplication::exit(0);
-    });
+    QObject::connect(
+        &terminations, &TerminationSignals::terminationRequested, &form, [&form, &terminated, &terminationStatus] {
+            if (terminated)
+                return;
+            terminated = true;
+            Application::stopAsking();
+            terminationStatus = form.endWithoutAsking() ? 0 : 1;
+            QCoreApplication::exit(terminationStatus);
+        });
     terminations.arm();
     if (run.created)
         run.created(form);
@@ -55,7 +58,7 @@ int runEditorWindow(Application& app, const QStringList& files, const EditorRunO
     form.offerRecovery();
     // Ended during the start-up question: there is no event loop to leave yet.
     if (terminated)
-        return 0;
+        return terminationStatus;
     // A file named on the command line (as the desktop's "open with" passes it)
     // opens once the window stands, so a password box has it as its owner.
     if (!files.isEmpty()) {

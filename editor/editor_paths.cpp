@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -41,6 +42,19 @@ QString recoveryPrefix(const QString& settingsFile)
     return settings.dir().filePath(settings.completeBaseName() + u".recupero."_s);
 }
 
+// The start of this settings file's recovery files in the runtime folder, empty without one.
+QString runtimeRecoveryPrefix(const QString& settingsFile)
+{
+    // A relative path in the variable counts as no folder at all.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (settingsFile.isEmpty() || runtime.isEmpty() || !QDir::isAbsolutePath(runtime))
+        return {};
+    const QFileInfo settings(settingsFile);
+    const QByteArray which
+        = QCryptographicHash::hash(settings.absoluteFilePath().toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QDir(runtime).filePath(settings.completeBaseName() + u".recupero."_s + QString::fromLatin1(which) + u'.');
+}
+
 // The process number in a recovery file's name, 0 for the older name.
 qint64 processOf(const QString& recoveryFile)
 {
@@ -73,6 +87,12 @@ QString EditorPaths::recoveryFile() const
     return recoveryPrefix(settingsFile) + QString::number(QCoreApplication::applicationPid()) + u".txt"_s;
 }
 
+QString EditorPaths::runtimeRecoveryFile() const
+{
+    const QString prefix = runtimeRecoveryPrefix(settingsFile);
+    return prefix.isEmpty() ? QString() : prefix + QString::number(QCoreApplication::applicationPid()) + u".txt"_s;
+}
+
 QString EditorPaths::recoveryLockFile() const
 {
     return lockFileOf(recoveryFile());
@@ -89,24 +109,30 @@ QStringList EditorPaths::recoveryFilesToOffer() const
     if (settingsFile.isEmpty())
         return {};
     const QFileInfo settings(settingsFile);
-    const QString base = settings.completeBaseName() + u".recupero."_s;
     const qint64 ownProcess = QCoreApplication::applicationPid();
     QFileInfoList found;
-    const QFileInfo older(settings.dir().filePath(base + u"txt"_s));
+    const QFileInfo older(settings.dir().filePath(settings.completeBaseName() + u".recupero.txt"_s));
     if (older.exists())
         found << older;
-    const QFileInfoList candidates
-        = settings.dir().entryInfoList({base + u"*.txt"_s}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& candidate : candidates) {
-        const QString number = candidate.fileName().mid(base.size()).chopped(4);
-        bool isNumber = false;
-        const qint64 process = number.toLongLong(&isNumber);
-        if (!isNumber || process <= 0 || number != QString::number(process))
-            continue;
-        // This run's own number on a file at start is a run that ended with the number before.
-        if (process != ownProcess && stillRunning(lockFileOf(candidate.filePath())))
-            continue;
-        found << candidate;
+    QStringList prefixes{recoveryPrefix(settingsFile)};
+    if (const QString runtime = runtimeRecoveryPrefix(settingsFile); !runtime.isEmpty())
+        prefixes << runtime;
+    for (const QString& prefix : prefixes) {
+        const QFileInfo start(prefix);
+        const QString base = start.fileName();
+        const QFileInfoList candidates
+            = start.dir().entryInfoList({base + u"*.txt"_s}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& candidate : candidates) {
+            const QString number = candidate.fileName().mid(base.size()).chopped(4);
+            bool isNumber = false;
+            const qint64 process = number.toLongLong(&isNumber);
+            if (!isNumber || process <= 0 || number != QString::number(process))
+                continue;
+            // This run's own number on a file at start is a run that ended with the number before.
+            if (process != ownProcess && stillRunning(lockFileOf(candidate.filePath())))
+                continue;
+            found << candidate;
+        }
     }
     std::stable_sort(found.begin(), found.end(),
         [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });

@@ -30,11 +30,15 @@ struct EditorPaths
     // file per running editor (its process number in the name), so two editors
     // never write over each other's.
     QString recoveryFile() const;
+    // Where this run keeps its changes when the settings folder takes no file: in
+    // the session's runtime folder (XDG_RUNTIME_DIR), under a name that tells which
+    // settings the editor ran with. Empty when there is no such folder.
+    QString runtimeRecoveryFile() const;
     // Where this run's lock on its recovery file lies while it runs.
     QString recoveryLockFile() const;
     // The recovery files left by runs that ended, oldest first: this form of name
-    // and the single file of older versions. A file whose editor still runs (it
-    // holds its lock) is not among them.
+    // (beside the settings and in the runtime folder) and the single file of older versions. A file whose editor still
+    // runs (it holds its lock) is not among them.
     QStringList recoveryFilesToOffer() const;
     // The lock beside a recovery file of this form of name (empty for the older one).
     QString lockFileOf(const QString& recoveryFile) const;

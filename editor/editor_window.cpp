@@ -13,6 +13,7 @@
 #include "ui_text.h"
 #include "window_placement.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -81,6 +82,7 @@ EditorWindow::EditorWindow(const EditorPaths& paths, QWidget* parent)
     connect(&m_commands, &EditorCommands::documentReplaced, this, &EditorWindow::showReplacedDocument);
     connect(&m_commands, &EditorCommands::modifiedChanged, this, &EditorWindow::showModified);
     connect(&m_commands, &EditorCommands::commandSucceeded, this, &EditorWindow::tellOutcome);
+    connect(&m_commands, &EditorCommands::recoveryProblemChanged, this, &EditorWindow::showRecoveryProblem);
     connect(&document(), &EditorDocument::filledCountChanged, this, &EditorWindow::followFilledCount);
     connect(&document(), &EditorDocument::sortChanged, this, &EditorWindow::showSortIndicator);
     showModified(false);
@@ -100,9 +102,12 @@ EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::loadSettings(const IniFile& ini)
 {
-    const auto readSize = [&ini](const char* key) {
-        const int size = ini.ReadInteger(kFontSection, key, kDefaultFontSize);
-        return size > 0 ? size : kDefaultFontSize;
+    // A stored size the size box does not offer (0, or one too large to draw)
+    // becomes the nearest one it offers.
+    const int smallest = m_sizeBox->itemText(0).toInt();
+    const int largest = m_sizeBox->itemText(m_sizeBox->count() - 1).toInt();
+    const auto readSize = [&ini, smallest, largest](const char* key) {
+        return std::clamp(ini.ReadInteger(kFontSection, key, kDefaultFontSize), smallest, largest);
     };
     const QString listName = fromNative(ini.ReadString(kFontSection, kListFontName, kDefaultFontName));
     const int listSize = readSize(kListFontSize);
@@ -154,9 +159,9 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void EditorWindow::endWithoutAsking()
+bool EditorWindow::endWithoutAsking()
 {
-    m_commands.endWithoutAsking();
+    const bool kept = m_commands.endWithoutAsking();
     // Nobody is there to read a box: a settings file that cannot be written is
     // reported on standard error.
     if (!m_settingsSaved) {
@@ -168,6 +173,7 @@ void EditorWindow::endWithoutAsking()
         }
     }
     close();
+    return kept;
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
@@ -323,6 +329,14 @@ void EditorWindow::chooseMemoSize(int index)
 void EditorWindow::showModified(bool modified)
 {
     m_statusPanels[1]->setText(modified ? kModifiedText : kUnmodifiedText);
+}
+
+void EditorWindow::showRecoveryProblem(const QString& problem)
+{
+    m_recoveryWarning->setVisible(!problem.isEmpty());
+    m_recoveryWarning->setText(problem.isEmpty() ? QString() : tr("Modifiche non protette: salvare il file"));
+    m_recoveryWarning->setToolTip(
+        problem.isEmpty() ? QString() : tr("Le modifiche non salvate non possono essere conservate:\n%1").arg(problem));
 }
 
 void EditorWindow::followFilledCount(int count)

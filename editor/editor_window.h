@@ -48,8 +48,9 @@ public:
     void openFile(const QString& path) { m_commands.openFile(path); }
     // The session is ending (EditorCommands::sessionMayEnd).
     bool sessionMayEnd(bool mayAsk) { return m_commands.sessionMayEnd(mayAsk); }
-    // A termination signal: changes go to the recovery file, then the window closes.
-    void endWithoutAsking();
+    // A termination signal: changes go to the recovery file, then the window
+    // closes. False when changes were lost (no place took them).
+    bool endWithoutAsking();
     // At start: a recovery file left by a session that ended unasked is offered.
     void offerRecovery() { m_commands.offerRecovery(); }
 
@@ -109,6 +110,7 @@ private:
     // What the window shows of the document and the selected row.
     void showReplacedDocument(EditorCommands::Replacement how);
     void showModified(bool modified);
+    void showRecoveryProblem(const QString& problem);
     void showSelectedRow();
     void showCount(int count);
     void followFilledCount(int count);
@@ -149,6 +151,8 @@ private:
     QTableView* m_list = nullptr;
     QHeaderView* m_header = nullptr;
     std::array<QLabel*, 5> m_statusPanels{};
+    // Shown while unsaved changes cannot be kept aside.
+    QLabel* m_recoveryWarning = nullptr;
     FindBar* m_findBar = nullptr;
     SpokenNotice* m_notice = nullptr;
     KeysHelp* m_keysHelp = nullptr;

@@ -298,4 +298,11 @@ void EditorWindow::buildStatusBar()
         m_statusPanels[std::size_t(i)] = panel;
     }
     m_notice = new SpokenNotice(bar);
+    m_recoveryWarning = new QLabel(bar);
+    m_recoveryWarning->setObjectName(u"RecoveryWarning"_s);
+    QFont bold = m_recoveryWarning->font();
+    bold.setBold(true);
+    m_recoveryWarning->setFont(bold);
+    m_recoveryWarning->hide();
+    bar->addPermanentWidget(m_recoveryWarning);
 }

@@ -1,5 +1,6 @@
 // "Salva archivio": the document's filled slots, trimmed and scrambled, into a new archive.
 
+#include "application.h"
 #include "archive_ops.h"
 #include "document_files.h"
 #include "editor_commands.h"
@@ -28,21 +29,31 @@ void EditorCommands::pack()
         return;
     }
 
-    HeaderRec header;
-    QString path;
-    {
-        SaveArchiveDialog dialog(m_owner);
-        dialog.setHeader(m_document.header());
-        dialog.setFileName(proposedArchiveName());
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        header = dialog.header();
-        path = dialog.fileName();
-    }
+    SaveArchiveDialog dialog(m_owner);
+    dialog.setHeader(m_document.header());
+    dialog.setFileName(proposedArchiveName());
+    dialog.setWrite(
+        [this, &dialog](QString& path, const HeaderRec& header) { return packInto(&dialog, path, header); });
+    if (dialog.exec() == QDialog::Accepted)
+        emit commandSucceeded(tr("Archivio salvato: %1").arg(fromNative(ExtractFileName(toNative(dialog.fileName())))));
+}
 
-    const ProgressRun progress(*this);
-    m_document.packArchive(path, header, toDateTimeValue(Seams::clock().now()), progress.report());
-    emit commandSucceeded(tr("Archivio salvato: %1").arg(fromNative(ExtractFileName(toNative(path)))));
+bool EditorCommands::packInto(QWidget* dialog, QString& path, const HeaderRec& header)
+{
+    switch (checkOverwrite(dialog, path)) {
+    case OverwriteCheck::Refused:
+        path = freeNameBeside(path);
+        return false;
+    case OverwriteCheck::Declined:
+        return false;
+    case OverwriteCheck::Go:
+        break;
+    }
+    // A failure is shown over the dialog, which stays open with what was typed.
+    return Application::runGuarded([&] {
+        const ProgressRun progress(*this);
+        m_document.packArchive(path, header, toDateTimeValue(Seams::clock().now()), progress.report());
+    });
 }
 
 QString EditorCommands::proposedArchiveName() const

@@ -139,11 +139,54 @@ std::vector<std::string_view> linesOf(std::string_view text)
     return lines;
 }
 
+// Any bytes as printable ASCII: the others as \xHH, the backslash doubled.
+void appendBytesEscaped(std::string& out, std::string_view bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7f) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+}
+
+// "#name TAB value": the field into `fields`; false when the line is none.
+bool readField(std::string_view line, RecoveryFields& fields)
+{
+    const std::size_t tab = line.find('\t');
+    if (line.size() < 2 || line.front() != '#' || tab == std::string_view::npos || tab == 1)
+        return false;
+    bool damaged = false;
+    std::string value = unescape(line.substr(tab + 1), damaged);
+    if (damaged)
+        return false;
+    fields[std::string(line.substr(1, tab - 1))] = std::move(value);
+    return true;
+}
+
 RecoveredRows parseCurrentForm(std::string_view body, int maxRows)
 {
     RecoveredRows result;
+    // The form's own line is line 1.
+    int lineNumber = 1;
+    bool first = true;
     for (const std::string_view line : linesOf(body)) {
+        // The rest of the form's line, up to its line end.
+        if (first) {
+            first = false;
+            continue;
+        }
+        ++lineNumber;
         if (line.empty())
+            continue;
+        if (line.front() == '#' && result.rows.empty() && readField(line, result.fields))
             continue;
         const std::size_t firstTab = line.find('\t');
         const std::size_t secondTab = firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
@@ -152,7 +195,7 @@ RecoveredRows parseCurrentForm(std::string_view body, int maxRows)
         const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), row);
         if (secondTab == std::string_view::npos || error != std::errc() || end != number.data() + number.size()
             || row < 1 || row > maxRows) {
-            ++result.damagedRows;
+            result.unreadableLines.push_back(lineNumber);
             continue;
         }
         bool damaged = false;
@@ -202,10 +245,17 @@ RecoveredRows parseOlderForm(std::string_view bytes, int maxRows)
 
 } // namespace
 
-std::string FormatRecoveryRows(const std::vector<RecoveredRow>& rows)
+std::string FormatRecoveryRows(const std::vector<RecoveredRow>& rows, const RecoveryFields& fields)
 {
     std::string out(kFormatLine);
     out += '\n';
+    for (const auto& [name, value] : fields) {
+        out += '#';
+        out += name;
+        out += '\t';
+        appendBytesEscaped(out, value);
+        out += '\n';
+    }
     for (const RecoveredRow& row : rows) {
         out += std::to_string(row.row + 1);
         out += '\t';

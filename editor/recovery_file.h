@@ -9,7 +9,14 @@
 // CR (\r), LF (\n), NUL (\0) and the other control bytes (\xHH); every other
 // character is written in UTF-8. Files of the older form (the rows as a UTF-8
 // text file, one line per row) are still read.
+//
+// Between the first line and the rows, lines starting with '#' name what the
+// document was besides its rows: "#name TAB value", the value's bytes written
+// as they are when they are printable ASCII and as \xHH otherwise (so any path
+// fits). Readers that know no such lines skip them as lines that are no row,
+// and still give back every row.
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,16 +28,21 @@ struct RecoveredRow
     std::string author;
 };
 
+// What the document was besides its rows, by name; values are bytes.
+using RecoveryFields = std::map<std::string, std::string>;
+
 struct RecoveredRows
 {
     std::vector<RecoveredRow> rows; // in the order read, rows below maxRows only
-    // Rows that held characters which could not be read back (each became '?'),
-    // and lines that were no row at all (skipped).
+    // Rows that held characters which could not be read back (each became '?').
     int damagedRows = 0;
+    // Lines (from 1, the file's first line counted) that were no row: skipped.
+    std::vector<int> unreadableLines;
+    RecoveryFields fields;
 };
 
-// The file's bytes for these rows.
-std::string FormatRecoveryRows(const std::vector<RecoveredRow>& rows);
+// The file's bytes for these rows and fields (names without '#', TAB or line ends).
+std::string FormatRecoveryRows(const std::vector<RecoveredRow>& rows, const RecoveryFields& fields = {});
 
 // Reads either form. Never fails: what cannot be read is replaced or skipped and counted.
 RecoveredRows ParseRecoveryRows(std::string_view bytes, int maxRows);

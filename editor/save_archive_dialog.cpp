@@ -135,15 +135,23 @@ void SaveArchiveDialog::chooseFile()
 
 void SaveArchiveDialog::confirm()
 {
-    const QString path = m_fileBox->text();
-    if (!path.isEmpty() && QFileInfo::exists(path)
+    const QString typed = m_fileBox->text();
+    if (!typed.isEmpty() && QFileInfo::exists(typed)
         && !Seams::dialogs().questionDefaultNo(this, kConfirmTitle, tr("Il file esiste già, lo sostituisco?")))
         return;
-    m_fileName = path;
-    m_header.AuthorName.assign(cp1252Bytes(m_authorBox->text()));
-    m_header.AuthorEmail.assign(cp1252Bytes(m_emailBox->text()));
+    HeaderRec header = m_header;
+    header.AuthorName.assign(cp1252Bytes(m_authorBox->text()));
+    header.AuthorEmail.assign(cp1252Bytes(m_emailBox->text()));
     // Zero the whole field first: a shorter new password must not leave the old one's tail in the file.
-    m_header.Password = {};
-    m_header.Password.assign(cp1252Bytes(m_passwordBox->text()));
+    header.Password = {};
+    header.Password.assign(cp1252Bytes(m_passwordBox->text()));
+    QString path = typed;
+    if (m_write && !m_write(path, header)) {
+        if (path != typed)
+            m_fileBox->setText(path);
+        return;
+    }
+    m_fileName = path;
+    m_header = header;
     accept();
 }

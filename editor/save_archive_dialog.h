@@ -2,10 +2,13 @@
 
 // The pack dialog: the archive's file name and the header data written into
 // it (maker's name, e-mail address, password). It works on its own copy of the
-// header, which the caller takes back when the dialog closes with OK.
+// header, which the caller takes back when the dialog closes with OK. The
+// archive is written from within "Salva", so a write that fails leaves the
+// dialog open with everything typed in it, to try again or choose another name.
 
 #include "archive_file.h"
 
+#include <functional>
 #include <QDialog>
 #include <QString>
 
@@ -26,6 +29,10 @@ public:
     void setFileName(const QString& name) { m_fileName = name; }
     const HeaderRec& header() const { return m_header; }
     void setHeader(const HeaderRec& header) { m_header = header; }
+    // Writes the archive `fileName` with `header`: true when done. On false the
+    // dialog stays open; a `fileName` changed by the call is proposed in its box.
+    using Write = std::function<bool(QString& fileName, const HeaderRec& header)>;
+    void setWrite(Write write) { m_write = std::move(write); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,6 +47,7 @@ private:
 
     QString m_fileName;
     HeaderRec m_header;
+    Write m_write;
 
     QLineEdit* m_fileBox = nullptr;
     QLineEdit* m_authorBox = nullptr;

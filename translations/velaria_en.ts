@@ -229,10 +229,6 @@ L&apos;editor resta aperto: salvarle prima di uscire.</source>
 The editor stays open: save them before quitting.</translation>
     </message>
     <message>
-        <source>le modifiche non salvate non possono essere conservate in %1</source>
-        <translation>the unsaved changes cannot be kept aside in %1</translation>
-    </message>
-    <message>
         <source>Sono conservate anche le modifiche non salvate di un&apos;altra sessione dell&apos;editor: saranno proposte al prossimo avvio.</source>
         <translation>The unsaved changes of another editor session are kept aside too: they will be offered when the editor starts again.</translation>
     </message>
@@ -281,6 +277,42 @@ Shorten: %2.</translation>
     <message>
         <source>Le modifiche non sono state salvate. Salvarle prima di chiudere?</source>
         <translation>The changes have not been saved. Save them before closing?</translation>
+    </message>
+    <message>
+        <source>Il file %1 contiene %2 voci: salvandoci sopra se ne perderebbero %3. Scegli un altro nome.</source>
+        <translation>The file %1 holds %2 entries: saving over it would lose %3 of them. Choose another name.</translation>
+    </message>
+    <message>
+        <source>Il file %1 contiene %2 righe: salvandoci sopra se ne perderebbero %3. Scegli un altro nome.</source>
+        <translation>The file %1 holds %2 lines: saving over it would lose %3 of them. Choose another name.</translation>
+    </message>
+    <message>
+        <source>Il file %1 è stato modificato da un altro programma dopo l&apos;apertura. Sovrascriverlo?</source>
+        <translation>The file %1 was changed by another program after it was opened. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>nessuna cartella disponibile</source>
+        <translation>no folder available</translation>
+    </message>
+    <message>
+        <source>le modifiche non salvate non possono essere conservate</source>
+        <translation>the unsaved changes cannot be kept aside</translation>
+    </message>
+    <message>
+        <source>e altre %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>riga %1 non leggibile: ignorata</source>
+        <translation>line %1 unreadable: ignored</translation>
+    </message>
+    <message>
+        <source>righe %1 non leggibili: ignorate</source>
+        <translation>lines %1 unreadable: ignored</translation>
+    </message>
+    <message>
+        <source>File delle modifiche recuperate: %1.</source>
+        <translation>File of the recovered changes: %1.</translation>
     </message>
 </context>
 <context>
@@ -472,6 +504,16 @@ Options:
     <message>
         <source>Ctrl+Maiusc+Z, Ctrl+Y</source>
         <translation>Ctrl+Shift+Z, Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>Modifiche non protette: salvare il file</source>
+        <translation>Changes not protected: save the file</translation>
+    </message>
+    <message>
+        <source>Le modifiche non salvate non possono essere conservate:
+%1</source>
+        <translation>The unsaved changes cannot be kept aside:
+%1</translation>
     </message>
 </context>
 <context>

@@ -192,7 +192,10 @@ private slots:
     {
         EditorFixture f;
         const QString recovery = f.form->paths().recoveryFile();
-        QVERIFY(QDir().mkpath(recovery)); // a folder where the file would go
+        // Folders where the file would go, beside the settings and in the runtime folder.
+        QVERIFY(QDir().mkpath(recovery));
+        if (const QString runtime = f.form->paths().runtimeRecoveryFile(); !runtime.isEmpty())
+            QVERIFY(QDir().mkpath(runtime));
         typeInto(*f.form, 0, u"da non perdere"_s);
         QVERIFY(!f.form->sessionMayEnd(false));
         QTRY_COMPARE(f.dialogs.warnings().size(), 1);

@@ -52,7 +52,10 @@ void play(EditorFixture& f, Scene scene)
         QTest::qWait(0); // the pending dialog action finds no dialog
         break;
     case Scene::RecoveryCannotBeKept:
-        QVERIFY(QDir().mkpath(own)); // a folder where the file would go
+        // Folders where the file would go, beside the settings and in the runtime folder.
+        QVERIFY(QDir().mkpath(own));
+        if (const QString runtime = f.form->paths().runtimeRecoveryFile(); !runtime.isEmpty())
+            QVERIFY(QDir().mkpath(runtime));
         typeInto(*f.form, 0, u"keep me"_s);
         QVERIFY(!f.form->sessionMayEnd(false));
         QTRY_COMPARE(f.dialogs.messages.size(), 1);

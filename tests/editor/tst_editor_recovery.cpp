@@ -1,6 +1,7 @@
 // The recovery file gives back exactly what every slot held, reads the older
 // form, survives damage, and each running editor keeps its own.
 
+#include "archive_ops.h"
 #include "editor_fixture.h"
 #include "recovery_file.h"
 
@@ -56,9 +57,11 @@ private slots:
 
         EditorDocument back;
         int damaged = -1;
+        std::vector<int> unreadable{-1};
         const LoadResult result = back.loadRecoveryFile(
-            path, [](const QString&) {}, damaged);
+            path, [](const QString&) {}, damaged, unreadable);
         QCOMPARE(damaged, 0);
+        QVERIFY(unreadable.empty());
         QCOMPARE(result.count, 5000);
         for (int row = 0; row < SlotCount; ++row) {
             QCOMPARE(back.slot(row).Text.str(), kept.slot(row).Text.str());
@@ -73,31 +76,42 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("texts"); // rows 1 to 4
         QTest::addColumn<int>("damaged");
+        QTest::addColumn<QList<int>>("unreadable"); // lines, the first line counted
         const QByteArray head = "#vledit recupero 2\n";
         QTest::newRow("sound") << head + "1\tuno\tA\n3\tPerch\xc3\xa8 \\\\ \\t\tB\n"
-                               << QStringList{u"uno"_s, {}, u"Perchè \\ \t"_s, {}} << 0;
-        QTest::newRow("character outside Windows-1252") << head + "1\tspunta \xe2\x9c\x93\tA\n2\tdue\tB\n"
-                                                        << QStringList{u"spunta ?"_s, u"due"_s, {}, {}} << 1;
+                               << QStringList{u"uno"_s, {}, u"Perchè \\ \t"_s, {}} << 0 << QList<int>{};
+        QTest::newRow("character outside Windows-1252")
+            << head + "1\tspunta \xe2\x9c\x93\tA\n2\tdue\tB\n"
+            << QStringList{u"spunta ?"_s, u"due"_s, {}, {}} << 1 << QList<int>{};
         QTest::newRow("broken UTF-8") << head + "2\tcattivo \xc3\tA\n4\tquattro\t\n"
-                                      << QStringList{{}, u"cattivo ?"_s, {}, u"quattro"_s} << 1;
+                                      << QStringList{{}, u"cattivo ?"_s, {}, u"quattro"_s} << 1 << QList<int>{};
         QTest::newRow("unknown escape") << head + "1\ta\\qb\\x4\t\n2\tdue\t\n"
-                                        << QStringList{u"a?b?4"_s, u"due"_s, {}, {}} << 1;
+                                        << QStringList{u"a?b?4"_s, u"due"_s, {}, {}} << 1 << QList<int>{};
         QTest::newRow("lines that are no row") << head + "x\tno\t\n0\tzero\t\n9999\tfuori\t\n1\tuno\n2\tdue\t\n"
-                                               << QStringList{{}, u"due"_s, {}, {}} << 4;
+                                               << QStringList{{}, u"due"_s, {}, {}} << 0 << QList<int>{2, 3, 4, 5};
+        QTest::newRow("bad row numbers") << head
+                + "0\ta\t\n-1\tb\t\n5001\tc\t\n12345678901234567890\td\t\nsenza tabulazioni\n\n+3\te\t\n3\ttre\t\n"
+                                         << QStringList{{}, {}, u"tre"_s, {}} << 0 << QList<int>{2, 3, 4, 5, 6, 8};
+        QTest::newRow("bad rows and bad characters") << head + "1\t\xe2\x9c\x93\t\nxx\n2\tdue \xe2\x9c\x93\t\n"
+                                                     << QStringList{u"?"_s, u"due ?"_s, {}, {}} << 2 << QList<int>{3};
+        // Lines naming the document come before the rows; after a row they are no row.
+        QTest::newRow("fields, then rows") << head + "#file\t/a\\x09b\n1\tuno\t\n#autore\tX\n"
+                                           << QStringList{u"uno"_s, {}, {}, {}} << 0 << QList<int>{4};
         QTest::newRow("CR LF line ends") << head.chopped(1) + "\r\n1\tuno\tA\r\n2\tdue\tB\r\n"
-                                         << QStringList{u"uno"_s, u"due"_s, {}, {}} << 0;
+                                         << QStringList{u"uno"_s, u"due"_s, {}, {}} << 0 << QList<int>{};
         // The older form: rows as UTF-8 text lines, one line per row.
         QTest::newRow("older form") << QByteArray("\r\nseconda\tB\r\nterza\r\n")
-                                    << QStringList{{}, u"seconda"_s, u"terza"_s, {}} << 0;
+                                    << QStringList{{}, u"seconda"_s, u"terza"_s, {}} << 0 << QList<int>{};
         QTest::newRow("older form, one bad character")
             << QByteArray("prima \xe2\x9c\x93\tA\r\nseconda\tB\r\nterza \xe2\x82\xac\r\n")
-            << QStringList{u"prima ?"_s, u"seconda"_s, u"terza €"_s, {}} << 1;
+            << QStringList{u"prima ?"_s, u"seconda"_s, u"terza €"_s, {}} << 1 << QList<int>{};
     }
     void damageIsReplacedAndTheRestRecovered()
     {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, texts);
         QFETCH(int, damaged);
+        QFETCH(QList<int>, unreadable);
         const RecoveredRows read
             = ParseRecoveryRows(std::string_view(file.constData(), std::size_t(file.size())), 5000);
         QStringList got(4);
@@ -107,6 +121,19 @@ private slots:
         }
         QCOMPARE(got, texts);
         QCOMPARE(read.damagedRows, damaged);
+        QCOMPARE(QList<int>(read.unreadableLines.begin(), read.unreadableLines.end()), unreadable);
+    }
+
+    // Fields hold any bytes (a path is bytes), and come back as written.
+    void fieldsComeBackExactly()
+    {
+        const RecoveryFields fields{{"file", "/home/a\tb\\c\xe8\n\x01.pak"}, {"autore", "Autrice \xe8"}};
+        const std::string bytes = FormatRecoveryRows({{0, "uno", "A"}}, fields);
+        QVERIFY(bytes.starts_with("#vledit recupero 2\n#autore\t"));
+        const RecoveredRows read = ParseRecoveryRows(bytes, 5000);
+        QVERIFY(read.fields == fields);
+        QCOMPARE(read.rows.size(), std::size_t(1));
+        QVERIFY(read.unreadableLines.empty());
     }
 
     // Through the window: a damaged file is recovered as far as it goes, and the
@@ -122,6 +149,64 @@ private slots:
         QCOMPARE(f.dialogs.informations(),
             QStringList{u"1 riga delle modifiche recuperate conteneva caratteri illeggibili, sostituiti da \"?\"."_s});
         QVERIFY(!QFileInfo::exists(f.form->paths().recoveryFile()));
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+
+    // Rows that could not be read are named by their lines, apart from rows with
+    // characters that were replaced.
+    void unreadableLinesAreNamed()
+    {
+        EditorFixture f;
+        writeBytes(f.form->paths().recoveryFile(),
+            "#vledit recupero 2\n1\tuno\t\nxx\n2\tdue\t\n3\ttre\t\n4\t\xe2\x9c\x93\t\n0\tzero\t\n");
+        f.dialogs.questionAnswers << true;
+        f.form->offerRecovery();
+        QCOMPARE(f.text(2), u"tre"_s);
+        QCOMPARE(f.dialogs.informations(),
+            QStringList{u"1 riga delle modifiche recuperate conteneva caratteri illeggibili, sostituiti da \"?\".\n"
+                        "File delle modifiche recuperate: righe 3, 7 non leggibili: ignorate."_s});
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+
+    // What the document was comes back with its rows: the file it belongs to (so
+    // the caption names it, and saving over it is checked as before), how much
+    // of it the document holds, and the archive's maker and e-mail, never its password.
+    void theDocumentsFileComesBackWithTheRows()
+    {
+        EditorFixture f;
+        const QString source = f.path(u"raccolta è.pak"_s);
+        {
+            Archive list("", "");
+            list.ArchiveHeader.Password.assign(std::string("Segreta"));
+            list.ArchiveHeader.AuthorName.assign(std::string("Autrice"));
+            list.ArchiveHeader.AuthorEmail.assign(std::string("a@b.it"));
+            for (int i = 1; i <= SlotCount + 3; ++i)
+                AddScrambledEntry(list, {"voce " + std::to_string(i), "A"});
+            list.SaveToFile(source.toStdString());
+        }
+        f.dialogs.inputAnswers << ScriptedDialogs::InputAnswer{u"Segreta"_s, true};
+        f.load(source);
+        typeInto(*f.form, 0, u"nuova "_s);
+        QVERIFY(f.form->sessionMayEnd(false));
+        const QByteArray kept = readBytes(f.form->paths().recoveryFile());
+        QVERIFY2(!kept.contains("Segreta"), kept.left(300).constData());
+
+        // The next start.
+        f.form = std::make_unique<EditorWindow>(EditorPaths::inFolder(f.dir.path()));
+        f.dialogs.questionAnswers << true;
+        f.form->offerRecovery();
+        const EditorDocument& document = f.form->document();
+        QCOMPARE(f.text(0), u"nuova voce 1"_s);
+        QCOMPARE(document.name(), u"raccolta è.pak"_s);
+        QCOMPARE(document.sourcePath(), source);
+        QVERIFY(f.form->windowTitle().endsWith(u"raccolta è.pak"_s));
+        QCOMPARE(document.header().AuthorName.str(), std::string("Autrice"));
+        QCOMPARE(document.header().AuthorEmail.str(), std::string("a@b.it"));
+        QCOMPARE(document.header().Password.str(), std::string());
+        QCOMPARE(document.leftOut(), 3);
+        QVERIFY(document.sourceIsArchive());
+        QVERIFY(!document.sourceChangedOnDisk());
+        QVERIFY(document.isModified());
         QCOMPARE(f.dialogs.unexpected, QStringList());
     }
 

@@ -122,6 +122,12 @@ private slots:
                                      << u"Ms Sans Serif"_s << 14 << u"Ms Sans Serif"_s << 16 << 6;
         QTest::newRow("not numbers") << QByteArray("[Setup]\nDimensione font=dodici\nDimensione font memo=\n")
                                      << u"Ms Sans Serif"_s << 8 << u"Ms Sans Serif"_s << 8 << 0;
+        // Sizes the size box does not offer become the nearest it does, and are stored so.
+        QTest::newRow("largest int, zero")
+            << QByteArray("[Setup]\nDimensione font=2147483647\nDimensione font memo=0\n") << u"Ms Sans Serif"_s << 36
+            << u"Ms Sans Serif"_s << 8 << 0;
+        QTest::newRow("negative, too large") << QByteArray("[Setup]\nDimensione font=-3\nDimensione font memo=99999\n")
+                                             << u"Ms Sans Serif"_s << 8 << u"Ms Sans Serif"_s << 36 << 12;
     }
     void settingsRoundTrip()
     {

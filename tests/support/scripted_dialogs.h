@@ -87,6 +87,8 @@ public:
     QList<FileRequest> saveRequests;
     QList<InputRequest> inputRequests;
     QStringList unexpected;
+    // The questions asked with No as the default button (also in `messages`).
+    QStringList defaultNoQuestions;
 
     QStringList texts(const QString& kind) const
     {
@@ -149,6 +151,11 @@ public:
             return choiceAnswers.takeFirst();
         unexpected << QStringLiteral("question: ") + question.text;
         return question.escapeAnswer;
+    }
+    bool questionDefaultNo(QWidget* parent, const QString& title, const QString& text) override
+    {
+        defaultNoQuestions << text;
+        return question(parent, title, text);
     }
     void error(QWidget*, const QString& title, const QString& text) override
     {
