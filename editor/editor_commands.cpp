@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "archive_ops.h"
+#include "atomic_file.h"
 #include "document_files.h"
 #include "editor_identity.h"
 #include "editor_texts.h"
@@ -85,6 +86,11 @@ EditorCommands::EditorCommands(const EditorPaths& paths, QWidget* owner)
     m_history.setUndoLimit(kHistorySteps);
     // Every step made or taken back says the modified state (a save says it itself).
     connect(&m_history, &QUndoStack::indexChanged, this, &EditorCommands::followHistory);
+    // An in-place save (a file with several names, in a folder that takes no new
+    // ones) keeps its copy of the old content with the editor's own files when it
+    // cannot keep it beside the file: a load finds it there and offers it back.
+    if (!m_paths.settingsFile.isEmpty())
+        setOldContentFolder(toNative(QFileInfo(m_paths.settingsFile).absolutePath()));
     m_autosave.setSingleShot(true);
     m_autosave.setInterval(autosaveInterval());
     connect(&m_autosave, &QTimer::timeout, this, &EditorCommands::autosave);
@@ -287,8 +293,22 @@ void EditorCommands::openByContent(const QString& path)
     loadFile(absolute, fileKindByContent(absolute));
 }
 
+void EditorCommands::offerOldContent(const QString& path)
+{
+    const std::string native = toNative(path);
+    if (findOldContentCopy(native).empty())
+        return;
+    const QString question = tr("Il salvataggio di %1 è stato interrotto e ne è rimasto il contenuto precedente. "
+                                "Ripristinarlo? (Rispondendo No il file resta com'è.)")
+                                 .arg(QDir::toNativeSeparators(path));
+    // No keeps the file as it is, and the copy for a later answer.
+    if (Seams::dialogs().questionDefaultNo(m_owner, kConfirmTitle, question))
+        Application::runGuarded([&native] { restoreOldContentCopy(native); });
+}
+
 void EditorCommands::loadFile(const QString& chosen, FileKind kind)
 {
+    offerOldContent(chosen);
     // The document changes only when the file was read completely; until then
     // the window shows what it showed.
     LoadResult result;

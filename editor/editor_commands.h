@@ -174,6 +174,8 @@ private:
     bool recover(const QString& path);
     void removeRecoveryFile(const QString& path);
     std::optional<QString> askPassword();
+    // A save of `path` that was cut short left the file's old content aside: offered back.
+    void offerOldContent(const QString& path);
     // Load's steps after the file has been chosen.
     void loadFile(const QString& path, FileKind kind);
     void tellLeftOut(const LoadResult& result, bool archive);

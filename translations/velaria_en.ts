@@ -314,6 +314,10 @@ Shorten: %2.</translation>
         <source>File delle modifiche recuperate: %1.</source>
         <translation>File of the recovered changes: %1.</translation>
     </message>
+    <message>
+        <source>Il salvataggio di %1 è stato interrotto e ne è rimasto il contenuto precedente. Ripristinarlo? (Rispondendo No il file resta com&apos;è.)</source>
+        <translation>The save of %1 was interrupted and its previous content was left aside. Restore it? (Answering No leaves the file as it is.)</translation>
+    </message>
 </context>
 <context>
     <name>EditorDocument</name>

@@ -4,10 +4,13 @@
 
 #include "archive_ops.h"
 #include "atomic_file.h"
+#include "byte_stream.h"
 #include "editor_fixture.h"
 
 #include <cerrno>
 #include <QDir>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +45,30 @@ QByteArray textLines(int count)
 int diskFull(SavePhase phase)
 {
     return phase == SavePhase::TemporaryWritten ? ENOSPC : 0;
+}
+
+int endHere(SavePhase phase)
+{
+    if (phase == SavePhase::PartWritten)
+        ::_exit(0);
+    return 0;
+}
+
+// Writes `bytes` over `path` in a child process that is ended halfway through
+// the writing, as a kill would end it. True when it ended there.
+bool saveKilledHalfway(const QString& path, const std::string& bytes)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        setSavePhaseHook(endHere);
+        try {
+            writeFileAtomically(
+                path.toStdString(), [&bytes](TStream& stream) { stream.WriteBuffer(bytes.data(), bytes.size()); });
+        } catch (...) { }
+        ::_exit(1);
+    }
+    int status = -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -198,6 +225,39 @@ private slots:
         QCOMPARE(f.dialogs.defaultNoQuestions, QStringList());
         QCOMPARE(f.dialogs.warnings(), QStringList());
         QVERIFY(QFile::exists(f.path(u"altro.txt"_s)));
+    }
+
+    // A save written into the file itself (it has two names) and killed halfway
+    // leaves the old content aside: opening the file offers it back, No the
+    // default, which keeps the file as it is.
+    void anInterruptedSaveIsOfferedBackAtTheNextOpen_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("Yes: the old content") << true;
+        QTest::newRow("No: as it is") << false;
+    }
+    void anInterruptedSaveIsOfferedBackAtTheNextOpen()
+    {
+        QFETCH(bool, restore);
+        EditorFixture f;
+        const QString path = f.path(u"lista.txt"_s);
+        const QByteArray old = "vecchia\tA\r\n";
+        writeBytes(path, old);
+        QVERIFY(::link(path.toLocal8Bit().constData(), f.path(u"secondo nome.txt"_s).toLocal8Bit().constData()) == 0);
+        QVERIFY(saveKilledHalfway(path, std::string(100000, 'n')));
+        const QByteArray halfway = readBytes(path);
+        QVERIFY(halfway != old);
+
+        f.dialogs.questionAnswers << restore;
+        f.load(path);
+        QCOMPARE(f.dialogs.defaultNoQuestions,
+            QStringList{u"Il salvataggio di %1 è stato interrotto e ne è rimasto il contenuto precedente. "
+                        "Ripristinarlo? (Rispondendo No il file resta com'è.)"_s.arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(readBytes(path), restore ? old : halfway);
+        QCOMPARE(findOldContentCopy(path.toStdString()).empty(), restore);
+        if (restore)
+            QCOMPARE(f.text(0), u"vecchia"_s);
+        QCOMPARE(f.dialogs.unexpected, QStringList());
     }
 
     // A pack that fails (a full disk) leaves the dialog open with every field as
