@@ -350,6 +350,9 @@ void EditorCommands::loadFile(const QString& chosen, FileKind kind)
         tellFortuneSkips(skipped, result, chosen);
     else if (result.more)
         tellLeftOut(result, kind == FileKind::Archive);
+    // Changes to this file kept beside it by a run that found no other place for them.
+    if (!m_terminating)
+        offerRecoveryFiles(m_paths.recoveryFilesBeside(m_document.folder(), m_document.name()));
 }
 
 std::optional<QString> EditorCommands::askPassword()
@@ -539,9 +542,7 @@ std::optional<QString> EditorCommands::keepChangesAside()
     // folder; then beside the document itself, a hidden file.
     QStringList places{m_paths.recoveryFile(), m_paths.runtimeRecoveryFile()};
     if (!m_document.folder().isEmpty())
-        places << QDir(m_document.folder())
-                      .filePath(
-                          u".%1.recupero.%2.txt"_s.arg(m_document.name()).arg(QCoreApplication::applicationPid()));
+        places << EditorPaths::recoveryFileBeside(m_document.folder(), m_document.name());
     QStringList failures;
     for (const QString& place : std::as_const(places)) {
         if (place.isEmpty())
@@ -605,7 +606,13 @@ bool EditorCommands::endWithoutAsking()
 
 void EditorCommands::offerRecovery()
 {
-    const QStringList files = m_paths.recoveryFilesToOffer();
+    // Also what was kept beside a document of the program's folder (such as an
+    // untitled one) when no other place took it.
+    offerRecoveryFiles(m_paths.recoveryFilesToOffer() + m_paths.recoveryFilesBeside(m_paths.programFolder));
+}
+
+void EditorCommands::offerRecoveryFiles(const QStringList& files)
+{
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& path = files.at(i);
         // Yes keeps the changes: it is the default, and No the answer that loses them.

@@ -170,6 +170,8 @@ private:
     // The recovery file written by this run is of no more use (the changes were saved or let go).
     void dropOwnRecoveryFile();
     void setRecoveryProblem(const QString& problem);
+    // Offers each file in turn until one is taken.
+    void offerRecoveryFiles(const QStringList& files);
     // Loads a recovery file offered at start; false when it could not be read (the box said why).
     bool recover(const QString& path);
     void removeRecoveryFile(const QString& path);

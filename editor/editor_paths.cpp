@@ -104,12 +104,47 @@ QString EditorPaths::lockFileOf(const QString& recoveryFile) const
     return process > 0 ? recoveryPrefix(settingsFile) + QString::number(process) + u".lock"_s : QString();
 }
 
+namespace {
+
+// The files in `folder` named `base` (may hold wildcards), a process number and
+// ".txt", whose editor has ended, into `found`.
+void addEndedRuns(const EditorPaths& paths, const QDir& folder, const QString& base, QFileInfoList& found)
+{
+    const qint64 ownProcess = QCoreApplication::applicationPid();
+    const QFileInfoList candidates
+        = folder.entryInfoList({base + u"*.txt"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& candidate : candidates) {
+        const QString name = candidate.fileName();
+        const QString number = name.mid(name.lastIndexOf(u'.', -5) + 1).chopped(4);
+        bool isNumber = false;
+        const qint64 process = number.toLongLong(&isNumber);
+        if (!isNumber || process <= 0 || number != QString::number(process)
+            || (!base.contains(u'*') && name.size() != base.size() + number.size() + 4))
+            continue;
+        // This run's own number on a file at start is a run that ended with the number before.
+        if (process != ownProcess && stillRunning(paths.lockFileOf(candidate.filePath())))
+            continue;
+        found << candidate;
+    }
+}
+
+QStringList oldestFirst(QFileInfoList found)
+{
+    std::stable_sort(found.begin(), found.end(),
+        [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
+    QStringList files;
+    for (const QFileInfo& file : found)
+        files << file.filePath();
+    return files;
+}
+
+} // namespace
+
 QStringList EditorPaths::recoveryFilesToOffer() const
 {
     if (settingsFile.isEmpty())
         return {};
     const QFileInfo settings(settingsFile);
-    const qint64 ownProcess = QCoreApplication::applicationPid();
     QFileInfoList found;
     const QFileInfo older(settings.dir().filePath(settings.completeBaseName() + u".recupero.txt"_s));
     if (older.exists())
@@ -119,27 +154,26 @@ QStringList EditorPaths::recoveryFilesToOffer() const
         prefixes << runtime;
     for (const QString& prefix : prefixes) {
         const QFileInfo start(prefix);
-        const QString base = start.fileName();
-        const QFileInfoList candidates
-            = start.dir().entryInfoList({base + u"*.txt"_s}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo& candidate : candidates) {
-            const QString number = candidate.fileName().mid(base.size()).chopped(4);
-            bool isNumber = false;
-            const qint64 process = number.toLongLong(&isNumber);
-            if (!isNumber || process <= 0 || number != QString::number(process))
-                continue;
-            // This run's own number on a file at start is a run that ended with the number before.
-            if (process != ownProcess && stillRunning(lockFileOf(candidate.filePath())))
-                continue;
-            found << candidate;
-        }
+        addEndedRuns(*this, start.dir(), start.fileName(), found);
     }
-    std::stable_sort(found.begin(), found.end(),
-        [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
-    QStringList files;
-    for (const QFileInfo& file : found)
-        files << file.filePath();
-    return files;
+    return oldestFirst(found);
+}
+
+QString EditorPaths::recoveryFileBeside(const QString& folder, const QString& name)
+{
+    return QDir(folder).filePath(u".%1.recupero.%2.txt"_s.arg(name).arg(QCoreApplication::applicationPid()));
+}
+
+QStringList EditorPaths::recoveryFilesBeside(const QString& folder, const QString& name) const
+{
+    if (folder.isEmpty() || settingsFile.isEmpty())
+        return {};
+    QFileInfoList found;
+    // A name with wildcard characters of its own would match other documents' files.
+    if (name.contains(u'*') || name.contains(u'?') || name.contains(u'['))
+        return {};
+    addEndedRuns(*this, QDir(folder), u"."_s + (name.isEmpty() ? u"*"_s : name) + u".recupero."_s, found);
+    return oldestFirst(found);
 }
 
 EditorPaths EditorPaths::inFolder(const QString& folder)

@@ -34,6 +34,12 @@ struct EditorPaths
     // the session's runtime folder (XDG_RUNTIME_DIR), under a name that tells which
     // settings the editor ran with. Empty when there is no such folder.
     QString runtimeRecoveryFile() const;
+    // The last place for this run's changes: a hidden file beside the document
+    // `name` in `folder`.
+    static QString recoveryFileBeside(const QString& folder, const QString& name);
+    // Such files left beside documents in `folder` by runs that ended, oldest first:
+    // of the document `name`, or of any document when `name` is empty.
+    QStringList recoveryFilesBeside(const QString& folder, const QString& name = {}) const;
     // Where this run's lock on its recovery file lies while it runs.
     QString recoveryLockFile() const;
     // The recovery files left by runs that ended, oldest first: this form of name

@@ -161,9 +161,9 @@ private slots:
             QVERIFY(readBytes(places.value(expected)).endsWith("1\tda non perdere\t\n"));
             QVERIFY(!warning->isVisible());
             QCOMPARE(form.commands().recoveryPath(), places.value(expected));
-            // The runtime folder's file is offered at the next start like the usual one.
-            if (expected == u"runtime"_s)
-                QVERIFY(paths.recoveryFilesToOffer().contains(places.value(expected)));
+            // Each is found at the next start (beside a document: of the program's folder).
+            QVERIFY(
+                (paths.recoveryFilesToOffer() + paths.recoveryFilesBeside(documents)).contains(places.value(expected)));
         }
         QCOMPARE(dialogs.unexpected, QStringList());
     }

@@ -210,6 +210,28 @@ private slots:
         QCOMPARE(f.dialogs.unexpected, QStringList());
     }
 
+    // Changes kept beside a document (no other place took them) are offered when
+    // that document is opened; those of another document are not.
+    void changesKeptBesideADocumentAreOfferedWithIt()
+    {
+        EditorFixture f;
+        const QString documents = f.path(u"documenti"_s);
+        QVERIFY(QDir().mkpath(documents));
+        const QString list = documents + u"/lista.txt"_s;
+        writeBytes(list, "salvata\tA\r\n");
+        writeBytes(documents + u"/.lista.txt.recupero.1001.txt"_s, "#vledit recupero 2\n1\tnon salvata\tA\n");
+        writeBytes(documents + u"/.altra.txt.recupero.1002.txt"_s, "#vledit recupero 2\n1\taltra\t\n");
+        f.dialogs.questionAnswers << true;
+        f.load(list);
+        QCOMPARE(f.dialogs.questions().size(), 1);
+        QVERIFY(f.dialogs.questions().constFirst().endsWith(kRecoveryQuestionEnd));
+        QCOMPARE(f.text(0), u"non salvata"_s);
+        QVERIFY(f.form->document().isModified());
+        QVERIFY(!QFileInfo::exists(documents + u"/.lista.txt.recupero.1001.txt"_s));
+        QVERIFY(QFileInfo::exists(documents + u"/.altra.txt.recupero.1002.txt"_s));
+        QCOMPARE(f.dialogs.unexpected, QStringList());
+    }
+
     // This run's recovery file carries its process number, so two editors never
     // share one; a lock held while it runs keeps another editor from offering it.
     void eachEditorKeepsItsOwnRecoveryFile()
