@@ -81,30 +81,38 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QList<QByteArray>>("lines");
         QTest::addColumn<bool>("more");
-        QTest::newRow("exactly two") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a", "b"} << false;
-        QTest::newRow("two, no final end") << QByteArray("a\r\nb") << QList<QByteArray>{"a", "b"} << false;
-        QTest::newRow("a third") << QByteArray("a\r\nb\r\nc") << QList<QByteArray>{"a", "b"} << true;
-        QTest::newRow("a third, empty") << QByteArray("a\nb\n\n") << QList<QByteArray>{"a", "b"} << true;
-        QTest::newRow("NUL after two") << QByteArray("a\r\nb\r\n\0c", 7) << QList<QByteArray>{"a", "b"} << false;
-        QTest::newRow("lone CR ends") << QByteArray("a\rb\r") << QList<QByteArray>{"a", "b"} << false;
+        QTest::addColumn<int>("total"); // lines of the whole file, kept or not
+        QTest::newRow("exactly two") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a", "b"} << false << 2;
+        QTest::newRow("two, no final end") << QByteArray("a\r\nb") << QList<QByteArray>{"a", "b"} << false << 2;
+        QTest::newRow("a third") << QByteArray("a\r\nb\r\nc") << QList<QByteArray>{"a", "b"} << true << 3;
+        QTest::newRow("a third, empty") << QByteArray("a\nb\n\n") << QList<QByteArray>{"a", "b"} << true << 3;
+        QTest::newRow("NUL after two") << QByteArray("a\r\nb\r\n\0c", 7) << QList<QByteArray>{"a", "b"} << false << 2;
+        QTest::newRow("lone CR ends") << QByteArray("a\rb\r") << QList<QByteArray>{"a", "b"} << false << 2;
         // The CR LF pair falls across two reads.
         QTest::newRow("long line") << QByteArray(65535, 'x') + "\r\nb" << QList<QByteArray>{QByteArray(4096, 'x'), "b"}
-                                   << false;
+                                   << false << 2;
         // An over-long UTF-8 line loses no more than its tail: its cut character is dropped.
         QTest::newRow("long UTF-8 line") << QByteArray(4095, 'x') + "\xC3\xA8\r\n\xC3\xA8"
-                                         << QList<QByteArray>{QByteArray(4095, 'x'), "\xE8"} << false;
+                                         << QList<QByteArray>{QByteArray(4095, 'x'), "\xE8"} << false << 2;
+        // Past the lines kept, every line end counts, however written, up to a NUL.
+        QTest::newRow("more lines, each end")
+            << QByteArray("a\nb\nc\r\nd\re\r\n\nf") << QList<QByteArray>{"a", "b"} << true << 7;
+        QTest::newRow("more lines, then NUL")
+            << QByteArray("a\nb\nc\nd\0e\n", 10) << QList<QByteArray>{"a", "b"} << true << 4;
     }
     void readingStopsAfterTheLastLineWanted()
     {
         QFETCH(QByteArray, file);
         QFETCH(QList<QByteArray>, lines);
         QFETCH(bool, more);
+        QFETCH(int, total);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"t.txt"_s);
         QVERIFY(writeFileBytes(path, file));
         const TextFileLines read = ReadTextFileLines(stdPath(path), 2);
         QCOMPARE(toList(read.lines), lines);
         QCOMPARE(read.more, more);
+        QCOMPARE(read.total, std::size_t(total));
     }
 
     void endlessOrMissingInput()
