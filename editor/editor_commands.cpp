@@ -218,7 +218,7 @@ EditorCommands::OverwriteCheck EditorCommands::checkOverwrite(QWidget* parent, c
         return OverwriteCheck::Go;
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     // The slots hold only the first part of the file: written over, the rest would be gone.
-    if (const int leftOut = m_document.leftOut(); leftOut > 0) {
+    if (const int leftOut = m_document.leftOut(); leftOut > 0 && QFileInfo::exists(path)) {
         const int total = m_document.sourceTotal();
         const QString text = m_document.sourceIsArchive()
             ? tr("Il file %1 contiene %2 voci: salvandoci sopra se ne perderebbero %3. Scegli un altro nome.")

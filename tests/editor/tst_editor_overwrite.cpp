@@ -144,6 +144,19 @@ private slots:
         QCOMPARE(archiveCount(proposed), SlotCount);
     }
 
+    // A source that is gone loses nothing more by being written: saved without a word.
+    void aTruncatedSourceThatIsGoneIsSaved()
+    {
+        EditorFixture f;
+        const QString source = f.path(u"lungo.txt"_s);
+        writeBytes(source, textLines(SlotCount + 1));
+        f.load(source);
+        QVERIFY(QFile::remove(source));
+        f.saveText(source);
+        QCOMPARE(f.dialogs.warnings(), QStringList());
+        QCOMPARE(readBytes(source), textLines(SlotCount));
+    }
+
     // The same file under another name (a link) is the same file.
     void aLinkToTheTruncatedSourceIsRefusedToo()
     {
