@@ -54,11 +54,13 @@ void dropCutSequence(std::string& line)
 class LineCollector
 {
 public:
-    explicit LineCollector(std::size_t maxLines)
+    LineCollector(std::size_t maxLines, std::uint64_t countBytes)
         : m_maxLines(maxLines)
+        , m_countBytes(countBytes)
     { }
 
-    // False once nothing more is wanted (a NUL). Past `maxLines` lines are only counted.
+    // False once nothing more is wanted (a NUL, or the bytes past `maxLines`
+    // lines, which are only counted, are more than `countBytes`).
     bool feed(const char* bytes, std::size_t count)
     {
         for (std::size_t i = 0; i < count; ++i) {
@@ -72,6 +74,10 @@ public:
                 return false;
             if (m_result.lines.size() == m_maxLines) {
                 m_result.more = true;
+                if (m_counted++ == m_countBytes) {
+                    m_result.totalExact = false;
+                    return false;
+                }
                 countLine(c);
                 continue;
             }
@@ -129,15 +135,18 @@ private:
     bool m_cut = false;
     bool m_pendingCr = false;
     std::size_t m_linesPast = 0;
+    std::uint64_t m_countBytes;
+    std::uint64_t m_counted = 0;
 };
 
 } // namespace
 
-TextFileLines ReadTextFileLines(const std::string& path, std::size_t maxLines)
+TextFileLines ReadTextFileLines(const std::string& path, std::size_t maxLines, std::uint64_t countBytes)
 {
-    // No size limit: reading stops after `maxLines` lines, each kept to a bounded length.
+    // No size limit: lines are kept up to `maxLines`, each to a bounded length, and
+    // reading stops `countBytes` after them.
     RegularFileReader file(path, std::numeric_limits<std::uint64_t>::max());
-    LineCollector collector(maxLines);
+    LineCollector collector(maxLines, countBytes);
     std::vector<char> chunk(64 * 1024);
     for (;;) {
         const std::size_t n = file.read(chunk.data(), chunk.size());

@@ -9,6 +9,7 @@
 #include "archive_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +18,15 @@
 // line when UTF-8 input holds a character that Windows-1252 cannot hold.
 std::vector<std::string> SplitTextLines(std::string_view fileBytes);
 
-// Lines of a text file read one at a time: reading stops after `maxLines` lines
-// (or at a NUL), so the memory used does not grow with the file, whatever its
-// size. `more` tells whether readable text follows the last line kept, and
-// `total` counts the lines of the whole file (up to a NUL), kept or not. A line
-// longer than kMaxStoredLineBytes keeps only its first bytes (far more than any
-// entry holds). The UTF-8 rule applies to the lines read.
+// Lines of a text file read one at a time: lines are kept up to `maxLines` (or
+// a NUL), so the memory used does not grow with the file, whatever its size.
+// `more` tells whether readable text follows the last line kept. Past it the
+// lines are only counted, for at most `countBytes` more bytes: `total` is the
+// number of lines of the whole file (up to a NUL), kept or not, and
+// `totalExact` false when reading stopped before its end (with `countBytes` 0,
+// reading stops at once). A line longer than kMaxStoredLineBytes keeps only its
+// first bytes (far more than any entry holds). The UTF-8 rule applies to the
+// lines kept.
 // Throws EFOpenError when the file cannot be opened or is no regular file,
 // EReadError when reading fails, EArchiveError as SplitTextLines.
 inline constexpr std::size_t kMaxStoredLineBytes = 4096;
@@ -31,8 +35,9 @@ struct TextFileLines
     std::vector<std::string> lines;
     bool more = false;
     std::size_t total = 0;
+    bool totalExact = true;
 };
-TextFileLines ReadTextFileLines(const std::string& path, std::size_t maxLines);
+TextFileLines ReadTextFileLines(const std::string& path, std::size_t maxLines, std::uint64_t countBytes = 0);
 
 // One line to one entry: fields by SplitAtTabs, text the first field, author
 // the second, both trimmed; a line without a TAB is all text with an empty

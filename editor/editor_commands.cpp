@@ -222,7 +222,10 @@ EditorCommands::OverwriteCheck EditorCommands::checkOverwrite(QWidget* parent, c
         const int total = m_document.sourceTotal();
         const QString text = m_document.sourceIsArchive()
             ? tr("Il file %1 contiene %2 voci: salvandoci sopra se ne perderebbero %3. Scegli un altro nome.")
-            : tr("Il file %1 contiene %2 righe: salvandoci sopra se ne perderebbero %3. Scegli un altro nome.");
+            : m_document.sourceTotalExact()
+            ? tr("Il file %1 contiene %2 righe: salvandoci sopra se ne perderebbero %3. Scegli un altro nome.")
+            : tr("Il file %1 contiene almeno %2 righe: salvandoci sopra se ne perderebbero almeno %3. "
+                 "Scegli un altro nome.");
         Seams::dialogs().warning(parent, applicationTitle(), text.arg(shown).arg(total).arg(leftOut));
         return OverwriteCheck::Refused;
     }

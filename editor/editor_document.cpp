@@ -120,6 +120,7 @@ void EditorDocument::setFile(const QString& path, const FileStamp& stamp, int to
     m_sourceStamp = stamp;
     m_sourceTotal = total;
     m_leftOut = std::max(0, total - taken);
+    m_sourceTotalExact = true;
     m_sourceIsArchive = false;
 }
 
@@ -129,6 +130,7 @@ void EditorDocument::forgetSource()
     m_sourceStamp = FileStamp();
     m_sourceTotal = 0;
     m_leftOut = 0;
+    m_sourceTotalExact = true;
     m_sourceIsArchive = false;
 }
 
@@ -163,6 +165,7 @@ void EditorDocument::adopt(EditorDocument&& loaded, int count)
     m_sourceStamp = loaded.m_sourceStamp;
     m_sourceTotal = loaded.m_sourceTotal;
     m_leftOut = loaded.m_leftOut;
+    m_sourceTotalExact = loaded.m_sourceTotalExact;
     m_sourceIsArchive = loaded.m_sourceIsArchive;
     m_modified = false;
     allRowsChanged();
@@ -257,12 +260,16 @@ LoadResult EditorDocument::loadTextFile(const QString& path, const ProgressRepor
 {
     // Taken before reading: a change made while the file is read is one made after.
     const FileStamp stamp = FileStamp::of(toNative(path));
-    const TextFileLines read = ReadTextFileLines(toNative(path), std::size_t(SlotCount));
+    // The lines past those the slots take are counted, so that saving over the file
+    // can say what would be lost; a very long rest only in part.
+    constexpr std::uint64_t kCountedBytes = 256 * 1024 * 1024;
+    const TextFileLines read = ReadTextFileLines(toNative(path), std::size_t(SlotCount), kCountedBytes);
     const int count = int(read.lines.size());
 
     EditorDocument loaded;
     loaded.setFile(path, stamp, int(std::min<std::size_t>(read.total, INT_MAX)), count);
     loaded.m_textFile = true;
+    loaded.m_sourceTotalExact = read.totalExact && read.total <= std::size_t(INT_MAX);
     std::string rawAuthor;
     for (int i = 0; i < count; ++i) {
         progress(loadingMessage(i, count));
@@ -425,7 +432,8 @@ void EditorDocument::writeRecoveryFile(const QString& path) const
     if (!m_sourcePath.isEmpty()) {
         fields[kSourceField] = toNative(m_sourcePath);
         fields[kStampField] = m_sourceStamp.toText();
-        fields[kTotalField] = std::to_string(m_sourceTotal) + ' ' + std::to_string(m_leftOut);
+        fields[kTotalField]
+            = std::to_string(m_sourceTotal) + ' ' + std::to_string(m_leftOut) + (m_sourceTotalExact ? "" : " almeno");
         if (m_sourceIsArchive)
             fields[kArchiveField] = "1";
     }
@@ -460,6 +468,7 @@ LoadResult EditorDocument::loadRecoveryFile(
             total = leftOut = 0;
         loaded.setFile(fromNative(source), FileStamp::parse(field(kStampField)), int(total), int(total - leftOut));
         loaded.m_sourceIsArchive = field(kArchiveField) == "1";
+        loaded.m_sourceTotalExact = field(kTotalField).find("almeno") == std::string::npos;
     }
     loaded.m_header.AuthorName.assign(field(kAuthorField));
     loaded.m_header.AuthorEmail.assign(field(kEmailField));

@@ -221,6 +221,8 @@ public:
     // How many entries or lines the source holds, and how many of them the slots
     // could not take (0 when the document holds it whole).
     int sourceTotal() const { return m_sourceTotal; }
+    // False when the source was too long to count to its end: it holds at least sourceTotal().
+    bool sourceTotalExact() const { return m_sourceTotalExact; }
     int leftOut() const { return m_leftOut; }
     bool sourceIsArchive() const { return m_sourceIsArchive; }
     // Whether writing `path` writes over the source: the same name, or another
@@ -261,6 +263,7 @@ private:
     FileStamp m_sourceStamp;
     int m_sourceTotal = 0;
     int m_leftOut = 0;
+    bool m_sourceTotalExact = true;
     bool m_sourceIsArchive = false;
     std::vector<std::unique_ptr<ArchiveEntry>> m_slots;
     AuthorList m_authors;

@@ -318,6 +318,10 @@ Shorten: %2.</translation>
         <source>Il salvataggio di %1 è stato interrotto e ne è rimasto il contenuto precedente. Ripristinarlo? (Rispondendo No il file resta com&apos;è.)</source>
         <translation>The save of %1 was interrupted and its previous content was left aside. Restore it? (Answering No leaves the file as it is.)</translation>
     </message>
+    <message>
+        <source>Il file %1 contiene almeno %2 righe: salvandoci sopra se ne perderebbero almeno %3. Scegli un altro nome.</source>
+        <translation>The file %1 holds at least %2 lines: saving over it would lose at least %3 of them. Choose another name.</translation>
+    </message>
 </context>
 <context>
     <name>EditorDocument</name>

@@ -109,10 +109,37 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"t.txt"_s);
         QVERIFY(writeFileBytes(path, file));
-        const TextFileLines read = ReadTextFileLines(stdPath(path), 2);
+        const TextFileLines read = ReadTextFileLines(stdPath(path), 2, 1024 * 1024);
         QCOMPARE(toList(read.lines), lines);
         QCOMPARE(read.more, more);
         QCOMPARE(read.total, std::size_t(total));
+        QVERIFY(read.totalExact);
+    }
+
+    // Counting the lines past those kept reads no further than asked: the total
+    // is then the lines met so far, and says it is not the whole file's.
+    void countingIsBounded_data()
+    {
+        QTest::addColumn<int>("countBytes");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("not counted") << 0 << 2 << false;
+        QTest::newRow("part counted") << 3 << 4 << false; // "c\nd": c ended, d begun
+        QTest::newRow("all counted") << 6 << 5 << true;
+    }
+    void countingIsBounded()
+    {
+        QFETCH(int, countBytes);
+        QFETCH(int, total);
+        QFETCH(bool, exact);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"t.txt"_s);
+        QVERIFY(writeFileBytes(path, "a\nb\nc\nd\ne\n"));
+        const TextFileLines read = ReadTextFileLines(stdPath(path), 2, std::uint64_t(countBytes));
+        QCOMPARE(toList(read.lines), (QList<QByteArray>{"a", "b"}));
+        QVERIFY(read.more);
+        QCOMPARE(read.total, std::size_t(total));
+        QCOMPARE(read.totalExact, exact);
     }
 
     void endlessOrMissingInput()
