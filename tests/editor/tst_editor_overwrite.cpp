@@ -208,7 +208,10 @@ private slots:
 
         const QString question = u"Il file %1 è stato modificato da un altro programma dopo l'apertura. "
                                  "Sovrascriverlo?"_s.arg(QDir::toNativeSeparators(source));
-        QCOMPARE(f.dialogs.defaultNoQuestions, QStringList{question});
+        // The pack dialog asks first whether the file it names may be replaced.
+        const QStringList asked
+            = archive ? QStringList{u"Il file esiste già, lo sostituisco?"_s, question} : QStringList{question};
+        QCOMPARE(f.dialogs.defaultNoQuestions, asked);
         QCOMPARE(readBytes(source) == outside, !answer);
         QCOMPARE(f.dialogs.unexpected, QStringList());
 
@@ -221,7 +224,9 @@ private slots:
             } else {
                 f.saveText(source);
             }
-            QCOMPARE(f.dialogs.defaultNoQuestions, QStringList());
+            // Only the pack dialog's own question about replacing the file it names.
+            QCOMPARE(f.dialogs.defaultNoQuestions,
+                archive ? QStringList{u"Il file esiste già, lo sostituisco?"_s} : QStringList());
             QCOMPARE(f.dialogs.unexpected, QStringList());
         }
     }

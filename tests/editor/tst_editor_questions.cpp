@@ -4,8 +4,10 @@
 // through the same question.
 
 #include "archive_file.h"
+#include "atomic_file.h"
 #include "editor_fixture.h"
 
+#include <cerrno>
 #include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
@@ -133,14 +135,14 @@ private slots:
             f.load(f.path(u"a.txt"_s));
             typeIntoMemo(*f.form, 0, u"x"_s);
         }
-        if (how == u"fail"_s) {
-            // The document's file became a folder: it cannot be written.
-            QVERIFY(QFile::remove(f.path(u"a.txt"_s)));
-            QVERIFY(QDir(f.dir.path()).mkdir(u"a.txt"_s));
-        }
+        // The disk is full: the document's file cannot be written.
+        if (how == u"fail"_s)
+            setSavePhaseHook([](SavePhase phase) { return phase == SavePhase::TemporaryWritten ? ENOSPC : 0; });
         f.dialogs.questionKeys << Qt::Key(key);
 
-        QVERIFY(!f.form->close());
+        const bool closed = f.form->close();
+        setSavePhaseHook(nullptr);
+        QVERIFY(!closed);
         QVERIFY(f.form->isVisible());
         QVERIFY(f.form->document().isModified());
         QCOMPARE(f.text(0), how == u"cancel"_s ? u"x"_s : u"unox"_s);

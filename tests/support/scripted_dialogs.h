@@ -128,6 +128,8 @@ public:
     {
         messages.append({QStringLiteral("question"), question.title, question.text, question.buttons,
             question.defaultAnswer, question.escapeAnswer, question.losing});
+        if (question.defaultAnswer == Answer::No)
+            defaultNoQuestions << question.text;
         if (question.losing && *question.losing == question.defaultAnswer) {
             const QString complaint
                 = QStringLiteral("question defaulting to the answer that loses something: ") + question.text;
@@ -151,11 +153,6 @@ public:
             return choiceAnswers.takeFirst();
         unexpected << QStringLiteral("question: ") + question.text;
         return question.escapeAnswer;
-    }
-    bool questionDefaultNo(QWidget* parent, const QString& title, const QString& text) override
-    {
-        defaultNoQuestions << text;
-        return question(parent, title, text);
     }
     void error(QWidget*, const QString& title, const QString& text) override
     {
