@@ -37,5 +37,6 @@ void SpokenNotice::say(const QString& line)
     setAccessibleName(line);
     // A reader hears a notification as it appears: hidden first, so that showing it is news.
     hide();
+    lower();
     show();
 }

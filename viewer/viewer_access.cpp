@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QHash>
+#include <QWidget>
 
 namespace {
 
@@ -54,30 +55,3 @@ void describe(QWidget* window, const QString& text)
 }
 
 } // namespace ViewerAccess
-
-ViewerAnnouncer::ViewerAnnouncer(QWidget* window)
-    : QWidget(window)
-{
-    ViewerAccess::presentAs(QString::fromLatin1(metaObject()->className()), QAccessible::Notification);
-    setObjectName(QStringLiteral("Announcer"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(0, 0, 1, 1);
-    hide();
-}
-
-void ViewerAnnouncer::tell(const QString& shown)
-{
-    ViewerAccess::describe(parentWidget(), shown);
-    if (parentWidget()->isVisible())
-        announce(shown);
-}
-
-void ViewerAnnouncer::announce(const QString& text)
-{
-    setAccessibleDescription(text);
-    // Readers speak a notification as it appears: it leaves and comes back.
-    hide();
-    lower();
-    show();
-}

@@ -3,12 +3,13 @@
 // How the viewer meets screen readers: its window is a window (not a filler
 // inside one) named by its title, whose description says what it shows now,
 // so that a reader reads it when the window appears or gets the focus back;
-// and what changes on screen (another aphorism, another page) is announced
-// through a notification, which readers speak as it appears.
+// what changes on screen (another aphorism, another page) is also said
+// through a SpokenNotice.
 
 #include <QAccessible>
 #include <QString>
-#include <QWidget>
+
+class QWidget;
 
 namespace ViewerAccess {
 
@@ -20,18 +21,3 @@ void presentAs(const QString& className, QAccessible::Role role);
 void describe(QWidget* window, const QString& text);
 
 } // namespace ViewerAccess
-
-// A notification that readers hear each time it announces: it appears anew
-// with the text as its description. It shows nothing on screen.
-class ViewerAnnouncer : public QWidget
-{
-    Q_OBJECT
-public:
-    // `window` is described by what is told.
-    explicit ViewerAnnouncer(QWidget* window);
-    void announce(const QString& text);
-    // What the window shows now: its description follows it, so that the focus
-    // back on the window reads that, and once the window is on screen each
-    // change is announced.
-    void tell(const QString& shown);
-};

@@ -12,6 +12,7 @@
 #include "qt_text.h"
 #include "seams.h"
 #include "settings_page.h"
+#include "spoken_notice.h"
 #include "viewer_access.h"
 #include "viewer_menu.h"
 #include "viewer_startup.h"
@@ -115,7 +116,7 @@ void ViewerWindow::buildWindow()
     for (QWidget* page : std::initializer_list<QWidget*>{m_mainPage, m_settingsPage, m_informationPage, m_helpPage})
         m_pages->addWidget(page);
     m_menu = new ViewerMenu(this);
-    m_announcer = new ViewerAnnouncer(this);
+    m_notice = new SpokenNotice(this);
 
     // The page set opens on the settings page until the start-up shows the main page.
     m_pages->setCurrentIndex(SetupPage);
@@ -299,7 +300,12 @@ void ViewerWindow::showAphorism()
 void ViewerWindow::tellReaders()
 {
     const auto* page = dynamic_cast<const NotebookPage*>(m_pages->currentWidget());
-    m_announcer->tell(page ? page->readerText() : QString());
+    const QString shown = page ? page->readerText() : QString();
+    // The description follows what is shown, so the focus back on the window reads
+    // it; once the window is on screen each change is also said.
+    ViewerAccess::describe(this, shown);
+    if (isVisible())
+        m_notice->say(shown);
 }
 
 void ViewerWindow::copyAphorism()

@@ -34,7 +34,7 @@ class NotebookPage;
 class QStackedWidget;
 class QTimer;
 class SettingsPage;
-class ViewerAnnouncer;
+class SpokenNotice;
 class ViewerMenu;
 
 struct ViewerOptions
@@ -152,7 +152,7 @@ private:
     ::InformationPage* m_informationPage = nullptr; // Info
     ::HelpPage* m_helpPage = nullptr; // Help
     ViewerMenu* m_menu = nullptr; // MainMenu
-    ViewerAnnouncer* m_announcer = nullptr;
+    SpokenNotice* m_notice = nullptr;
     QTimer* m_closeTimer = nullptr; // CloseTimer
     QTimer* m_demoRotationTimer = nullptr; // Timer1
 };

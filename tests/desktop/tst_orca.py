@@ -59,6 +59,7 @@ def expected_table(day_text, rows_file_name):
         Expect("viewer", "Down", "Ctrl+C", "the next entry's key"),
         Expect("editor", "start", rows_file_name, "the file opened, in the caption"),
         Expect("editor", "start", "caricat", "the load's outcome"),
+        Expect("editor", "Down", "Riga numero 2", "the next row"),
         Expect("editor", "ctrl+f", "Cerca", "the find box"),
         Expect("editor", "ctrl+shift+s", "Crazione archivio velaria", "the pack dialog"),
         Expect("editor", "shift+Tab", "password", "the password box"),
@@ -230,6 +231,7 @@ def walk_editor(walk, processes, env, keys, program, rows_file):
     walk.started("editor", os.path.basename(rows_file))
     windows = wait_for("the editor's X window", lambda: keys.windows_of(editor.pid))
     keys.focus(windows[0])
+    walk.press("editor", "Down")
     walk.press("editor", "ctrl+f")
     walk.press("editor", "Escape")
     walk.press("editor", "ctrl+shift+s", settle=1.5)
@@ -365,12 +367,16 @@ def main():
             if not expect.pending:
                 failures.append(expect)
         print('%-40s %-7s %s: "%s"' % (state, expect.program, expect.key, expect.text if len(expect.text) < 60 else expect.text[:57] + "..."))
+    # A row is heard once: its cells each say their own part.
+    row_said = " ".join(walk.heard_after("editor", "Down")).count("Riga numero 2")
+    repeated = row_said > 1
+    print("%-7s editor  Down: the row heard %d time(s)" % ("FAIL" if repeated else "ok", row_said))
     leaked = secret_heard(walk)
     if leaked:
         print("FAIL: the password typed was heard: %s" % leaked)
     else:
         print("ok      editor  typing the password: none of it heard")
-    if failures or leaked:
+    if failures or leaked or repeated:
         for expect in failures:
             print('FAIL: after %s in the %s, Orca did not say "%s" (%s)' % (expect.key, expect.program, expect.text, expect.why))
         return 1

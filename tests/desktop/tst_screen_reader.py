@@ -217,7 +217,10 @@ def check_viewer(pyatspi, keys, focus, viewer, aphorisms):
     keys.focus(x_windows[0])
 
     def shown_page_names():
-        return {node.name for node in tree.nodes(window) if node.name} - {window.name}
+        # A notification is what was said of the page, not part of it.
+        return {
+            node.name for node in tree.nodes(window) if node.name and node.getRole() != pyatspi.ROLE_NOTIFICATION
+        } - {window.name}
 
     main_names = shown_page_names()
 

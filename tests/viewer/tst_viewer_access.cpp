@@ -6,6 +6,7 @@
 #include "appearance_dialog.h"
 #include "picture_button.h"
 #include "skin_catalog.h"
+#include "spoken_notice.h"
 #include "viewer_fixture.h"
 #include "viewer_window.h"
 
@@ -165,7 +166,7 @@ private slots:
         auto form = startViewer();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QAccessibleInterface* window = accessible(form.get());
-        auto* announcer = form->findChild<QWidget*>(u"Announcer"_s);
+        auto* announcer = form->findChild<SpokenNotice*>();
         QVERIFY(announcer);
         QCOMPARE(accessible(announcer)->role(), QAccessible::Notification);
         const auto aphorism = [&form]() -> QString {
@@ -198,7 +199,7 @@ private slots:
             before = shown;
             // Focus back on the window reads what it shows; the change itself is announced.
             QCOMPARE(window->text(QAccessible::Description), shown);
-            QCOMPARE(accessible(announcer)->text(QAccessible::Description), shown);
+            QCOMPARE(accessible(announcer)->text(QAccessible::Name), shown);
             // Readers speak a notification as it appears.
             QVERIFY2(appearances.shown == 1 && announcer->isVisible(), step.step);
         }
