@@ -61,6 +61,34 @@ private:
     QByteArray m_old;
 };
 
+// This test program started again as the editor (see main), alone in `folder`
+// with its settings file there (a portable editor), with `extra` in its
+// environment; killed at the end of the test if it still runs.
+class ChildEditor : public QProcess
+{
+public:
+    ChildEditor(const QTemporaryDir& folder, const QList<QPair<QString, QString>>& extra)
+    {
+        const QString program = folder.filePath(u"vledit"_s);
+        if (!QFile::copy(QCoreApplication::applicationFilePath(), program))
+            qFatal("cannot copy the test program into %s", qPrintable(folder.path()));
+        writeBytes(folder.filePath(u"vledit.INI"_s), "[Setup]\r\n");
+        QProcessEnvironment environment = isolatedProgramEnvironment();
+        environment.insert(QString::fromLatin1(kChildVariable), u"1"_s);
+        for (const auto& [name, value] : extra)
+            environment.insert(name, value);
+        setProcessEnvironment(environment);
+        start(program, {});
+    }
+    ~ChildEditor() override
+    {
+        if (state() != QProcess::NotRunning) {
+            kill();
+            waitForFinished();
+        }
+    }
+};
+
 } // namespace
 
 class TestEditorAutosave : public QObject
@@ -173,21 +201,7 @@ private slots:
     void aKilledEditorLeavesItsChanges()
     {
         QTemporaryDir folder;
-        // A program folder of its own holding the settings file: a portable editor.
-        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), folder.filePath(u"vledit"_s)));
-        writeBytes(folder.filePath(u"vledit.INI"_s), "[Setup]\r\n");
-        QProcess editor;
-        const auto stop = qScopeGuard([&editor] {
-            if (editor.state() != QProcess::NotRunning) {
-                editor.kill();
-                editor.waitForFinished();
-            }
-        });
-        QProcessEnvironment environment = isolatedProgramEnvironment();
-        environment.insert(QString::fromLatin1(kChildVariable), u"1"_s);
-        environment.insert(u"VLEDIT_TEST_AUTOSAVE_MS"_s, u"200"_s);
-        editor.setProcessEnvironment(environment);
-        editor.start(folder.filePath(u"vledit"_s), {});
+        ChildEditor editor(folder, {{u"VLEDIT_TEST_AUTOSAVE_MS"_s, u"200"_s}});
         QVERIFY(editor.waitForStarted());
         const QString recovery = folder.filePath(u"vledit.recupero.%1.txt"_s.arg(editor.processId()));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(recovery), 15000);
@@ -217,22 +231,9 @@ private slots:
     {
         QFETCH(bool, placeLeft);
         QTemporaryDir folder;
-        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), folder.filePath(u"vledit"_s)));
-        writeBytes(folder.filePath(u"vledit.INI"_s), "[Setup]\r\n");
-        QProcess editor;
-        const auto stop = qScopeGuard([&editor] {
-            if (editor.state() != QProcess::NotRunning) {
-                editor.kill();
-                editor.waitForFinished();
-            }
-        });
-        QProcessEnvironment environment = isolatedProgramEnvironment();
-        environment.insert(QString::fromLatin1(kChildVariable), u"1"_s);
         // No write before the signal, and no runtime folder (a relative path counts as none).
-        environment.insert(u"VLEDIT_TEST_AUTOSAVE_MS"_s, u"600000"_s);
-        environment.insert(u"XDG_RUNTIME_DIR"_s, u"relativo"_s);
-        editor.setProcessEnvironment(environment);
-        editor.start(folder.filePath(u"vledit"_s), {});
+        ChildEditor editor(
+            folder, {{u"VLEDIT_TEST_AUTOSAVE_MS"_s, u"600000"_s}, {u"XDG_RUNTIME_DIR"_s, u"relativo"_s}});
         QVERIFY(editor.waitForStarted());
         QByteArray said;
         QTRY_VERIFY2_WITH_TIMEOUT((said += editor.readAllStandardOutput()).contains("pronto"),
