@@ -63,6 +63,7 @@ def expected_table(day_text, rows_file_name):
         Expect("editor", "ctrl+f", "Cerca", "the find box"),
         Expect("editor", "ctrl+shift+s", "Crazione archivio velaria", "the pack dialog"),
         Expect("editor", "shift+Tab", "password", "the password box"),
+        Expect("editor", "Return", "Archivio salvato", "the pack's outcome"),
         Expect("editor", "F1", "Ctrl+O", "a key of the key list"),
         Expect("editor", "F1", "Carica un file di testo o un archivio", "what that key does"),
     ]
@@ -238,7 +239,8 @@ def walk_editor(walk, processes, env, keys, program, rows_file):
     # The dialog opens on its Save button; the password box comes just before it.
     walk.press("editor", "shift+Tab")
     walk.typed("editor", SECRET)
-    walk.press("editor", "Escape")
+    # Enter presses "Salva": the archive is packed with that password.
+    walk.press("editor", "Return", settle=2.0)
     walk.press("editor", "F1", settle=1.5)
     processes.stop(editor)
 
