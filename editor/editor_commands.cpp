@@ -268,32 +268,23 @@ void EditorCommands::load()
 
 void EditorCommands::openFile(const QString& path)
 {
-    sealEdit();
-    if (m_document.isModified() && !askDiscard())
-        return;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    m_lastOpenedName = fromNative(ExtractFileName(toNative(absolute)));
-    loadFile(absolute, isArchiveFile(absolute) ? FileKind::Archive : FileKind::Text);
-}
-
-void EditorCommands::openDropped(const QString& path)
-{
-    openByContent(path);
-}
-
-void EditorCommands::openRecent(const QString& path)
-{
-    openByContent(path);
+    openPath(
+        path, [](const QString& absolute) { return isArchiveFile(absolute) ? FileKind::Archive : FileKind::Text; });
 }
 
 void EditorCommands::openByContent(const QString& path)
 {
+    openPath(path, fileKindByContent);
+}
+
+void EditorCommands::openPath(const QString& path, const std::function<FileKind(const QString&)>& kindOf)
+{
     sealEdit();
     if (m_document.isModified() && !askDiscard())
         return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     m_lastOpenedName = fromNative(ExtractFileName(toNative(absolute)));
-    loadFile(absolute, fileKindByContent(absolute));
+    loadFile(absolute, kindOf(absolute));
 }
 
 void EditorCommands::offerOldContent(const QString& path)

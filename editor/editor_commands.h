@@ -54,8 +54,7 @@ public:
     void openFile(const QString& path);
     // A file dropped on the window or chosen among the recent ones: read as what it
     // holds (fileKindByContent), after the discard question.
-    void openDropped(const QString& path);
-    void openRecent(const QString& path);
+    void openByContent(const QString& path);
     // "Salva (testo)": true when the document was written.
     bool saveText();
     void pack();
@@ -143,7 +142,8 @@ private:
     // A change of one row, made by `change`, becomes a step of the history.
     void editRow(int row, const std::function<void()>& change);
     void record(std::unique_ptr<QUndoCommand> step);
-    void openByContent(const QString& path);
+    // The discard question, then `path` read as `kindOf` says.
+    void openPath(const QString& path, const std::function<FileKind(const QString&)>& kindOf);
     // Writes the document as a text file at `path` (asking first when it holds an
     // archive or changed on disk); true when written. When `path` may not be
     // written over, `freeName` gets a free name to propose instead.

@@ -161,7 +161,7 @@ void EditorWindow::dropEvent(QDropEvent* event)
 void EditorWindow::openDroppedLater(const QString& path)
 {
     // The drag ends first: the discard question and the load come after it.
-    QTimer::singleShot(0, this, guarded([this, path] { m_commands.openDropped(path); }));
+    QTimer::singleShot(0, this, guarded([this, path] { m_commands.openByContent(path); }));
 }
 
 bool EditorWindow::fileDragEvent(QObject* watched, QEvent* event)
@@ -210,6 +210,6 @@ void EditorWindow::fillRecentMenu()
         shown.replace(u'&', u"&&"_s);
         QAction* action = m_recentMenu->addAction(u"&%1 %2"_s.arg(i + 1).arg(shown));
         action->setData(path);
-        connect(action, &QAction::triggered, this, guarded([this, path] { m_commands.openRecent(path); }));
+        connect(action, &QAction::triggered, this, guarded([this, path] { m_commands.openByContent(path); }));
     }
 }
