@@ -130,7 +130,11 @@ std::string nameOf(const std::string& path)
 // target's name keeps them recognisable, cut so that long names still fit.
 std::string hiddenPrefixFor(const std::string& path)
 {
-    return "." + nameOf(path).substr(0, 64) + ".";
+    // Built by appending: GCC 12's optimiser warns (falsely, -Wrestrict) about "." + a temporary string.
+    std::string prefix(1, '.');
+    prefix.append(nameOf(path), 0, 64);
+    prefix += '.';
+    return prefix;
 }
 
 std::string temporaryNameFor(const std::string& path)
