@@ -31,17 +31,6 @@ void drawPage(QPainter& p, int x, int y)
     p.drawLine(QPointF(x + 9.5, y + 4.5), QPointF(x + 12.5, y + 4.5));
 }
 
-} // namespace
-
-QFont designFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
-}
-
-namespace {
-
 constexpr double kReadableContrast = 4.5;
 
 double relativeLuminance(const QColor& colour)

@@ -1,15 +1,12 @@
 #pragma once
 
-// The editor's look: the font its windows are designed with, and its pictures,
+// The editor's look: colours that stay readable in any theme, and its pictures,
 // drawn here at run time: the toolbar's background tile and the small pictures
 // of its buttons.
 
 #include <QColor>
-#include <QFont>
 #include <QIcon>
 #include <QPixmap>
-
-QFont designFont();
 
 // The contrast of two colours as readers of text feel it, from 1 (none) to 21
 // (black on white); text reads well from 4.5 on.

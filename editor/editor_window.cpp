@@ -43,21 +43,18 @@ constexpr char kMemoFontSize[] = "Dimensione font memo";
 constexpr char kDefaultFontName[] = "Ms Sans Serif";
 constexpr int kDefaultFontSize = 8;
 
-// Everything in the window but the list's rows: toolbar, font strip, title
-// strip, memo area, splitter, button strip, column header, status bar.
-constexpr int kAroundTheRows = 34 + 26 + 34 + EditorWindow::DefaultMemoAreaHeight + 4 + 30 + 26 + 19;
 // A usual frame and title bar around the window.
 constexpr QSize kFrame(8, 27);
 
 // The window's size when no placement is stored: about two thirds of the
 // screen, tall enough for a good stretch of the list, never past the screen.
-QSize firstClientSize(const QSize& available)
+QSize firstClientSize(const QSize& available, int aroundTheRows)
 {
     constexpr int rowsShown = 20;
     constexpr QSize smallest(564, 467); // the editor's old fixed size
     const QSize room = available - kFrame;
     QSize size(available.width() * 2 / 3 - kFrame.width(), available.height() * 2 / 3 - kFrame.height());
-    size.setHeight(std::max(size.height(), kAroundTheRows + rowsShown * SlotRowDelegate::RowHeight));
+    size.setHeight(std::max(size.height(), aroundTheRows + rowsShown * SlotRowDelegate::RowHeight));
     return size.expandedTo(smallest).boundedTo(room);
 }
 
@@ -69,13 +66,13 @@ EditorWindow::EditorWindow(const EditorPaths& paths, QWidget* parent)
 {
     setObjectName(u"MainForm"_s);
     setWindowTitle(kCaption);
-    setFont(designFont());
-    resize(firstClientSize(Seams::screen().primaryArea().size()));
     m_model = new SlotListModel(m_commands.document(), this);
     buildWindow();
     buildHistoryButtons();
     buildRecentMenu();
     buildKeyboard();
+    followDesktopFont();
+    resize(firstClientSize(Seams::screen().primaryArea().size(), heightAroundTheRows()));
     // Files dropped anywhere on the window are loaded; the boxes pass them on (fileDragEvent).
     setAcceptDrops(true);
     m_memo->viewport()->installEventFilter(this);
@@ -324,6 +321,45 @@ void EditorWindow::chooseMemoSize(int index)
     QFont font = m_memo->font();
     font.setPointSize(size);
     m_memo->setFont(font);
+}
+
+void EditorWindow::followDesktopFont()
+{
+    // The list shows the user's font; its header, like the window's other texts,
+    // the desktop's: set in full, so that none of it comes from the list.
+    QFont own = font();
+    own.setResolveMask(QFont::AllPropertiesResolved);
+    m_header->setFont(own);
+    // The panels whose text changes keep one width for every text they show,
+    // so the panels after them do not move at each change.
+    const struct
+    {
+        int panel;
+        QStringList texts;
+    } changing[] = {
+        {1, {kModifiedText, kUnmodifiedText}},
+        {3, {QString::number(SlotCount) + u' '}},
+    };
+    for (const auto& each : changing) {
+        QLabel* panel = m_statusPanels[std::size_t(each.panel)];
+        // Measured on a stand-in, so the panel itself never shows (nor tells a reader) a text it does not hold.
+        QLabel probe;
+        probe.setFont(panel->font());
+        probe.setFrameStyle(panel->frameStyle());
+        int widest = 0;
+        for (const QString& text : each.texts) {
+            probe.setText(text);
+            widest = std::max(widest, probe.sizeHint().width());
+        }
+        panel->setMinimumWidth(widest);
+    }
+}
+
+void EditorWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        followDesktopFont();
+    QMainWindow::changeEvent(event);
 }
 
 void EditorWindow::showModified(bool modified)

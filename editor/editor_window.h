@@ -65,6 +65,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A new desktop font: the header and the status panels follow it.
+    void changeEvent(QEvent* event) override;
     // A file dropped on the window is loaded (one local file at a time).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -80,6 +82,10 @@ private:
     QWidget* buildMemoArea();
     QWidget* buildListArea();
     void buildStatusBar();
+    // The window's own texts in the desktop's font, sized for it; the memo and the list keep the user's.
+    void followDesktopFont();
+    // Everything in the window but the list's rows, at the desktop's font.
+    int heightAroundTheRows() const;
     // Shortcuts, tooltips naming them, Tab order.
     void buildKeyboard();
     // The list's and the memo's own keys; true when the key was used.

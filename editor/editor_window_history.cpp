@@ -3,12 +3,14 @@
 // and the menu of the files opened last on the Load button.
 
 #include "application.h"
+#include "design_sized.h"
 #include "editor_art.h"
 #include "editor_window.h"
 #include "slot_model.h"
 #include "text_input.h"
 #include "tiled_wallpaper.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -45,27 +47,28 @@ HistoryKey historyKeyOf(const QKeyEvent* key)
 
 void EditorWindow::buildHistoryButtons()
 {
-    m_undoButton = new QToolButton(m_toolbar);
-    m_redoButton = new QToolButton(m_toolbar);
+    m_undoButton = new DesignSized<QToolButton>(QSize(80, 25), m_toolbar);
+    m_redoButton = new DesignSized<QToolButton>(QSize(75, 25), m_toolbar);
     const struct
     {
         QToolButton* button;
         QString name;
         QString text;
         QIcon picture;
-        QRect geometry;
     } buttons[] = {
-        {m_undoButton, u"UndoBtn"_s, tr("Ann&ulla"), undoPicture(), {371, 5, 80, 25}},
-        {m_redoButton, u"RedoBtn"_s, tr("Ri&peti"), redoPicture(), {451, 5, 75, 25}},
+        {m_undoButton, u"UndoBtn"_s, tr("Ann&ulla"), undoPicture()},
+        {m_redoButton, u"RedoBtn"_s, tr("Ri&peti"), redoPicture()},
     };
+    // After the file buttons, before the stretch that ends the toolbar's row.
+    auto* row = qobject_cast<QBoxLayout*>(m_toolbar->layout());
     for (const auto& each : buttons) {
         each.button->setObjectName(each.name);
         each.button->setText(each.text);
         each.button->setIcon(each.picture);
         each.button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         each.button->setFocusPolicy(Qt::TabFocus);
-        each.button->setGeometry(each.geometry);
         each.button->setEnabled(false);
+        row->insertWidget(row->count() - 1, each.button);
     }
     QUndoStack& history = m_commands.history();
     connect(m_undoButton, &QToolButton::clicked, &m_commands, &EditorCommands::undo);

@@ -1,6 +1,7 @@
 // Building the editor's window: its controls, where they stand, and how their
 // signals reach the window and its commands.
 
+#include "design_sized.h"
 #include "editor_art.h"
 #include "editor_window.h"
 #include "find_bar.h"
@@ -11,6 +12,7 @@
 #include "text_input.h"
 #include "tiled_wallpaper.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,9 +29,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The design's navy captions, kept readable on whatever the theme puts behind them.
+// Only the weight is the caption's own: family and size follow the desktop's font.
 QFont boldNavy(QWidget* label, const QColor& background)
 {
-    QFont font = designFont();
+    QFont font;
     font.setBold(true);
     QPalette palette = label->palette();
     palette.setColor(
@@ -38,9 +41,27 @@ QFont boldNavy(QWidget* label, const QColor& background)
     return font;
 }
 
-QToolButton* flatButton(QWidget* parent, const QString& name, const QString& text, const QIcon& icon, QRect geometry)
+// A strip of controls in a row, as deep as its tallest control needs.
+QHBoxLayout* stripRow(QWidget* strip, QMargins margins)
 {
-    auto* button = new QToolButton(parent);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(margins);
+    row->setSpacing(0);
+    strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return row;
+}
+
+// An editable box about `characters` wide in its own font, whatever its items.
+void sizeBox(QComboBox* box, int characters)
+{
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(characters);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QToolButton* flatButton(QWidget* parent, const QString& name, const QString& text, const QIcon& icon, QSize least)
+{
+    auto* button = new DesignSized<QToolButton>(least, parent);
     button->setObjectName(name);
     button->setText(text);
     button->setIcon(icon);
@@ -49,7 +70,6 @@ QToolButton* flatButton(QWidget* parent, const QString& name, const QString& tex
     // (and write nothing stale) while a command runs; Tab still reaches the button.
     button->setFocusPolicy(Qt::TabFocus);
     button->setAutoRaise(false);
-    button->setGeometry(geometry);
     return button;
 }
 
@@ -88,11 +108,16 @@ QWidget* EditorWindow::buildToolbar()
     m_toolbar = new TiledWallpaper(this);
     m_toolbar->setPicture(toolbarTile());
     m_toolbar->setObjectName(u"Toolbar"_s);
-    m_toolbar->setFixedHeight(34);
-    m_newButton = flatButton(m_toolbar, u"NewBtn"_s, tr("&Nuovo"), newPicture(), {6, 5, 85, 25});
-    m_loadButton = flatButton(m_toolbar, u"LoadBtn"_s, tr("Car&ica"), loadPicture(), {91, 5, 75, 25});
-    m_saveTextButton = flatButton(m_toolbar, u"SaveBtn"_s, tr("&Salva (testo)"), saveTextPicture(), {166, 5, 95, 25});
-    m_packButton = flatButton(m_toolbar, u"PackBtn"_s, tr("Salva a&rchivio"), packPicture(), {261, 5, 110, 25});
+    // 34 pixels high at the design's font: buttons 25 high, 5 above, 4 below.
+    QHBoxLayout* row = stripRow(m_toolbar, {6, 5, 6, 4});
+    m_newButton = flatButton(m_toolbar, u"NewBtn"_s, tr("&Nuovo"), newPicture(), {85, 25});
+    m_loadButton = flatButton(m_toolbar, u"LoadBtn"_s, tr("Car&ica"), loadPicture(), {75, 25});
+    m_saveTextButton = flatButton(m_toolbar, u"SaveBtn"_s, tr("&Salva (testo)"), saveTextPicture(), {95, 25});
+    m_packButton = flatButton(m_toolbar, u"PackBtn"_s, tr("Salva a&rchivio"), packPicture(), {110, 25});
+    for (QToolButton* button : {m_newButton, m_loadButton, m_saveTextButton, m_packButton})
+        row->addWidget(button);
+    // The history's buttons come in before this stretch (buildHistoryButtons).
+    row->addStretch(1);
     connect(m_newButton, &QToolButton::clicked, &m_commands, &EditorCommands::newDocument);
     connect(m_loadButton, &QToolButton::clicked, &m_commands, &EditorCommands::load);
     connect(m_saveTextButton, &QToolButton::clicked, &m_commands, &EditorCommands::saveText);
@@ -103,19 +128,18 @@ QWidget* EditorWindow::buildToolbar()
 QWidget* EditorWindow::buildFontStrip()
 {
     auto* strip = new QWidget(this);
-    strip->setFixedHeight(26);
-    auto* fontLabel = new QLabel(tr("&Carattere"), strip);
-    fontLabel->setGeometry(8, 2, 52, 22);
-    m_fontBox = new RecentFontComboBox(strip);
+    // 26 pixels high at the design's font: boxes 22 high, 2 above and below.
+    QHBoxLayout* row = stripRow(strip, {8, 2, 8, 2});
+    auto* fontLabel = new DesignSized<QLabel>(QSize(52, 22), tr("&Carattere"), strip);
+    m_fontBox = new DesignSized<RecentFontComboBox>(QSize(152, 22), strip);
     m_fontBox->setObjectName(u"FontCB"_s);
-    m_fontBox->setGeometry(62, 2, 152, 22);
+    sizeBox(m_fontBox, 18);
     fontLabel->setBuddy(m_fontBox);
     m_fontBox->setAccessibleName(tr("Carattere"));
     if (QLineEdit* typed = m_fontBox->lineEdit())
         typed->setAccessibleName(tr("Carattere"));
-    auto* sizeLabel = new QLabel(tr("&Dimensione"), strip);
-    sizeLabel->setGeometry(226, 2, 60, 22);
-    m_sizeBox = new QComboBox(strip);
+    auto* sizeLabel = new DesignSized<QLabel>(QSize(60, 22), tr("&Dimensione"), strip);
+    m_sizeBox = new DesignSized<QComboBox>(QSize(64, 22), strip);
     m_sizeBox->setObjectName(u"SizeCB"_s);
     m_sizeBox->setEditable(true);
     m_sizeBox->setInsertPolicy(QComboBox::NoInsert);
@@ -123,10 +147,18 @@ QWidget* EditorWindow::buildFontStrip()
     m_sizeBox->setMaxVisibleItems(8);
     m_sizeBox->addItems({u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"14"_s, u"16"_s, u"18"_s, u"20"_s, u"22"_s,
         u"24"_s, u"28"_s, u"36"_s});
-    m_sizeBox->setGeometry(290, 2, 64, 22);
+    sizeBox(m_sizeBox, 3);
     sizeLabel->setBuddy(m_sizeBox);
     m_sizeBox->setAccessibleName(tr("Dimensione"));
     m_sizeBox->lineEdit()->setAccessibleName(tr("Dimensione"));
+    row->addWidget(fontLabel);
+    row->addSpacing(2);
+    row->addWidget(m_fontBox);
+    row->addSpacing(12);
+    row->addWidget(sizeLabel);
+    row->addSpacing(4);
+    row->addWidget(m_sizeBox);
+    row->addStretch(1);
     connect(m_fontBox, &RecentFontComboBox::familyChosen, this, &EditorWindow::chooseMemoFamily);
     connect(m_sizeBox, &QComboBox::activated, this, &EditorWindow::chooseMemoSize);
     return strip;
@@ -135,12 +167,13 @@ QWidget* EditorWindow::buildFontStrip()
 QWidget* EditorWindow::buildTitleStrip()
 {
     auto* strip = new QWidget(this);
-    strip->setFixedHeight(34);
-    auto* title = new QLabel(tr("&Velarium"), strip);
+    QHBoxLayout* row = stripRow(strip, {8, 0, 8, 0});
+    auto* title = new DesignSized<QLabel>(QSize(200, 34), tr("&Velarium"), strip);
     title->setObjectName(u"TitleLabel"_s);
     title->setFont(boldNavy(title, strip->palette().color(QPalette::Window)));
-    title->setGeometry(8, 0, 200, 34);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(title);
+    row->addStretch(1);
     return strip;
 }
 
@@ -168,21 +201,20 @@ QWidget* EditorWindow::buildMemoArea()
     m_memo->installEventFilter(this);
     column->addWidget(m_memo, 1);
 
-    auto* authorStrip = new QWidget(area);
-    authorStrip->setFixedHeight(30);
-    auto* row = new QHBoxLayout(authorStrip);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* authorStrip = new DesignSized<QWidget>(QSize(0, 30), area);
+    QHBoxLayout* row = stripRow(authorStrip, {});
+    row->setSpacing(6);
     auto* authorLabel = new QLabel(tr("&Autore"), authorStrip);
     authorLabel->setFont(boldNavy(authorLabel, paper.color(QPalette::Window)));
     row->addWidget(authorLabel);
-    m_authorBox = new QComboBox(authorStrip);
+    m_authorBox = new DesignSized<QComboBox>(QSize(241, 0), authorStrip);
     m_authorBox->setObjectName(u"AutorCB"_s);
     m_authorBox->setEditable(true);
     // Authors typed by the user are not added to the list, and what is typed stays as typed.
     m_authorBox->setInsertPolicy(QComboBox::NoInsert);
     m_authorBox->setCompleter(nullptr);
     m_authorBox->setMaxVisibleItems(8);
-    m_authorBox->setFixedWidth(241);
+    sizeBox(m_authorBox, 32);
     m_authorBox->lineEdit()->setValidator(new EntryTextValidator([this] { refuseCharacters(); }, m_authorBox));
     m_authorBox->installEventFilter(this);
     m_authorBox->lineEdit()->installEventFilter(this);
@@ -208,8 +240,11 @@ QWidget* EditorWindow::buildListArea()
     column->setSpacing(0);
 
     auto* buttons = new QWidget(area);
-    buttons->setFixedHeight(30);
-    m_deleteButton = flatButton(buttons, u"DeleBtn"_s, tr("&Elimina"), deletePicture(), {5, 3, 85, 25});
+    // 30 pixels high at the design's font.
+    QHBoxLayout* row = stripRow(buttons, {5, 3, 5, 2});
+    m_deleteButton = flatButton(buttons, u"DeleBtn"_s, tr("&Elimina"), deletePicture(), {85, 25});
+    row->addWidget(m_deleteButton);
+    row->addStretch(1);
     connect(m_deleteButton, &QToolButton::clicked, this, &EditorWindow::deleteRow);
     column->addWidget(buttons);
 
@@ -235,7 +270,8 @@ QWidget* EditorWindow::buildListArea()
 
     m_header = m_list->horizontalHeader();
     m_header->setObjectName(u"Header"_s);
-    m_header->setFixedHeight(26);
+    // The list shows the user's font; its header, like the window's other texts, the desktop's.
+    m_header->setMinimumHeight(26);
     m_header->setStretchLastSection(false);
     m_header->setHighlightSections(false);
     m_header->setSectionsClickable(true);
@@ -271,7 +307,6 @@ void EditorWindow::buildStatusBar()
 {
     auto* bar = statusBar();
     bar->setObjectName(u"StatusBar"_s);
-    bar->setFixedHeight(19);
     const struct
     {
         int width;
@@ -286,13 +321,13 @@ void EditorWindow::buildStatusBar()
         {50, Qt::AlignLeft, false, QString()},
     };
     for (int i = 0; i < 5; ++i) {
-        auto* panel = new QLabel(panels[i].text, bar);
+        // The last panel takes what room is left; its messages are also spoken.
+        QLabel* panel = i < 4 ? new DesignSized<QLabel>(QSize(panels[i].width, 0), panels[i].text, bar)
+                              : new QLabel(panels[i].text, bar);
         panel->setObjectName(u"StatusPanel"_s + QString::number(i + 1));
         panel->setAlignment(panels[i].alignment | Qt::AlignVCenter);
         panel->setFrameStyle(panels[i].lowered ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
-        if (i < 4)
-            panel->setFixedWidth(panels[i].width);
-        else
+        if (i == 4)
             panel->setMinimumWidth(panels[i].width);
         bar->addWidget(panel, i < 4 ? 0 : 1);
         m_statusPanels[std::size_t(i)] = panel;
@@ -300,9 +335,24 @@ void EditorWindow::buildStatusBar()
     m_notice = new SpokenNotice(bar);
     m_recoveryWarning = new QLabel(bar);
     m_recoveryWarning->setObjectName(u"RecoveryWarning"_s);
-    QFont bold = m_recoveryWarning->font();
+    QFont bold;
     bold.setBold(true);
     m_recoveryWarning->setFont(bold);
     m_recoveryWarning->hide();
     bar->addPermanentWidget(m_recoveryWarning);
+}
+
+int EditorWindow::heightAroundTheRows() const
+{
+    // The strips above the memo, the memo area, the splitter's handle, the strip
+    // above the list, the list's header and the status bar, each as tall as the
+    // desktop's font makes it.
+    const QLayout* column = centralWidget()->layout();
+    int height = DefaultMemoAreaHeight + m_splitter->handleWidth();
+    for (int i = 0; i < column->count(); ++i)
+        if (column->itemAt(i)->widget() != m_splitter)
+            height += column->itemAt(i)->sizeHint().height();
+    height += m_deleteButton->parentWidget()->sizeHint().height();
+    height += std::max(m_header->minimumHeight(), m_header->sizeHint().height());
+    return height + statusBar()->sizeHint().height();
 }

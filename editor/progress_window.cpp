@@ -1,12 +1,13 @@
 #include "progress_window.h"
 
-#include "editor_art.h"
+#include "design_sized.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -36,25 +37,36 @@ ProgressWindow::ProgressWindow()
     setObjectName(u"SmallMsg"_s);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(ClientWidth, ClientHeight);
-
-    setFont(designFont());
 
     // The panel's raised edge is the window's thin border.
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(1);
-    panel->setGeometry(0, 0, ClientWidth, ClientHeight);
     panel->setAutoFillBackground(true);
     QPalette silver = panel->palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
     silver.setColor(QPalette::WindowText, Qt::black);
     panel->setPalette(silver);
 
-    m_message = new QLabel(panel);
+    // The design's line, 226 by 40 at (23, 14), is the least it takes: a larger
+    // desktop font widens the window instead of cutting the text.
+    m_message = new DesignSized<QLabel>(QSize(226, 40), panel);
     m_message->setObjectName(u"L"_s);
-    m_message->setGeometry(23, 14, 226, 40);
     m_message->setAlignment(Qt::AlignCenter);
+    auto* inside = new QVBoxLayout(panel);
+    inside->setContentsMargins(22, 13, 22, 29); // within the panel's 1-pixel edge
+    inside->addWidget(m_message);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(panel);
+    fitToText();
+}
+
+void ProgressWindow::fitToText()
+{
+    // The window is shown while the event loop waits: the layouts learn of the new text now.
+    m_message->parentWidget()->updateGeometry();
+    setFixedSize(sizeHint().expandedTo(QSize(ClientWidth, ClientHeight)));
 }
 
 QString ProgressWindow::message() const
@@ -65,6 +77,7 @@ QString ProgressWindow::message() const
 void ProgressWindow::setMessage(const QString& text)
 {
     m_message->setText(text);
+    fitToText();
     // The window's name is what it says: a screen reader hears each change of it.
     setAccessibleName(text);
     m_message->repaint();
@@ -89,14 +102,15 @@ void ProgressScope::report(const QString& message)
         m_window->centreOn(m_owner->frameGeometry());
         m_window->show();
         m_window->setMessage(message);
+        // A message longer than the design's line widens the window: centred again.
+        m_window->centreOn(m_owner->frameGeometry());
         // Let the new window be drawn once; user input waits until the command ends.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
-    m_window->centreOn(m_owner->frameGeometry());
     // A percentage changes about once in fifty entries: repainting the same
     // text again would only cost time.
-    if (m_window->message() == message)
-        return;
-    m_window->setMessage(message);
+    if (m_window->message() != message)
+        m_window->setMessage(message);
+    m_window->centreOn(m_owner->frameGeometry());
 }

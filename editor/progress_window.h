@@ -28,6 +28,9 @@ public:
     void centreOn(const QRect& outer);
 
 private:
+    // The design's size, or larger when the text needs more.
+    void fitToText();
+
     QLabel* m_message = nullptr;
 };
 

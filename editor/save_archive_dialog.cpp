@@ -1,5 +1,6 @@
 #include "save_archive_dialog.h"
 
+#include "design_sized.h"
 #include "editor_art.h"
 #include "editor_texts.h"
 #include "password_box.h"
@@ -8,32 +9,26 @@
 #include "seams.h"
 #include "text_input.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* rightLabel(QWidget* parent, const QString& name, const QString& text, int boxTop)
+QLineEdit* box(QWidget* parent, const QString& name, int leastWidth)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    // Right edge at x = 118, level with its box.
-    label->setGeometry(8, boxTop, 110, 21);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit* box(QWidget* parent, const QString& name, QRect geometry)
-{
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new DesignSized<QLineEdit>(QSize(leastWidth, 21), parent);
     edit->setObjectName(name);
-    edit->setGeometry(geometry);
     return edit;
 }
 
@@ -46,17 +41,15 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     setObjectName(u"SavePakDlg"_s);
     // "Crazione" is the caption as users have always seen it: the spelling stays.
     setWindowTitle(tr("Crazione archivio velaria"));
-    setFixedSize(ClientWidth, ClientHeight);
-    const QFont font = designFont();
-    setFont(font);
 
     auto* intro
         = new QLabel(tr("Questa procedura consente la creazione di un archivio compatibile con Velaria 2000"), this);
     intro->setObjectName(u"Label5"_s);
-    intro->setGeometry(17, 8, 402, 29);
     intro->setWordWrap(true);
     intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont bold = font;
+    intro->setContentsMargins(9, 0, 0, 0);
+    intro->setMinimumHeight(29);
+    QFont bold;
     bold.setBold(true);
     intro->setFont(bold);
     QPalette grey = intro->palette();
@@ -64,36 +57,81 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
         readableInk(QColor(128, 128, 128), grey.color(QPalette::Window), grey.color(QPalette::WindowText)));
     intro->setPalette(grey);
 
-    m_fileBox = box(this, u"FED"_s, {123, 55, 267, 21});
-    m_browseButton = new QToolButton(this);
+    m_fileBox = box(this, u"FED"_s, 267);
+    m_browseButton = new DesignSized<QToolButton>(QSize(25, 25), this);
     m_browseButton->setObjectName(u"SpeedButton1"_s);
     m_browseButton->setText(u"..."_s);
-    m_browseButton->setGeometry(391, 54, 25, 25);
     // Reached by Tab after the file box; a click leaves the focus where it was.
     m_browseButton->setFocusPolicy(Qt::TabFocus);
     m_browseButton->setAccessibleName(tr("Scegli il file"));
-    m_authorBox = box(this, u"AEd"_s, {123, 82, 300, 21});
-    m_emailBox = box(this, u"EED"_s, {122, 109, 300, 21});
-    m_passwordBox = box(this, u"PED"_s, {123, 136, 202, 21});
+    m_authorBox = box(this, u"AEd"_s, 300);
+    m_emailBox = box(this, u"EED"_s, 300);
+    m_passwordBox = box(this, u"PED"_s, 202);
     makePasswordBox(m_passwordBox);
     m_passwordBox->setMaxLength(24);
     // The header fields hold Windows-1252 text only.
     for (QLineEdit* field : {m_authorBox, m_emailBox, m_passwordBox})
         field->setValidator(new EntryTextValidator({}, field));
 
-    rightLabel(this, u"Label4"_s, tr("Nome del file"), 55)->setBuddy(m_fileBox);
-    rightLabel(this, u"Label1"_s, tr("Archivio creato da"), 82)->setBuddy(m_authorBox);
-    rightLabel(this, u"Label2"_s, tr("email autore"), 109)->setBuddy(m_emailBox);
-    rightLabel(this, u"Label3"_s, tr("password"), 136)->setBuddy(m_passwordBox);
-
-    m_saveButton = new QPushButton(confirmPicture(), tr("Salva"), this);
+    m_saveButton = new DesignSized<QPushButton>(QSize(75, 25), confirmPicture(), tr("Salva"), this);
     m_saveButton->setObjectName(u"BitBtn1"_s);
-    m_saveButton->setGeometry(268, 184, 75, 25);
     // Enter in any box saves.
     m_saveButton->setDefault(true);
-    m_cancelButton = new QPushButton(cancelPicture(), tr("Annulla"), this);
+    m_cancelButton = new DesignSized<QPushButton>(QSize(75, 25), cancelPicture(), tr("Annulla"), this);
     m_cancelButton->setObjectName(u"BitBtn2"_s);
-    m_cancelButton->setGeometry(351, 184, 75, 25);
+
+    // The design's sizes are the least each control takes (ClientWidth by
+    // ClientHeight for the whole dialog): a larger desktop font or a longer
+    // translation widens and deepens the dialog instead of cutting its texts.
+    // The boxes start in one column, each label right-aligned before its box.
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(5);
+    fields->setVerticalSpacing(6);
+    fields->setColumnMinimumWidth(0, 110);
+    const struct
+    {
+        QString name;
+        QString text;
+        QLineEdit* box;
+        QWidget* beside;
+    } rows[] = {
+        {u"Label4"_s, tr("Nome del file"), m_fileBox, m_browseButton},
+        {u"Label1"_s, tr("Archivio creato da"), m_authorBox, nullptr},
+        {u"Label2"_s, tr("email autore"), m_emailBox, nullptr},
+        {u"Label3"_s, tr("password"), m_passwordBox, nullptr},
+    };
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        auto* label = new QLabel(rows[i].text, this);
+        label->setObjectName(rows[i].name);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setBuddy(rows[i].box);
+        fields->addWidget(label, i, 0);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(1);
+        line->addWidget(rows[i].box, rows[i].box == m_passwordBox ? 0 : 1);
+        if (rows[i].beside)
+            line->addWidget(rows[i].beside);
+        else if (rows[i].box == m_passwordBox)
+            line->addStretch(1);
+        fields->addLayout(line, i, 1);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_cancelButton);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 20, 21);
+    column->setSpacing(0);
+    column->addWidget(intro);
+    column->addSpacing(18);
+    column->addLayout(fields);
+    column->addSpacing(27);
+    column->addStretch(1);
+    column->addLayout(buttons);
+    fitToFont();
 
     setTabOrder(m_authorBox, m_emailBox);
     setTabOrder(m_emailBox, m_passwordBox);
@@ -105,6 +143,23 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
     connect(m_saveButton, &QPushButton::clicked, this, &SaveArchiveDialog::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_browseButton, &QToolButton::clicked, this, &SaveArchiveDialog::chooseFile);
+}
+
+void SaveArchiveDialog::fitToFont()
+{
+    // A dialog of one size, never smaller than the design's, deep enough for
+    // its first line wrapped at the width the dialog takes. The inner layouts
+    // are brought up to date first: a font change reaches them later otherwise.
+    layout()->activate();
+    const int width = std::max(int(ClientWidth), sizeHint().width());
+    setFixedSize(width, std::max({int(ClientHeight), sizeHint().height(), heightForWidth(width)}));
+}
+
+void SaveArchiveDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange)
+        fitToFont();
+    QDialog::changeEvent(event);
 }
 
 void SaveArchiveDialog::showEvent(QShowEvent* event)

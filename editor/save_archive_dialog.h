@@ -36,8 +36,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A new desktop font: the dialog takes the size its texts need.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void fitToFont();
     // The file name and the header into the boxes.
     void showValues();
     // "..." : the file dialog for the archive's name.

@@ -534,9 +534,28 @@ private slots:
                     w = w->nextInFocusChain();
             }
             QCOMPARE(ctl<QLabel>(dialog, "Label1")->text(), u"Archivio creato da"_s);
-            QCOMPARE(ctl<QLabel>(dialog, "Label1")->geometry().right(), 117);
-            QCOMPARE(ctl<QLineEdit>(dialog, "FED")->geometry(), QRect(123, 55, 267, 21));
-            QCOMPARE(ctl<QPushButton>(dialog, "BitBtn1")->geometry(), QRect(268, 184, 75, 25));
+            // Labels right-aligned before their boxes, which start in one column;
+            // the buttons at the bottom right; the design's sizes the least taken.
+            for (const char* name : {"Label4", "Label1", "Label2", "Label3"}) {
+                const QLabel* label = ctl<QLabel>(dialog, name);
+                QVERIFY(label->alignment() & Qt::AlignRight);
+                QCOMPARE(label->geometry().right() + 6, ctl<QLineEdit>(dialog, "FED")->x());
+                QCOMPARE(label->buddy()->x(), ctl<QLineEdit>(dialog, "FED")->x());
+                QVERIFY(qAbs(label->buddy()->geometry().center().y() - label->geometry().center().y()) <= 1);
+            }
+            QVERIFY(ctl<QLabel>(dialog, "Label4")->x() >= 8);
+            QVERIFY(ctl<QLineEdit>(dialog, "FED")->width() >= 267);
+            QVERIFY(ctl<QLineEdit>(dialog, "AEd")->width() >= 300);
+            QVERIFY(ctl<QLineEdit>(dialog, "PED")->width() >= 202);
+            QCOMPARE(
+                ctl<QToolButton>(dialog, "SpeedButton1")->x(), ctl<QLineEdit>(dialog, "FED")->geometry().right() + 2);
+            const QRect save = ctl<QPushButton>(dialog, "BitBtn1")->geometry();
+            const QRect cancel = ctl<QPushButton>(dialog, "BitBtn2")->geometry();
+            QVERIFY(save.width() >= 75 && save.height() >= 25);
+            QCOMPARE(cancel.left(), save.right() + 9);
+            QCOMPARE(cancel.top(), save.top());
+            QCOMPARE(dialog.width() - cancel.right() - 1, 20);
+            QCOMPARE(dialog.height() - cancel.bottom() - 1, 21);
             // "..." proposes the name given when the dialog opened.
             f.dialogs.saveAnswers << f.path(u"scelto.pak"_s);
             ctl<QLineEdit>(dialog, "FED")->setText(u"altro"_s);
@@ -546,7 +565,7 @@ private slots:
         });
         click(ctl<QToolButton>(*f.form, "PackBtn"));
         QVERIFY(proposed.endsWith(u"/velaria.pak"_s)); // nothing loaded yet
-        QCOMPARE(size, QSize(446, 230));
+        QVERIFY(size.width() >= 446 && size.height() >= 230);
         QCOMPARE(caption, u"Crazione archivio velaria"_s);
         QCOMPARE(focused ? focused->objectName() : QString(), u"BitBtn1"_s);
         // "..." takes the focus after the file box, and the chain comes round to the author box.

@@ -346,6 +346,12 @@ private slots:
         const QRect outer = f.form->frameGeometry();
         QCOMPARE(
             progress->pos(), QPoint(outer.left() + (outer.width() - 272) / 2, outer.top() + (outer.height() - 84) / 2));
+        // A message longer than the design's line widens the window, which stays centred.
+        const QString longer = u"Caricamento di un file dal nome molto, molto lungo....0%"_s;
+        scope->report(longer);
+        QVERIFY(progress->width() > 272);
+        QVERIFY(ctl<QLabel>(*progress, "L")->width() >= ctl<QLabel>(*progress, "L")->sizeHint().width());
+        QCOMPARE(progress->pos().x(), outer.left() + (outer.width() - progress->width()) / 2);
         f.form->move(300, 200);
         scope->report(u"Caricamento....50%"_s);
         QCOMPARE(scope->window(), progress); // one window, updated

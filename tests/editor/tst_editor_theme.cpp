@@ -1,10 +1,13 @@
 // The editor under the light and the dark palette: every text it colours itself
 // reads well (4.5:1 or better) on what stands behind it, and a light theme keeps
-// the design's own colours.
+// the design's own colours. Under a large desktop font its own texts grow and
+// none is cut, while the memo and the list keep the user's font.
 
 #include "editor_art.h"
 #include "editor_fixture.h"
+#include "progress_window.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -53,6 +56,45 @@ double cellContrast(QTableView& list, int row, int column)
     return best;
 }
 
+// The texts of `window` (labels, buttons, boxes, column headers) that are not
+// in `desktopFont` or that their control cuts, named; `userFont` holds the
+// controls that show the user's font and are not looked at.
+QStringList textsNotFollowing(const QWidget& window, const QFont& desktopFont, const QList<const QWidget*>& userFont)
+{
+    QStringList wrong;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisible()
+            || (!qobject_cast<const QLabel*>(control) && !qobject_cast<const QAbstractButton*>(control)
+                && !qobject_cast<const QComboBox*>(control) && !qobject_cast<const QHeaderView*>(control)))
+            continue;
+        if (std::any_of(
+                userFont.begin(), userFont.end(), [control](const QWidget* w) { return w->isAncestorOf(control); }))
+            continue;
+        const QLabel* label = qobject_cast<const QLabel*>(control);
+        const QString name = control->objectName().isEmpty()
+            ? (label ? label->text() : QString::fromLatin1(control->metaObject()->className()))
+            : control->objectName();
+        if (control->font().pointSizeF() != desktopFont.pointSizeF()
+            || control->font().family() != desktopFont.family())
+            wrong << name + u": font "_s + control->font().toString();
+        const QSize needed = control->sizeHint();
+        bool cut = control->width() < needed.width() || control->height() < needed.height();
+        // A header is as wide as its columns, which the window sizes; only its height must fit the font.
+        if (qobject_cast<const QHeaderView*>(control))
+            cut = control->height() < needed.height();
+        // A wrapped line must fit at the width it was given.
+        if (label && label->wordWrap())
+            cut = control->height() < control->heightForWidth(control->width());
+        if (cut)
+            wrong << name
+                    + u": %1x%2 for %3x%4"_s.arg(control->width())
+                          .arg(control->height())
+                          .arg(needed.width())
+                          .arg(needed.height());
+    }
+    return wrong;
+}
+
 } // namespace
 
 class TestEditorTheme : public QObject
@@ -60,7 +102,12 @@ class TestEditorTheme : public QObject
     Q_OBJECT
 private slots:
     void init() { QApplication::setStyle(QStyleFactory::create(u"Fusion"_s)); }
-    void cleanup() { QApplication::setPalette(QApplication::style()->standardPalette()); }
+    void initTestCase() { m_desktopFont = QApplication::font(); }
+    void cleanup()
+    {
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        QApplication::setFont(m_desktopFont);
+    }
 
     void inkIsKeptWhenItReadsAndShadedWhenNot_data()
     {
@@ -140,6 +187,69 @@ private slots:
             QCOMPARE(SlotListModel::rowColor(0, QApplication::palette()), QColor(Qt::white));
         }
     }
+
+    void ownTextsFollowTheDesktopFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("the test's desktop font") << QString() << 0 << false;
+        QTest::newRow("16 pt at start") << QString() << 16 << false;
+        QTest::newRow("16 pt while open") << QString() << 16 << true;
+        QTest::newRow("20 pt serif while open") << u"DejaVu Serif"_s << 20 << true;
+    }
+    void ownTextsFollowTheDesktopFont()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        QFETCH(bool, whileOpen);
+        QFont desktop = QApplication::font();
+        if (!family.isEmpty())
+            desktop.setFamily(family);
+        if (points > 0)
+            desktop.setPointSize(points);
+        if (!whileOpen)
+            QApplication::setFont(desktop);
+        EditorFixture f;
+        SaveArchiveDialog dialog(f.form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (whileOpen)
+            QApplication::setFont(desktop);
+        QApplication::processEvents();
+        ProgressWindow progress;
+        progress.setMessage(u"Caricamento....100%"_s);
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&progress));
+        QApplication::processEvents();
+
+        const auto* memo = ctl<MemoEdit>(*f.form, "Memo");
+        const auto* list = ctl<QTableView>(*f.form, "LB");
+        const QList<const QWidget*> userFont{memo, list->viewport()};
+        QStringList wrong = textsNotFollowing(*f.form, QApplication::font(), userFont);
+        wrong += textsNotFollowing(dialog, QApplication::font(), {});
+        wrong += textsNotFollowing(progress, QApplication::font(), {});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n"_s)));
+        // The memo and the list keep the font the settings give them (here the first start's 8 points).
+        QCOMPARE(memo->font().pointSize(), 8);
+        QCOMPARE(list->font().pointSize(), 8);
+
+        // The modified mark's panel fits both its texts without moving the panels after it.
+        QLabel* mark = statusPanel(*f.form, 1);
+        const QRect unmodified = mark->geometry();
+        const QRect after = statusPanel(*f.form, 2)->geometry();
+        f.form->selectRow(0);
+        typeText(ctl<MemoEdit>(*f.form, "Memo"), u"x"_s);
+        QTest::keyClick(ctl<MemoEdit>(*f.form, "Memo"), Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(f.panel(2), u" Modificato "_s);
+        QCOMPARE(mark->geometry(), unmodified);
+        QCOMPARE(statusPanel(*f.form, 2)->geometry(), after);
+        QVERIFY(mark->width() >= mark->sizeHint().width());
+    }
+
+private:
+    QFont m_desktopFont;
 };
 
 EDITOR_TEST_MAIN(TestEditorTheme)

@@ -70,30 +70,51 @@ private slots:
                  u"Memo"_s, u"AutorCB"_s, u"Splitter1"_s, u"DeleBtn"_s, u"Header"_s, u"LB"_s, u"StatusBar"_s})
             QVERIFY2(form.findChild<QWidget*>(name), qPrintable(name));
         QCOMPARE(ctl<QToolButton>(form, "NewBtn")->text(), u"&Nuovo"_s);
-        QCOMPARE(ctl<QToolButton>(form, "NewBtn")->geometry(), QRect(6, 5, 85, 25));
-        QCOMPARE(ctl<QToolButton>(form, "LoadBtn")->geometry(), QRect(91, 5, 75, 25));
         QCOMPARE(ctl<QToolButton>(form, "SaveBtn")->text(), u"&Salva (testo)"_s);
-        QCOMPARE(ctl<QToolButton>(form, "SaveBtn")->geometry(), QRect(166, 5, 95, 25));
         QCOMPARE(ctl<QToolButton>(form, "PackBtn")->text(), u"Salva a&rchivio"_s);
-        QCOMPARE(ctl<QToolButton>(form, "PackBtn")->geometry(), QRect(261, 5, 110, 25));
         QCOMPARE(ctl<QToolButton>(form, "DeleBtn")->text(), u"&Elimina"_s);
-        QCOMPARE(ctl<QToolButton>(form, "DeleBtn")->geometry(), QRect(5, 3, 85, 25));
-        QCOMPARE(ctl<TiledWallpaper>(form, "Toolbar")->height(), 34);
-        QCOMPARE(ctl<QHeaderView>(form, "Header")->height(), 26);
-        QCOMPARE(form.statusBar()->height(), 19);
-        QCOMPARE(ctl<RecentFontComboBox>(form, "FontCB")->width(), 152);
-        QCOMPARE(ctl<QComboBox>(form, "SizeCB")->width(), 64);
-        QCOMPARE(ctl<QComboBox>(form, "AutorCB")->width(), 241);
+        // The design's sizes are the least each control takes; the desktop's font may ask for more.
+        const struct
+        {
+            const char* name;
+            QSize least;
+        } controls[] = {
+            {"NewBtn", {85, 25}},
+            {"LoadBtn", {75, 25}},
+            {"SaveBtn", {95, 25}},
+            {"PackBtn", {110, 25}},
+            {"UndoBtn", {80, 25}},
+            {"RedoBtn", {75, 25}},
+            {"DeleBtn", {85, 25}},
+            {"FontCB", {152, 22}},
+            {"SizeCB", {64, 22}},
+            {"AutorCB", {241, 0}},
+            {"Toolbar", {0, 34}},
+            {"Header", {0, 26}},
+            {"StatusBar", {0, 19}},
+        };
+        for (const auto& each : controls) {
+            const QSize size = ctl<QWidget>(form, each.name)->size();
+            QVERIFY2(size.width() >= each.least.width() && size.height() >= each.least.height(), each.name);
+        }
+        // The toolbar's buttons stand in the design's order, from its left edge, on one line.
+        int left = 6;
+        for (const char* name : {"NewBtn", "LoadBtn", "SaveBtn", "PackBtn", "UndoBtn", "RedoBtn"}) {
+            const QRect button = ctl<QToolButton>(form, name)->geometry();
+            QCOMPARE(button.left(), left);
+            QCOMPARE(button.top(), 5);
+            left = button.right() + 1;
+        }
+        QCOMPARE(ctl<QToolButton>(form, "DeleBtn")->pos(), QPoint(5, 3));
         QCOMPARE(ctl<QComboBox>(form, "SizeCB")->count(), 13);
         QCOMPARE(ctl<QComboBox>(form, "SizeCB")->itemText(12), u"36"_s);
         QCOMPARE(ctl<QSplitter>(form, "Splitter1")->sizes().constFirst(), EditorWindow::DefaultMemoAreaHeight);
 
         const QStringList panels{u"Stato"_s, u" Non modificato "_s, u"Velaria"_s, u"0 "_s, u""_s};
-        const QList<int> widths{35, 100, 75, 50};
+        const QList<int> widths{35, 100, 75, 50, 50};
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(f.panel(i + 1), panels[i]);
-            if (i < 4)
-                QCOMPARE(statusPanel(form, i)->width(), widths[i]);
+            QVERIFY(statusPanel(form, i)->width() >= widths[i]);
         }
         QCOMPARE(form.selectedRow(), 0);
         QVERIFY(ctl<MemoEdit>(form, "Memo")->toPlainText().isEmpty());
