@@ -94,11 +94,12 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
         QString text;
         QLineEdit* box;
         QWidget* beside;
+        bool fillsRow; // else as wide as the design has it, whatever room the row has
     } rows[] = {
-        {u"Label4"_s, tr("Nome del file"), m_fileBox, m_browseButton},
-        {u"Label1"_s, tr("Archivio creato da"), m_authorBox, nullptr},
-        {u"Label2"_s, tr("email autore"), m_emailBox, nullptr},
-        {u"Label3"_s, tr("password"), m_passwordBox, nullptr},
+        {u"Label4"_s, tr("Nome del file"), m_fileBox, m_browseButton, true},
+        {u"Label1"_s, tr("Archivio creato da"), m_authorBox, nullptr, true},
+        {u"Label2"_s, tr("email autore"), m_emailBox, nullptr, true},
+        {u"Label3"_s, tr("password"), m_passwordBox, nullptr, false},
     };
     for (int i = 0; i < int(std::size(rows)); ++i) {
         auto* label = new QLabel(rows[i].text, this);
@@ -108,10 +109,10 @@ SaveArchiveDialog::SaveArchiveDialog(QWidget* parent)
         fields->addWidget(label, i, 0);
         auto* line = new QHBoxLayout;
         line->setSpacing(1);
-        line->addWidget(rows[i].box, rows[i].box == m_passwordBox ? 0 : 1);
+        line->addWidget(rows[i].box, rows[i].fillsRow ? 1 : 0);
         if (rows[i].beside)
             line->addWidget(rows[i].beside);
-        else if (rows[i].box == m_passwordBox)
+        if (!rows[i].fillsRow)
             line->addStretch(1);
         fields->addLayout(line, i, 1);
     }

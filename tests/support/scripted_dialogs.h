@@ -24,16 +24,10 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    struct Message
+    // A box as shown: for questions, also how it was put (buttons, default, Esc, losing answer).
+    struct Message : Question
     {
         QString kind; // "question", "error", "warning", "information"
-        QString title;
-        QString text;
-        // For questions: how the box was put.
-        QList<Answer> buttons;
-        Answer defaultAnswer = Answer::No;
-        Answer escapeAnswer = Answer::No;
-        std::optional<Answer> losing;
     };
     struct FileRequest
     {
@@ -126,8 +120,7 @@ public:
 
     Answer ask(QWidget*, const Question& question) override
     {
-        messages.append({QStringLiteral("question"), question.title, question.text, question.buttons,
-            question.defaultAnswer, question.escapeAnswer, question.losing});
+        messages.append({question, QStringLiteral("question")});
         if (question.defaultAnswer == Answer::No)
             defaultNoQuestions << question.text;
         if (question.losing && *question.losing == question.defaultAnswer) {
